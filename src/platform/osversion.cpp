@@ -1,6 +1,6 @@
 #include "platform/osversion.h"
 
-#include "platform/simulatedworld.h"
+#include <atomic>
 
 namespace {
 struct VersionName
@@ -15,11 +15,18 @@ const VersionName kVersionNames[] = {
 };
 } // namespace
 
+namespace {
+std::atomic<OsVersion> g_current{OsVersion::Win10};
+} // namespace
+
 OsVersion currentOsVersion()
 {
-    OsVersion version = OsVersion::Win10;
-    osVersionFromText(SimulatedWorld::instance().osVersion(), &version);
-    return version;
+    return g_current.load(std::memory_order_acquire);
+}
+
+void setCurrentOsVersion(OsVersion version)
+{
+    g_current.store(version, std::memory_order_release);
 }
 
 bool osVersionFromText(const QString &text, OsVersion *version)

@@ -7,8 +7,10 @@
 enum class OsVersion { XP, Win7, Win8, Win10 };
 
 // The version of the system the program runs on. On Linux it is the simulated world's: Windows 10
-// unless the world file says otherwise. Windows 8.1 counts as Win8.
+// unless the world says otherwise. Windows 8.1 counts as Win8.
 OsVersion currentOsVersion();
+// Set by the simulated world when it loads; thread-safe.
+void setCurrentOsVersion(OsVersion version);
 
 // "XP", "7", "8" (also "8.1") and "10"; false for any other text.
 bool osVersionFromText(const QString &text, OsVersion *version);

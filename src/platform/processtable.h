@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class VirtualProcessProvider;
+
 struct ProcessInfo
 {
     qint64 pid = 0;
@@ -34,12 +36,15 @@ struct ProcessRunResult
 };
 
 // The process seam: every process the program lists, tests, starts or kills goes through here.
-// Programs are always started with an argument list, never through a shell. The processes of
-// simulated programs (VirtualProcesses) are listed, tested, killed and started here beside the
-// system's, so callers never tell them apart.
+// Programs are always started with an argument list, never through a shell. The processes of a
+// registered provider (the simulated world's programs) are listed, tested, killed and started
+// here beside the system's, so callers never tell them apart.
 class ProcessTable
 {
 public:
+    // The provider lives as long as the process; nullptr removes it.
+    static void setVirtualProvider(VirtualProcessProvider *provider);
+
     static QList<ProcessInfo> list();
     static bool isAlive(qint64 pid);
     // Ends the process at once. On Linux the exit code cannot be chosen for a real process;

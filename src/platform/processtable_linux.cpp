@@ -1,7 +1,7 @@
 #include "platform/processtable.h"
 
 #include "platform/clock.h"
-#include "platform/virtualprocesses.h"
+#include "platform/virtualprocessprovider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,12 +9,33 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <atomic>
+
 #include <csignal>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
+std::atomic<VirtualProcessProvider *> g_provider{nullptr};
+
+VirtualProcessProvider *provider()
+{
+    return g_provider.load(std::memory_order_acquire);
+}
+
+VirtualProcessProvider *providerOwning(qint64 pid)
+{
+    VirtualProcessProvider *virtualProcesses = provider();
+    return virtualProcesses && virtualProcesses->owns(pid) ? virtualProcesses : nullptr;
+}
+
+std::optional<qint64> launchVirtual(const QString &program, const QStringList &arguments)
+{
+    VirtualProcessProvider *virtualProcesses = provider();
+    return virtualProcesses ? virtualProcesses->launch(program, arguments) : std::nullopt;
+}
+
 QByteArray readProcFile(const QString &path)
 {
     QFile file(path);
@@ -61,13 +82,19 @@ ProcessRunResult runSimulated(qint64 pid, const ProcessRunOptions &options)
         options.onStarted(pid);
     result.finished = ProcessTable::waitForExit(pid, options.finishTimeoutMs);
     if (!result.finished) {
-        VirtualProcesses::kill(pid, -1);
+        ProcessTable::kill(pid, -1);
         return result; // a killed child has no exit code of its own
     }
-    result.exitCode = VirtualProcesses::exitCode(pid).value_or(-1);
+    VirtualProcessProvider *owner = providerOwning(pid);
+    result.exitCode = owner ? owner->exitCode(pid).value_or(-1) : -1;
     return result;
 }
 } // namespace
+
+void ProcessTable::setVirtualProvider(VirtualProcessProvider *provider)
+{
+    g_provider.store(provider, std::memory_order_release);
+}
 
 QList<ProcessInfo> ProcessTable::list()
 {
@@ -88,7 +115,8 @@ QList<ProcessInfo> ProcessTable::list()
         result << info;
     }
     // The processes of simulated programs come after the system's, as they started.
-    result << VirtualProcesses::list();
+    if (VirtualProcessProvider *virtualProcesses = provider())
+        result << virtualProcesses->list();
     return result;
 }
 
@@ -96,16 +124,16 @@ bool ProcessTable::isAlive(qint64 pid)
 {
     if (pid <= 0)
         return false;
-    if (VirtualProcesses::isVirtual(pid))
-        return VirtualProcesses::isAlive(pid);
+    if (VirtualProcessProvider *owner = providerOwning(pid))
+        return owner->isAlive(pid);
     const char state = processState(pid);
     return state != 0 && state != 'Z' && state != 'X';
 }
 
 bool ProcessTable::kill(qint64 pid, int exitCode)
 {
-    if (VirtualProcesses::isVirtual(pid))
-        return VirtualProcesses::kill(pid, exitCode);
+    if (VirtualProcessProvider *owner = providerOwning(pid))
+        return owner->kill(pid, exitCode);
     if (pid <= 0 || !isAlive(pid))
         return false;
     return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
@@ -113,7 +141,7 @@ bool ProcessTable::kill(qint64 pid, int exitCode)
 
 qint64 ProcessTable::startDetached(const QString &program, const QStringList &arguments)
 {
-    if (const std::optional<qint64> simulated = VirtualProcesses::launch(program, arguments))
+    if (const std::optional<qint64> simulated = launchVirtual(program, arguments))
         return *simulated;
     qint64 pid = 0;
     QProcess process;
@@ -143,7 +171,7 @@ bool ProcessTable::waitForExit(qint64 pid, int timeoutMs)
 ProcessRunResult ProcessTable::run(const QString &program, const QStringList &arguments,
                                    const ProcessRunOptions &options)
 {
-    if (const std::optional<qint64> simulated = VirtualProcesses::launch(program, arguments))
+    if (const std::optional<qint64> simulated = launchVirtual(program, arguments))
         return runSimulated(*simulated, options);
     ProcessRunResult result;
     QProcess process;

@@ -6,10 +6,10 @@
 #include "device/bluestacks_926.h"
 #include "device/qdmsoft.h"
 #include "platform/registry.h"
-#include "platform/simulateddevice.h"
-#include "platform/simulatedworld.h"
 #include "runtime/gameboxcontent.h"
 #include "tracingserver.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedworld.h"
 #include "worldfixture.h"
 
 #include <QDir>

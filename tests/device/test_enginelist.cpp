@@ -5,9 +5,9 @@
 #include "device/nox_2_5.h"
 #include "device/nox_3_1.h"
 #include "device/tiantian_37.h"
-#include "platform/simulatedworld.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"
+#include "world/simulatedworld.h"
 #include "worldfixture.h"
 
 #include <QDir>

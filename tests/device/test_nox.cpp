@@ -4,8 +4,8 @@
 #include "device/nox_3_1.h"
 #include "platform/adbdevices.h"
 #include "platform/desktop.h"
-#include "platform/simulatedworld.h"
 #include "vboxlinetest.h"
+#include "world/simulatedworld.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "device/tiantian_35.h"
 #include "device/tiantian_37.h"
 #include "platform/desktop.h"
-#include "platform/simulatedworld.h"
 #include "vboxlinetest.h"
+#include "world/simulatedworld.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

@@ -8,10 +8,10 @@
 #include "device/vboxengines.h"
 #include "enginefixture.h"
 #include "platform/processtable.h"
-#include "platform/simulateddevice.h"
-#include "platform/simulatedworld.h"
 #include "tracingserver.h"
 #include "vboxlinetest.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedworld.h"
 
 #include <QJsonObject>
 

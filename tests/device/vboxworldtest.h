@@ -2,8 +2,8 @@
 
 #include "core/logger.h"
 #include "fixturetext.h"
-#include "platform/simulatedworld.h"
 #include "runtime/gameboxcontent.h"
+#include "world/simulatedworld.h"
 #include "worldfixture.h"
 
 #include <QJsonArray>

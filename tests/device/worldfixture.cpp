@@ -2,7 +2,7 @@
 
 #include "core/line.h"
 #include "device/engine.h"
-#include "platform/simulatedworld.h"
+#include "world/simulatedworld.h"
 
 void WorldFixture::TearDown()
 {

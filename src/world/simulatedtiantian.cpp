@@ -1,4 +1,4 @@
-#include "platform/simulatedtiantian.h"
+#include "world/simulatedtiantian.h"
 
 #include "platform/registry.h"
 

@@ -1,4 +1,6 @@
-#include "platform/virtualprocesses.h"
+#include "world/virtualprocesses.h"
+
+#include "platform/virtualprocessprovider.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -174,4 +176,26 @@ QList<ProcessInfo> VirtualProcesses::list()
         if (entry.second.alive)
             result << entry.second.info;
     return result;
+}
+
+namespace {
+class VirtualProcessTable : public VirtualProcessProvider
+{
+public:
+    bool owns(qint64 pid) const override { return VirtualProcesses::isVirtual(pid); }
+    bool isAlive(qint64 pid) const override { return VirtualProcesses::isAlive(pid); }
+    bool kill(qint64 pid, int exitCode) override { return VirtualProcesses::kill(pid, exitCode); }
+    std::optional<int> exitCode(qint64 pid) const override { return VirtualProcesses::exitCode(pid); }
+    QList<ProcessInfo> list() const override { return VirtualProcesses::list(); }
+    std::optional<qint64> launch(const QString &program, const QStringList &arguments) override
+    {
+        return VirtualProcesses::launch(program, arguments);
+    }
+};
+} // namespace
+
+void VirtualProcesses::registerWithProcessTable()
+{
+    static VirtualProcessTable table; // lives to the end of the process, as the seam needs
+    ProcessTable::setVirtualProvider(&table);
 }

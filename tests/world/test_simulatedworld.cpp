@@ -7,11 +7,11 @@
 #include "platform/processtable.h"
 #include "platform/registry.h"
 #include "platform/shelltools.h"
-#include "platform/simulateddevice.h"
-#include "platform/simulatedworld.h"
 #include "platform/virtualclock.h"
-#include "platform/virtualprocesses.h"
 #include "support/tempdataroot.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedworld.h"
+#include "world/virtualprocesses.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/simulatedemulator.h"
+#include "world/simulatedemulator.h"
 
 // TianTian: one VirtualBox machine per instance under "deployed", the default one "TianTian" and
 // the others "TianTian_1", ...; "TianTianPlayer.exe -n NAME -t TITLE" is the emulator process of

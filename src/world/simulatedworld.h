@@ -116,6 +116,10 @@ public:
 
     // The Windows version the engines test: "XP", "7", "8", "10" (default "10").
     QString osVersion() const;
+
+    // Makes the platform's seams reach the world (its virtual processes, its OS version); the
+    // world's constructor does it, the program entry says it explicitly. Idempotent.
+    static void registerWithPlatform();
     // Installation folder of an emulator type ("BlueStacks", "Nox", "TianTian"), "" if not
     // installed. The folder of the executables, ending with "/" (Nox: its "bin/" folder).
     QString installDir(const QString &type) const;

@@ -1,4 +1,4 @@
-#include "platform/simulatednox.h"
+#include "world/simulatednox.h"
 
 #include "platform/registry.h"
 

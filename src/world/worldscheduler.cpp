@@ -1,4 +1,4 @@
-#include "platform/worldscheduler.h"
+#include "world/worldscheduler.h"
 
 #include "platform/clock.h"
 #include "platform/virtualclock.h"

@@ -1,4 +1,4 @@
-#include "platform/simulateddevice.h"
+#include "world/simulateddevice.h"
 
 #include "platform/deviceshell.h"
 

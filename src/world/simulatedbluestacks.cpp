@@ -1,4 +1,4 @@
-#include "platform/simulatedbluestacks.h"
+#include "world/simulatedbluestacks.h"
 
 #include "platform/registry.h"
 

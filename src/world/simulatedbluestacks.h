@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/simulatedemulator.h"
+#include "world/simulatedemulator.h"
 
 // BlueStacks App Player: one instance ("Android") per PC, driven through the tools of its
 // installation folder; its top window takes the guest size of its registry at each boot.

@@ -1,8 +1,8 @@
 #include "platform/processtable.h"
 #include "platform/shelltools.h"
 #include "platform/virtualclock.h"
-#include "platform/virtualprocesses.h"
-#include "platform/worldscheduler.h"
+#include "world/virtualprocesses.h"
+#include "world/worldscheduler.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +21,7 @@ struct SimulatedProgram
 
     explicit SimulatedProgram(bool staysRunning)
     {
+        VirtualProcesses::registerWithProcessTable();
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         VirtualProcesses::setLauncher(

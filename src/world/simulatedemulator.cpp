@@ -1,8 +1,8 @@
-#include "platform/simulatedemulator.h"
+#include "world/simulatedemulator.h"
 
-#include "platform/simulatedbluestacks.h"
-#include "platform/simulatednox.h"
-#include "platform/simulatedtiantian.h"
+#include "world/simulatedbluestacks.h"
+#include "world/simulatednox.h"
+#include "world/simulatedtiantian.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "platform/simulatedworld.h"
+#include "world/simulatedworld.h"
 
 #include "platform/adbdevices.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "platform/recordingwindow.h"
 #include "platform/registry.h"
-#include "platform/simulateddevice.h"
-#include "platform/simulatedemulator.h"
-#include "platform/virtualprocesses.h"
-#include "platform/worldscheduler.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedemulator.h"
+#include "world/virtualprocesses.h"
+#include "world/worldscheduler.h"
 
 #include <QDebug>
 #include <QDir>
@@ -85,7 +85,15 @@ SimulatedWorld &SimulatedWorld::instance()
     return *world;
 }
 
-SimulatedWorld::SimulatedWorld() : m_scheduler(std::make_unique<WorldScheduler>()) {}
+SimulatedWorld::SimulatedWorld() : m_scheduler(std::make_unique<WorldScheduler>())
+{
+    registerWithPlatform();
+}
+
+void SimulatedWorld::registerWithPlatform()
+{
+    VirtualProcesses::registerWithProcessTable();
+}
 
 SimulatedWorld::~SimulatedWorld() = default;
 
@@ -177,6 +185,7 @@ bool SimulatedWorld::load(const QJsonObject &world)
     m_root = simulatedRoot;
     m_dataRoot = Paths::dataRoot();
     m_os = os;
+    setCurrentOsVersion(version);
     m_world = world;
     bool installed = true;
     for (auto &entry : emulators) {
@@ -257,6 +266,7 @@ void SimulatedWorld::clearLocked()
     m_emulators.clear();
     m_world = QJsonObject();
     m_os = QStringLiteral("10");
+    setCurrentOsVersion(OsVersion::Win10);
     m_root.clear();
 }
 

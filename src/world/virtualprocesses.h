@@ -9,8 +9,8 @@
 #include <optional>
 
 // The processes of simulated programs. They live only in this table, under process ids far above
-// any id the system gives out, and the process seam (ProcessTable) lists, tests, kills and starts
-// them beside the real ones: starting an executable path that a simulated program registered
+// any id the system gives out, and once registered the process seam (ProcessTable) lists, tests,
+// kills and starts them beside the real ones: starting an executable path that a simulated program registered
 // runs that program's launcher instead of a real process.
 //
 // Thread-safe. Launchers and kill handlers are called outside the table's lock, so they may use
@@ -54,4 +54,7 @@ public:
     static QList<ProcessInfo> list();
 
     static QString normalPath(const QString &path);
+
+    // Makes the process seam list, test, start and kill these processes; idempotent.
+    static void registerWithProcessTable();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/simulatedemulator.h"
+#include "world/simulatedemulator.h"
 
 // Nox: one VirtualBox machine per instance under "BignoxVMS", the default one named "nox" and
 // its clones "Nox_1", "Nox_2", ...; "Nox.exe -clone:NAME" is the emulator process of clone NAME.
