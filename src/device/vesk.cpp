@@ -19,6 +19,19 @@ void traceMatch(const VeskMatch &match)
                               QString::number(match.sim);
 }
 
+// One side of a search rectangle grown by the margin and clipped to 0 .. limit. Rectangles come
+// from scene texts too, so the side is brought near the area before the margin is applied:
+// growing INT_MIN or INT_MAX would overflow. Sides that were already in range grow as before.
+int grownStart(int start, int limit)
+{
+    return std::max(0, std::clamp(start, 0, limit + Vesk::kSearchMargin) - Vesk::kSearchMargin);
+}
+
+int grownEnd(int end, int limit)
+{
+    return std::min(limit, std::clamp(end, -Vesk::kSearchMargin, limit) + Vesk::kSearchMargin);
+}
+
 QList<QPoint> centres(const QList<VeskMatch> &matches, const QPoint &origin)
 {
     QList<QPoint> points;
@@ -109,9 +122,8 @@ cv::Mat Vesk::capture(int x1, int y1, int x2, int y2)
 
 cv::Mat Vesk::captureGrown(int x1, int y1, int x2, int y2, QPoint *origin)
 {
-    const int left = std::max(0, x1 - kSearchMargin);
-    const int top = std::max(0, y1 - kSearchMargin);
+    const int left = grownStart(x1, kAreaWidth);
+    const int top = grownStart(y1, kAreaHeight);
     *origin = QPoint(left, top);
-    return capture(left, top, std::min(kAreaWidth, x2 + kSearchMargin),
-                   std::min(kAreaHeight, y2 + kSearchMargin));
+    return capture(left, top, grownEnd(x2, kAreaWidth), grownEnd(y2, kAreaHeight));
 }

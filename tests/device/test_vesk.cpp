@@ -3,9 +3,12 @@
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
 #include "platform/recordingwindow.h"
+#include "tracingserver.h"
 #include "veskpictures.h"
 
 #include <QDir>
+#include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <opencv2/imgproc.hpp>
@@ -155,23 +158,35 @@ TEST(VeskCollect, PlacesAboveTheThresholdBestFirstWithTheirShadowsDropped)
 
 TEST_F(SyntheticTemplates, CoreKeepsOneMatchPerSpot)
 {
+    // The copies never overlap, so the collector keeps both; only the core's distance rule
+    // (|dx| + |dy| below 40 is one spot) can drop the second.
     const struct
     {
         const char *what;
-        int secondX; // where a slightly noisy copy of ab_a goes, the exact one being at (100, 100)
-        QVector<int> lefts;
-    } cases[] = {{"25 px apart", 125, {100}}, {"45 px apart", 145, {100, 145}}};
+        QPoint second; // where a slightly noisy copy of ab_a goes, the exact one being at (100, 100)
+        QVector<QPoint> corners;
+    } cases[] = {
+        {"25 px apart", {125, 100}, {{100, 100}}},
+        {"45 px apart", {145, 100}, {{100, 100}, {145, 100}}},
+        {"39 px across", {139, 100}, {{100, 100}}},
+        {"40 px across", {140, 100}, {{100, 100}, {140, 100}}},
+        {"41 px across", {141, 100}, {{100, 100}, {141, 100}}},
+        {"39 px down", {100, 139}, {{100, 100}}},
+        {"40 px down", {100, 140}, {{100, 100}, {100, 140}}},
+        {"20 across and 19 down", {120, 119}, {{100, 100}}},
+        {"20 across and 20 down", {120, 120}, {{100, 100}, {120, 120}}},
+        {"21 across and 20 up", {121, 80}, {{100, 100}, {121, 80}}},
+    };
     for (const auto &c : cases) {
         cv::Mat screen = frame();
         paste(screen, a, 100, 100);
-        paste(screen, noisy(a, 25, 1), c.secondX, 100);
+        paste(screen, noisy(a, 25, 1), c.second.x(), c.second.y());
         const QList<VeskMatch> matches = Vesk::matchTemplates(screen, QStringLiteral("ab_a.bmp"), 0.8);
-        QVector<int> lefts;
+        QVector<QPoint> corners;
         for (const VeskMatch &match : matches)
-            lefts.append(match.x1);
-        EXPECT_EQ(lefts, c.lefts) << c.what;
+            corners.append(QPoint(match.x1, match.y1));
+        EXPECT_EQ(corners, c.corners) << c.what;
         ASSERT_FALSE(matches.isEmpty());
-        EXPECT_EQ(matches.first().y1, 100) << c.what;
         EXPECT_EQ(matches.first().x2, 119) << c.what;
         EXPECT_EQ(matches.first().y2, 119) << c.what;
         EXPECT_NEAR(matches.first().sim, 1.0, 1e-5) << c.what;
@@ -387,6 +402,74 @@ TEST_F(VeskOnWindow, GrownRectangleAndCentre)
     }
 }
 
+TEST_F(VeskOnWindow, FindersCaptureTheGrownRectangleClippedToTheGameArea)
+{
+    TracingServer tracing; // serves the Vesk's own automation object, made by show()
+    paste(screen, a, 100, 100);
+    show();
+    const QPoint none(0, 0);
+    const struct
+    {
+        const char *what;
+        int x1, y1, x2, y2;
+        const char *sent; // the rectangle the capture is asked for
+        QPoint found;
+    } cases[] = {
+        {"grown by 10", 100, 100, 120, 120, "90 90 130 130", {109, 109}},
+        {"grown to the edges", 5, 3, 512, 640, "0 0 517 642", {109, 109}},
+        {"clipped", -5, 9, 600, 700, "0 0 517 642", {109, 109}},
+        {"the widest numbers", INT_MIN, INT_MIN, INT_MAX, INT_MAX, "0 0 517 642", {109, 109}},
+        {"the widest numbers turned round", INT_MAX, INT_MAX, INT_MIN, INT_MIN, "517 642 0 0", none},
+        {"beyond the area", 600, 700, 650, 750, "517 642 517 642", none},
+    };
+    using Finder = std::function<QPoint(const int *)>;
+    const QString name = QStringLiteral("ab_a.bmp");
+    const auto firstOf = [](const QList<QPoint> &points) {
+        return points.value(0, QPoint(0, 0));
+    };
+    const struct
+    {
+        const char *finder;
+        Finder find;
+    } finders[] = {
+        {"findPic",
+         [&](const int *r) {
+             return vesk->findPic(r[0], r[1], r[2], r[3], name, 0.9);
+         }},
+        {"hasPic",
+         [&](const int *r) {
+             return vesk->hasPic(r[0], r[1], r[2], r[3], name, 0.9) ? QPoint(109, 109) : none;
+         }},
+        {"findPics",
+         [&](const int *r) {
+             return firstOf(vesk->findPics(r[0], r[1], r[2], r[3], name, 0.9));
+         }},
+        {"findPicsPerSim",
+         [&](const int *r) {
+             return firstOf(vesk->findPicsPerSim(r[0], r[1], r[2], r[3], QStringLiteral("ab_a.bmp-0.9")));
+         }},
+        {"findPicRects",
+         [&](const int *r) {
+             const QList<VeskMatch> rects = vesk->findPicRects(r[0], r[1], r[2], r[3], name, 0.9);
+             return rects.isEmpty()
+                        ? none
+                        : QPoint((rects[0].x1 + rects[0].x2) / 2, (rects[0].y1 + rects[0].y2) / 2);
+         }},
+    };
+    for (const auto &c : cases) {
+        const int rect[] = {c.x1, c.y1, c.x2, c.y2};
+        for (const auto &f : finders) {
+            const int before = tracing.calls(QStringLiteral("GetScreenDataBmp")).size();
+            EXPECT_EQ(f.find(rect), c.found) << c.what << " " << f.finder;
+            const QStringList captures = tracing.calls(QStringLiteral("GetScreenDataBmp"));
+            ASSERT_EQ(captures.size(), before + 1) << c.what << " " << f.finder;
+            EXPECT_EQ(captures.last(),
+                      QStringLiteral("GetScreenDataBmp %1 out out").arg(QLatin1String(c.sent)))
+                << c.what << " " << f.finder;
+        }
+    }
+}
+
 TEST_F(VeskOnWindow, MissingNamesAndPerItemThresholds)
 {
     paste(screen, noisy(a, 60, 1), 100, 100);
@@ -430,14 +513,31 @@ TEST_F(VeskOnWindow, TiesGoToTheFirstNamed)
 
 TEST_F(VeskOnWindow, OcrReadsTheClippedRectangle)
 {
+    TracingServer tracing; // serves the Vesk's own automation object, made by show()
     paste(screen, d1, 0, 9);
     paste(screen, d5, 10, 9);
     paste(screen, d2, 507, 628); // touching the game area's bottom-right corner
     paste(screen, d2, 40, 0);    // above the rectangle's top
     show();
-    EXPECT_EQ(vesk->ocrText(-5, 9, 600, 700, QStringLiteral("d"), 0.8), QStringLiteral("152"));
-    EXPECT_EQ(vesk->ocrText(0, 0, 517, 642, QStringLiteral("d"), 0.8), QStringLiteral("1522"));
-    EXPECT_EQ(vesk->ocrText(0, 9, 517, 642, QStringLiteral("g"), 0.8), QString());
+    const struct
+    {
+        int x1, y1, x2, y2;
+        const char *group;
+        const char *sent; // the rectangle the capture is asked for: clipped, never grown
+        const char *text;
+    } cases[] = {
+        {-5, 9, 600, 700, "d", "0 9 517 642", "152"},
+        {0, 0, 517, 642, "d", "0 0 517 642", "1522"},
+        {0, 9, 517, 642, "g", "0 9 517 642", ""},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, "d", "0 0 517 642", "1522"},
+        {2, 5, 30, 30, "d", "2 5 30 30", "5"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(vesk->ocrText(c.x1, c.y1, c.x2, c.y2, QLatin1String(c.group), 0.8), QLatin1String(c.text))
+            << c.sent;
+        EXPECT_EQ(tracing.calls(QStringLiteral("GetScreenDataBmp")).last(),
+                  QStringLiteral("GetScreenDataBmp %1 out out").arg(QLatin1String(c.sent)));
+    }
 }
 
 TEST_F(ResourceTemplates, CachesHoldTheWholeTree)
