@@ -1,13 +1,11 @@
 #include "veskpictures.h"
 
 #include "device/vesk_bmp.h"
+#include "screenfixtures.h"
 
 cv::Mat VeskPictures::random(int width, int height, int seed)
 {
-    cv::Mat picture(height, width, CV_8UC3);
-    cv::RNG rng(quint64(seed) * 7919 + 1);
-    rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
-    return picture;
+    return veskQImageToMat(ScreenFixtures::noiseFrame(width, height, quint32(seed)));
 }
 
 cv::Mat VeskPictures::noisy(const cv::Mat &picture, int amount, int seed)
