@@ -8,9 +8,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-// Vesk::findPic against a bare cv::matchTemplate + minMaxLoc over the same grown region of a
-// 517 x 642 frame. findPic adds the capture through the automation server, the BMP decoding,
-// the threshold scan and the trace line; the goal is at most 1.3 times the bare search.
+// Vesk::findPic against a bare search over the same grown region of a 517 x 642 window: the
+// window's 32-bit pixels turned into the 3-channel image every search needs, then
+// cv::matchTemplate + minMaxLoc, each into memory kept from the last run, as findPic keeps its
+// own. findPic adds the capture through the automation server (a BMP in the server's memory), the
+// BMP decoding, the threshold scan and the trace line; the goal is at most 1.3 times the bare
+// search. Compare the two in one run: --benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=10.
 namespace {
 struct Scene
 {
@@ -30,7 +34,7 @@ public:
         return bench;
     }
 
-    cv::Mat frame;
+    QImage shown; // the window's pixels, 32 bits each
     cv::Mat templ;
     std::unique_ptr<RecordingWindow> window;
     std::unique_ptr<Vesk> vesk;
@@ -41,12 +45,12 @@ private:
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         Vesk::loadTemplates();
         templ = Vesk::templateCache().value(QStringLiteral(":/ab/ab_camp.bmp"));
-        frame = cv::Mat(642, 517, CV_8UC3);
+        cv::Mat frame(Vesk::kAreaHeight, Vesk::kAreaWidth, CV_8UC3);
         cv::RNG rng(12345);
         rng.fill(frame, cv::RNG::UNIFORM, 0, 256);
         templ.copyTo(frame(cv::Rect(250, 300, templ.cols, templ.rows)));
-        window =
-            std::make_unique<RecordingWindow>(veskMatToQImage(frame).convertToFormat(QImage::Format_RGB32));
+        shown = veskMatToQImage(frame).convertToFormat(QImage::Format_RGB32);
+        window = std::make_unique<RecordingWindow>(shown);
         vesk = std::make_unique<Vesk>();
         vesk->dmsoft()->BindWindowEx(window->handle(), QStringLiteral("normal"), QStringLiteral("normal"),
                                      QStringLiteral("normal"), QString(), 0);
@@ -73,10 +77,15 @@ void BM_BareMatchTemplate(benchmark::State &state)
     const int top = std::max(0, scene.y1 - Vesk::kSearchMargin);
     const cv::Rect grown(left, top, std::min(Vesk::kAreaWidth, scene.x2 + Vesk::kSearchMargin) - left,
                          std::min(Vesk::kAreaHeight, scene.y2 + Vesk::kSearchMargin) - top);
-    const cv::Mat region = bench.frame(grown);
+    // Format_RGB32 holds blue, green, red, 255 in memory on a little-endian machine.
+    const cv::Mat pixels(bench.shown.height(), bench.shown.width(), CV_8UC4,
+                         const_cast<uchar *>(bench.shown.constBits()), size_t(bench.shown.bytesPerLine()));
+    const cv::Mat region = pixels(grown);
+    cv::Mat capture;
     cv::Mat map;
     for (auto _ : state) {
-        cv::matchTemplate(region, bench.templ, map, cv::TM_CCOEFF_NORMED);
+        cv::cvtColor(region, capture, cv::COLOR_BGRA2BGR);
+        cv::matchTemplate(capture, bench.templ, map, cv::TM_CCOEFF_NORMED);
         double best = 0;
         cv::Point where;
         cv::minMaxLoc(map, nullptr, &best, nullptr, &where);

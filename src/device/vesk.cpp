@@ -60,7 +60,8 @@ QPoint Vesk::findPic(int x1, int y1, int x2, int y2, const QString &names, doubl
     if (names.isEmpty())
         return QPoint(0, 0);
     QPoint origin;
-    const QList<VeskMatch> matches = matchTemplates(captureGrown(x1, y1, x2, y2, &origin), names, sim);
+    const QList<VeskMatch> matches =
+        matchTemplates(captureGrown(x1, y1, x2, y2, &origin), names, sim, m_buffers);
     if (matches.isEmpty())
         return QPoint(0, 0);
     traceMatch(matches.first());
@@ -72,7 +73,7 @@ QList<QPoint> Vesk::findPics(int x1, int y1, int x2, int y2, const QString &name
     if (names.isEmpty())
         return {};
     QPoint origin;
-    return centres(matchTemplates(captureGrown(x1, y1, x2, y2, &origin), names, sim), origin);
+    return centres(matchTemplates(captureGrown(x1, y1, x2, y2, &origin), names, sim, m_buffers), origin);
 }
 
 QList<QPoint> Vesk::findPicsPerSim(int x1, int y1, int x2, int y2, const QString &items)
@@ -80,7 +81,7 @@ QList<QPoint> Vesk::findPicsPerSim(int x1, int y1, int x2, int y2, const QString
     if (items.isEmpty())
         return {};
     QPoint origin;
-    return centres(matchTemplatesPerSim(captureGrown(x1, y1, x2, y2, &origin), items), origin);
+    return centres(matchTemplatesPerSim(captureGrown(x1, y1, x2, y2, &origin), items, m_buffers), origin);
 }
 
 QList<VeskMatch> Vesk::findPicRects(int x1, int y1, int x2, int y2, const QString &names, double sim)
@@ -88,7 +89,7 @@ QList<VeskMatch> Vesk::findPicRects(int x1, int y1, int x2, int y2, const QStrin
     if (names.isEmpty())
         return {};
     QPoint origin;
-    QList<VeskMatch> matches = matchTemplates(captureGrown(x1, y1, x2, y2, &origin), names, sim);
+    QList<VeskMatch> matches = matchTemplates(captureGrown(x1, y1, x2, y2, &origin), names, sim, m_buffers);
     for (VeskMatch &match : matches) {
         match.x1 += origin.x();
         match.y1 += origin.y();
@@ -106,7 +107,7 @@ QString Vesk::ocrText(int x1, int y1, int x2, int y2, const QString &group, doub
     // Glyph fields are read where they stand: the rectangle is clipped, not grown.
     return readGlyphs(
         capture(std::max(0, x1), std::max(0, y1), std::min(kAreaWidth, x2), std::min(kAreaHeight, y2)), group,
-        sim);
+        sim, m_buffers);
 }
 
 cv::Mat Vesk::capture(int x1, int y1, int x2, int y2)
@@ -117,7 +118,7 @@ cv::Mat Vesk::capture(int x1, int y1, int x2, int y2)
     if (!data || size <= 0)
         return cv::Mat();
     // The server's memory lives until the next capture; the image is our own copy.
-    return veskBmpToMat(data, size);
+    return veskBmpToMat(data, size, m_buffers);
 }
 
 cv::Mat Vesk::captureGrown(int x1, int y1, int x2, int y2, QPoint *origin)

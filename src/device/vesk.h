@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/veskbuffers.h"
 #include "device/veskmatch.h"
 #include "device/veskplace.h"
 
@@ -24,9 +25,10 @@ class Qdmsoft;
 // the rectangle by 10 pixels on every side, so a template lying a little outside still counts.
 // A template name is a file name under ":/ab/" with ".bmp"; several are joined by "|".
 //
-// One Vesk belongs to one box and is used from that box's thread only. The template caches are
-// shared by all boxes; they are replaced whole, never changed in place, so any thread may read
-// them while another loads or releases them.
+// One Vesk belongs to one box and is used from that box's thread only; it keeps its capture and
+// matching memory from one search to the next. The template caches are shared by all boxes; they
+// are replaced whole, never changed in place, so any thread may read them while another loads or
+// releases them.
 class Vesk : public QObject
 {
     Q_OBJECT
@@ -97,11 +99,22 @@ public:
     static QMap<QString, QStringList> fontGroups();
 
 private:
-    // A capture of the rectangle (x2, y2 one past the last column and row) as an image; empty
-    // when the automation object gives no picture.
+    // The searches above on the given buffers instead of buffers of their own.
+    static QList<VeskMatch> matchTemplates(const cv::Mat &capture, const QString &names, double sim,
+                                           VeskBuffers &buffers);
+    static QList<VeskMatch> matchTemplatesPerSim(const cv::Mat &capture, const QString &items,
+                                                 VeskBuffers &buffers);
+    static QList<VeskMatch> matchFontTemplates(const cv::Mat &capture, const QString &names, double sim,
+                                               VeskBuffers &buffers);
+    static QString readGlyphs(const cv::Mat &capture, const QString &group, double sim, VeskBuffers &buffers);
+
+    // A capture of the rectangle (x2, y2 one past the last column and row) as an image on the
+    // capture buffer, valid until the next capture; empty when the automation object gives no
+    // picture.
     cv::Mat capture(int x1, int y1, int x2, int y2);
     // Grows a rectangle by kSearchMargin, clips it to the game area and captures it.
     cv::Mat captureGrown(int x1, int y1, int x2, int y2, QPoint *origin);
 
     Qdmsoft *m_dmsoft;
+    VeskBuffers m_buffers;
 };

@@ -1,5 +1,7 @@
 #include "device/vesk_bmp.h"
 
+#include "device/veskbuffers.h"
+
 #include <QtEndian>
 #include <cstring>
 #include <opencv2/imgproc.hpp>
@@ -22,9 +24,9 @@ qint32 s32At(const uchar *data, qint64 offset)
 {
     return qFromLittleEndian<qint32>(data + offset);
 }
-} // namespace
 
-cv::Mat veskBmpToMat(const uchar *data, qint64 size)
+// The reading of veskBmpToMat; allocate gives the image to copy into for rows, columns and type.
+template <typename Allocate> cv::Mat bmpToMat(const uchar *data, qint64 size, Allocate allocate)
 {
     if (!data || size < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
         return cv::Mat();
@@ -52,12 +54,24 @@ cv::Mat veskBmpToMat(const uchar *data, qint64 size)
     if (stride < rowBytes || pixelOffset > fileSize || height > (fileSize - pixelOffset) / stride)
         return cv::Mat();
 
-    cv::Mat image(int(height), int(width), CV_8UC(channels));
+    cv::Mat image = allocate(int(height), int(width), CV_8UC(channels));
     for (qint64 y = 0; y < height; ++y) {
         const uchar *source = data + pixelOffset + (height - 1 - y) * stride;
         std::memcpy(image.ptr(int(y)), source, size_t(rowBytes));
     }
     return image;
+}
+} // namespace
+
+cv::Mat veskBmpToMat(const uchar *data, qint64 size)
+{
+    return bmpToMat(data, size, [](int rows, int cols, int type) { return cv::Mat(rows, cols, type); });
+}
+
+cv::Mat veskBmpToMat(const uchar *data, qint64 size, VeskBuffers &buffers)
+{
+    return bmpToMat(data, size,
+                    [&buffers](int rows, int cols, int type) { return buffers.capture(rows, cols, type); });
 }
 
 cv::Mat veskQImageToMat(const QImage &image)

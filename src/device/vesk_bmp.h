@@ -4,6 +4,8 @@
 #include <QString>
 #include <opencv2/core.hpp>
 
+class VeskBuffers;
+
 // Conversions between the pictures the program meets and OpenCV images: 8-bit channels in
 // blue, green, red order, rows top-down. An empty cv::Mat stands for "no image".
 
@@ -12,6 +14,8 @@
 // a 4-channel image for 32; anything else - another bit count, compression, a header field that
 // does not fit the buffer's size - gives no image. The bytes are never read past size.
 cv::Mat veskBmpToMat(const uchar *data, qint64 size);
+// The same on the capture memory of the buffers: the image is valid until their next capture.
+cv::Mat veskBmpToMat(const uchar *data, qint64 size, VeskBuffers &buffers);
 
 // A 3-channel image of the picture's pixels; alpha is dropped. A null picture gives no image.
 cv::Mat veskQImageToMat(const QImage &image);

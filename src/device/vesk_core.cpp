@@ -2,6 +2,7 @@
 // reading on an image.
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
+#include "device/veskbuffers.h"
 
 #include <QDebug>
 #include <QDir>
@@ -38,11 +39,50 @@ struct Request
     double sim;
 };
 
+// The places of the map above sim, best first, each shadowing the places around it; the
+// shadows are marked on the buffers' mask.
+QVector<VeskPlace> collect(const cv::Mat &map, int width, int height, double sim, VeskBuffers &buffers)
+{
+    QVector<VeskPlace> places;
+    if (map.empty() || map.type() != CV_32FC1)
+        return places;
+    // Compared at the map's own precision: a value of 0.8f is not above a threshold of 0.8.
+    const float threshold = float(sim);
+    for (int y = 0; y < map.rows; ++y) {
+        const float *row = map.ptr<float>(y);
+        for (int x = 0; x < map.cols; ++x) {
+            if (row[x] > threshold)
+                places.append({x, y, row[x]});
+        }
+    }
+    if (places.isEmpty())
+        return places;
+    // Best first; equal values in column order (smaller x, then smaller y).
+    std::sort(places.begin(), places.end(), [](const VeskPlace &a, const VeskPlace &b) {
+        if (a.value != b.value)
+            return a.value > b.value;
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    // A kept place shadows x - width .. x + width - 1 and y - height .. y + height - 1; marking
+    // the shadow in a mask keeps this linear in the number of places.
+    cv::Mat shadowed = buffers.mask(map.rows, map.cols);
+    shadowed.setTo(0);
+    QVector<VeskPlace> kept;
+    for (const VeskPlace &place : places) {
+        if (shadowed.at<uchar>(place.y, place.x))
+            continue;
+        kept.append(place);
+        const cv::Rect shadow(place.x - width, place.y - height, 2 * width, 2 * height);
+        shadowed(shadow & cv::Rect(0, 0, map.cols, map.rows)).setTo(1);
+    }
+    return kept;
+}
+
 // Every requested template matched over the capture, in request order, each template's places
 // best first. A template that is not cached says so; one that cannot be compared with the
 // capture (larger, or of another pixel type) finds nothing.
 QList<VeskMatch> matchRequests(const cv::Mat &capture, const QVector<Request> &requests,
-                               const QString &folder)
+                               const QString &folder, VeskBuffers &buffers)
 {
     QList<VeskMatch> matches;
     if (capture.empty())
@@ -57,7 +97,8 @@ QList<VeskMatch> matchRequests(const cv::Mat &capture, const QVector<Request> &r
         const cv::Mat &templ = *found;
         if (templ.type() != capture.type() || templ.cols > capture.cols || templ.rows > capture.rows)
             continue;
-        cv::Mat map;
+        // Sized here so that matchTemplate writes into the kept memory instead of its own.
+        cv::Mat map = buffers.map(capture.rows - templ.rows + 1, capture.cols - templ.cols + 1);
         try {
             cv::matchTemplate(capture, templ, map, cv::TM_CCOEFF_NORMED);
         } catch (const cv::Exception &error) {
@@ -65,7 +106,7 @@ QList<VeskMatch> matchRequests(const cv::Mat &capture, const QVector<Request> &r
                                       QString::fromStdString(error.msg);
             continue;
         }
-        for (const VeskPlace &place : Vesk::collectMatches(map, templ.cols, templ.rows, request.sim))
+        for (const VeskPlace &place : collect(map, templ.cols, templ.rows, request.sim, buffers))
             matches.append({request.name, place.x, place.y, place.x + templ.cols - 1,
                             place.y + templ.rows - 1, place.value});
     }
@@ -116,15 +157,30 @@ QString glyphCharacter(const QString &fileName)
 
 QList<VeskMatch> Vesk::matchTemplates(const cv::Mat &capture, const QString &names, double sim)
 {
-    return suppressSameSpot(matchRequests(capture, plainRequests(names, sim), kTemplateFolder));
+    VeskBuffers buffers;
+    return matchTemplates(capture, names, sim, buffers);
+}
+
+QList<VeskMatch> Vesk::matchTemplates(const cv::Mat &capture, const QString &names, double sim,
+                                      VeskBuffers &buffers)
+{
+    return suppressSameSpot(matchRequests(capture, plainRequests(names, sim), kTemplateFolder, buffers));
 }
 
 QList<VeskMatch> Vesk::matchTemplates(const uchar *bmp, qint64 size, const QString &names, double sim)
 {
-    return matchTemplates(veskBmpToMat(bmp, size), names, sim);
+    VeskBuffers buffers;
+    return matchTemplates(veskBmpToMat(bmp, size, buffers), names, sim, buffers);
 }
 
 QList<VeskMatch> Vesk::matchTemplatesPerSim(const cv::Mat &capture, const QString &items)
+{
+    VeskBuffers buffers;
+    return matchTemplatesPerSim(capture, items, buffers);
+}
+
+QList<VeskMatch> Vesk::matchTemplatesPerSim(const cv::Mat &capture, const QString &items,
+                                            VeskBuffers &buffers)
 {
     QVector<Request> requests;
     for (const QString &item : items.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -134,32 +190,47 @@ QList<VeskMatch> Vesk::matchTemplatesPerSim(const cv::Mat &capture, const QStrin
         if (ok && sim != 0.0)
             requests.append({item.section(QLatin1Char('-'), 0, 0), sim});
     }
-    return suppressSameSpot(matchRequests(capture, requests, kTemplateFolder));
+    return suppressSameSpot(matchRequests(capture, requests, kTemplateFolder, buffers));
 }
 
 QList<VeskMatch> Vesk::matchTemplatesPerSim(const uchar *bmp, qint64 size, const QString &items)
 {
-    return matchTemplatesPerSim(veskBmpToMat(bmp, size), items);
+    VeskBuffers buffers;
+    return matchTemplatesPerSim(veskBmpToMat(bmp, size, buffers), items, buffers);
 }
 
 QList<VeskMatch> Vesk::matchFontTemplates(const cv::Mat &capture, const QString &names, double sim)
 {
+    VeskBuffers buffers;
+    return matchFontTemplates(capture, names, sim, buffers);
+}
+
+QList<VeskMatch> Vesk::matchFontTemplates(const cv::Mat &capture, const QString &names, double sim,
+                                          VeskBuffers &buffers)
+{
     return suppress(
-        matchRequests(capture, plainRequests(names, sim), kFontFolder),
+        matchRequests(capture, plainRequests(names, sim), kFontFolder, buffers),
         [](const VeskMatch &a, const VeskMatch &b) { return std::abs(a.x1 - b.x1) <= kSameGlyphColumns; });
 }
 
 QList<VeskMatch> Vesk::matchFontTemplates(const uchar *bmp, qint64 size, const QString &names, double sim)
 {
-    return matchFontTemplates(veskBmpToMat(bmp, size), names, sim);
+    VeskBuffers buffers;
+    return matchFontTemplates(veskBmpToMat(bmp, size, buffers), names, sim, buffers);
 }
 
 QString Vesk::readGlyphs(const cv::Mat &capture, const QString &group, double sim)
 {
+    VeskBuffers buffers;
+    return readGlyphs(capture, group, sim, buffers);
+}
+
+QString Vesk::readGlyphs(const cv::Mat &capture, const QString &group, double sim, VeskBuffers &buffers)
+{
     const QStringList glyphs = fontGroups().value(group);
     if (capture.empty() || glyphs.isEmpty())
         return QString();
-    QList<VeskMatch> matches = matchFontTemplates(capture, glyphs.join(QLatin1Char('|')), sim);
+    QList<VeskMatch> matches = matchFontTemplates(capture, glyphs.join(QLatin1Char('|')), sim, buffers);
     if (matches.isEmpty())
         return QString();
     std::stable_sort(matches.begin(), matches.end(),
@@ -176,36 +247,8 @@ QString Vesk::readGlyphs(const cv::Mat &capture, const QString &group, double si
 
 QVector<VeskPlace> Vesk::collectMatches(const cv::Mat &map, int width, int height, double sim)
 {
-    QVector<VeskPlace> places;
-    if (map.empty() || map.type() != CV_32FC1)
-        return places;
-    // Compared at the map's own precision: a value of 0.8f is not above a threshold of 0.8.
-    const float threshold = float(sim);
-    for (int y = 0; y < map.rows; ++y) {
-        const float *row = map.ptr<float>(y);
-        for (int x = 0; x < map.cols; ++x) {
-            if (row[x] > threshold)
-                places.append({x, y, row[x]});
-        }
-    }
-    // Best first; equal values in column order (smaller x, then smaller y).
-    std::sort(places.begin(), places.end(), [](const VeskPlace &a, const VeskPlace &b) {
-        if (a.value != b.value)
-            return a.value > b.value;
-        return a.x != b.x ? a.x < b.x : a.y < b.y;
-    });
-    // A kept place shadows x - width .. x + width - 1 and y - height .. y + height - 1; marking
-    // the shadow in a mask keeps this linear in the number of places.
-    cv::Mat shadowed = cv::Mat::zeros(map.rows, map.cols, CV_8UC1);
-    QVector<VeskPlace> kept;
-    for (const VeskPlace &place : places) {
-        if (shadowed.at<uchar>(place.y, place.x))
-            continue;
-        kept.append(place);
-        const cv::Rect shadow(place.x - width, place.y - height, 2 * width, 2 * height);
-        shadowed(shadow & cv::Rect(0, 0, map.cols, map.rows)).setTo(1);
-    }
-    return kept;
+    VeskBuffers buffers;
+    return collect(map, width, height, sim, buffers);
 }
 
 bool Vesk::isSameImage(const QImage &a, const QImage &b, double threshold)

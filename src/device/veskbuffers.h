@@ -1,0 +1,33 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+// Memory a picture search reuses from one call to the next: the capture, the correlation map
+// and the mask of places already taken. Each is kept as plain bytes that only ever grow, so after
+// the largest search so far no search allocates them again, whatever its rectangle and template
+// sizes. Fresh memory for every call costs more in page faults than the copying itself.
+//
+// A set belongs to one thread: each Vesk (one per box thread) keeps its own, and the static
+// searches make one per call.
+class VeskBuffers
+{
+public:
+    // Images of the size and type on the kept memory, valid until the next call for the same
+    // buffer. The contents are whatever was there before.
+    cv::Mat capture(int rows, int cols, int type) { return view(m_capture, rows, cols, type); }
+    cv::Mat map(int rows, int cols) { return view(m_map, rows, cols, CV_32FC1); }
+    cv::Mat mask(int rows, int cols) { return view(m_mask, rows, cols, CV_8UC1); }
+
+private:
+    static cv::Mat view(cv::Mat &store, int rows, int cols, int type)
+    {
+        const size_t rowBytes = size_t(cols) * CV_ELEM_SIZE(type);
+        if (store.total() < size_t(rows) * rowBytes)
+            store.create(rows, int(rowBytes), CV_8UC1);
+        return cv::Mat(rows, cols, type, store.data);
+    }
+
+    cv::Mat m_capture;
+    cv::Mat m_map;
+    cv::Mat m_mask;
+};
