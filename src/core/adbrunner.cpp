@@ -3,26 +3,38 @@
 #include "core/programexit.h"
 #include "platform/adbdevices.h"
 #include "platform/processtable.h"
-#include "platform/shelltools.h"
 
 #include <QDebug>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QReadWriteLock>
+#include <QRegularExpression>
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kFinishTimeoutMs = 30000;
+constexpr int kAdbTimeLimitMs = 30000;
+constexpr int kCommandTimeoutMs = 60000;
 constexpr int kStuckChecks = 10;
 constexpr int kKilledExitCode = 4;
+// What "taskkill /f" leaves as the exit code of the process it ends.
+constexpr int kTaskkillExitCode = 1;
 
-QReadWriteLock g_pathLock;
+// Standard library locks throughout: the thread sanitizer follows them, not Qt's.
+std::shared_mutex g_pathMutex;
 QString g_adbExePath;
+std::atomic<int> g_adbTimeLimitMs{kAdbTimeLimitMs};
 
-QMutex g_tableMutex;
+// The process a thread's current adb call was last seen running and in how many checks in a row.
+struct StuckWatch
+{
+    qint64 pid = 0;
+    int checks = 0;
+};
+
+std::mutex g_tableMutex;
 QHash<quint32, qint64> g_adbPids;
-QHash<quint32, int> g_stuckCounts;
+QHash<quint32, StuckWatch> g_watches;
 
 QString decodeOutput(QByteArray bytes)
 {
@@ -34,7 +46,7 @@ QString decodeOutput(QByteArray bytes)
 
 void recordAdbPid(quint32 tid, qint64 pid)
 {
-    QMutexLocker lock(&g_tableMutex);
+    std::lock_guard<std::mutex> lock(g_tableMutex);
     g_adbPids[tid] = pid;
 }
 
@@ -43,13 +55,16 @@ QString runWatched(const QString &path, const QString &arguments)
     const quint32 tid = ProcessTable::currentThreadId();
     ProcessRunOptions options;
     options.startTimeoutMs = kStartTimeoutMs;
-    options.finishTimeoutMs = kFinishTimeoutMs;
+    options.finishTimeoutMs = adbTimeLimitMs();
     options.onStarted = [tid](qint64 pid) {
         recordAdbPid(tid, pid);
         qDebug().noquote() << QStringLiteral(" adb tid %1 pid %2").arg(tid).arg(pid);
     };
+    // Before the child is reaped: until then its id cannot belong to another process.
+    options.onEnded = [tid] {
+        recordAdbPid(tid, 0);
+    };
     const ProcessRunResult result = ProcessTable::run(path, ShellTools::splitArguments(arguments), options);
-    recordAdbPid(tid, 0);
     return decodeOutput(result.standardOutput + result.standardError);
 }
 
@@ -57,23 +72,54 @@ QString runPlain(const QString &path, const QString &arguments)
 {
     ProcessRunOptions options;
     options.startTimeoutMs = kStartTimeoutMs;
-    options.finishTimeoutMs = kFinishTimeoutMs;
+    options.finishTimeoutMs = adbTimeLimitMs();
     options.mergeChannels = true;
     const ProcessRunResult result = ProcessTable::run(path, ShellTools::splitArguments(arguments), options);
     return decodeOutput(result.standardOutput);
+}
+
+// The program and the first word of a command, and nothing after them: the rest may be text
+// typed for the user (a name, a password).
+QString commandHead(const QString &command)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    const QStringList words = ShellTools::splitArguments(command.section(lineBreak, 0, 0));
+    return words.mid(0, 2).join(QLatin1Char(' '));
+}
+
+QString runCaptured(const QString &command, int timeoutMs)
+{
+    const ShellResult result = runSystemTool(command, timeoutMs);
+    if (!result.accepted) {
+        qDebug().noquote() << QStringLiteral("refused command: ") + cmdCommandLine(commandHead(command));
+        return {};
+    }
+    return decodeOutput(result.output);
 }
 } // namespace
 
 void setAdbExePath(const QString &modeAndPath)
 {
-    QWriteLocker lock(&g_pathLock);
+    std::unique_lock<std::shared_mutex> lock(g_pathMutex);
     g_adbExePath = modeAndPath;
 }
 
 QString adbExePath()
 {
-    QReadLocker lock(&g_pathLock);
+    std::shared_lock<std::shared_mutex> lock(g_pathMutex);
     return g_adbExePath;
+}
+
+int adbTimeLimitMs()
+{
+    return g_adbTimeLimitMs.load();
+}
+
+ScopedAdbTimeLimit::ScopedAdbTimeLimit(int ms) : m_previous(g_adbTimeLimitMs.exchange(ms)) {}
+
+ScopedAdbTimeLimit::~ScopedAdbTimeLimit()
+{
+    g_adbTimeLimitMs.store(m_previous);
 }
 
 QString runAdb(const QString &arguments)
@@ -96,7 +142,7 @@ QString runAdb(const QString &arguments)
     QString output;
     switch (mode) {
     case 1:
-        output = runCmdCaptured(QLatin1Char('"') + path + QStringLiteral("\" ") + arguments);
+        output = runCaptured(QLatin1Char('"') + path + QStringLiteral("\" ") + arguments, adbTimeLimitMs());
         break;
     case 2:
         output = runPlain(path, arguments);
@@ -115,33 +161,42 @@ QString cmdCommandLine(const QString &command)
 
 QString runCmdCaptured(const QString &command)
 {
-    const ShellResult result = ShellTools::run(command, kStartTimeoutMs + kFinishTimeoutMs);
-    if (!result.accepted) {
-        qDebug().noquote() << QStringLiteral("refused command: ") + cmdCommandLine(command);
-        return {};
-    }
-    return decodeOutput(result.output);
+    return runCaptured(command, kCommandTimeoutMs);
+}
+
+ShellResult runSystemTool(const QString &command, int timeoutMs)
+{
+    static const QRegularExpression killByPid(QStringLiteral("^taskkill /f /pid (\\d+)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = killByPid.match(command.trimmed());
+    if (m.hasMatch() && m.captured(1).toLongLong() == ProcessTable::currentProcessId())
+        ProgramExit::exitNow(kTaskkillExitCode);
+    return ShellTools::run(command, timeoutMs);
 }
 
 QList<quint32> collectStuckAdbThreads(QList<qint64> *pids)
 {
     QList<quint32> stuck;
-    QMutexLocker lock(&g_tableMutex);
+    std::lock_guard<std::mutex> lock(g_tableMutex);
     for (auto it = g_adbPids.cbegin(); it != g_adbPids.cend(); ++it) {
         const quint32 tid = it.key();
-        if (it.value() == 0) {
-            g_stuckCounts[tid] = 0;
+        const qint64 pid = it.value();
+        StuckWatch &watch = g_watches[tid];
+        if (pid == 0) {
+            watch = StuckWatch();
             continue;
         }
-        int &count = g_stuckCounts[tid];
-        ++count;
+        // Back-to-back calls may never be seen idle: a new process is a new call.
+        if (watch.pid != pid)
+            watch = StuckWatch{pid, 0};
+        ++watch.checks;
         qDebug().noquote()
-            << QStringLiteral("adb tid   %1 pid %2 num %3").arg(tid).arg(it.value()).arg(count);
-        if (count > kStuckChecks) {
-            count = 0;
+            << QStringLiteral("adb tid   %1 pid %2 num %3").arg(tid).arg(pid).arg(watch.checks);
+        if (watch.checks > kStuckChecks) {
+            watch.checks = 0;
             stuck << tid;
             if (pids)
-                *pids << it.value();
+                *pids << pid;
         }
     }
     return stuck;
@@ -149,13 +204,13 @@ QList<quint32> collectStuckAdbThreads(QList<qint64> *pids)
 
 qint64 adbPidOfThread(quint32 threadId)
 {
-    QMutexLocker lock(&g_tableMutex);
+    std::lock_guard<std::mutex> lock(g_tableMutex);
     return g_adbPids.value(threadId, 0);
 }
 
 bool killStuckAdbCall(quint32 threadId, qint64 pid)
 {
-    QMutexLocker lock(&g_tableMutex);
+    std::lock_guard<std::mutex> lock(g_tableMutex);
     if (pid == 0 || g_adbPids.value(threadId, 0) != pid)
         return false;
     return ProcessTable::kill(pid, kKilledExitCode);
@@ -163,10 +218,10 @@ bool killStuckAdbCall(quint32 threadId, qint64 pid)
 
 void clearAdbProcessTable()
 {
-    QMutexLocker lock(&g_tableMutex);
+    std::lock_guard<std::mutex> lock(g_tableMutex);
     for (auto it = g_adbPids.begin(); it != g_adbPids.end();) {
         if (it.value() == 0) {
-            g_stuckCounts.remove(it.key());
+            g_watches.remove(it.key());
             it = g_adbPids.erase(it);
         } else {
             ++it;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shelltools.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,21 +13,42 @@
 void setAdbExePath(const QString &modeAndPath);
 QString adbExePath();
 
-// adb's output (standard output then standard error); empty on failure. Every mode has a time
-// limit after which adb is killed.
+// How long one adb call may run before its adb is killed: 30 s.
+int adbTimeLimitMs();
+// Shortens (or lengthens) the adb time limit while it lives; tests use it so that no test waits
+// half a minute for a hung adb.
+class ScopedAdbTimeLimit
+{
+public:
+    explicit ScopedAdbTimeLimit(int ms);
+    ~ScopedAdbTimeLimit();
+    ScopedAdbTimeLimit(const ScopedAdbTimeLimit &) = delete;
+    ScopedAdbTimeLimit &operator=(const ScopedAdbTimeLimit &) = delete;
+
+private:
+    int m_previous;
+};
+
+// adb's output (standard output then standard error); empty on failure. Every mode kills an
+// adb that outlives the time limit.
 QString runAdb(const QString &arguments);
 // The output of one of the command texts the platform layer answers; empty when refused.
 QString runCmdCaptured(const QString &command);
 // The command line the Windows command interpreter would be given for a command text.
 QString cmdCommandLine(const QString &command);
+// Runs one command text through the platform's tools. A "taskkill /f /pid" of the program's own
+// id ends the program through its final steps, as killProcess does.
+ShellResult runSystemTool(const QString &command, int timeoutMs);
 
-// Thread ids whose adb call has been seen running in more than 10 consecutive checks. When pids
-// is given it receives, in the same order, the adb process each reported call was running, so
-// the caller can kill exactly that process (killStuckAdbCall) and never a later call's.
+// Thread ids whose adb call has been seen running in more than 10 consecutive checks. Checks
+// are counted per call: a thread's count starts again whenever its recorded process changes.
+// When pids is given it receives, in the same order, the adb process each reported call was
+// running, so the caller can kill exactly that process (killStuckAdbCall) and never a later call's.
 QList<quint32> collectStuckAdbThreads(QList<qint64> *pids = nullptr);
 qint64 adbPidOfThread(quint32 threadId);
-// Kills the adb process of a thread only while the table still records that very process, so a
-// process id reused after the call ended is never hit. True when it was killed.
+// Kills the adb process of a thread only while the table still records that very process. A
+// call forgets its process before the process is reaped, so an id the system has given to
+// another process is never hit. True when it was killed.
 bool killStuckAdbCall(quint32 threadId, qint64 pid);
 // Forgets the idle entries and counters of the table.
 void clearAdbProcessTable();

@@ -1,5 +1,6 @@
 #include "core/systemtools.h"
 
+#include "core/adbrunner.h"
 #include "core/jsontool.h"
 #include "platform/processtable.h"
 #include "platform/registry.h"
@@ -27,7 +28,7 @@ bool ensureFolderOf(const QString &path)
 
 bool runCmd(const QString &command)
 {
-    const ShellResult result = ShellTools::run(command, kStartTimeoutMs + kFinishTimeoutMs);
+    const ShellResult result = runSystemTool(command, kStartTimeoutMs + kFinishTimeoutMs);
     return result.accepted && result.ok;
 }
 

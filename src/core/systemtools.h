@@ -9,7 +9,7 @@
 // failure through their results only.
 
 // Runs one of the Windows command texts the platform layer answers; false when the text is
-// refused or could not run.
+// refused or could not run. Ending the program's own process ends it through its final steps.
 bool runCmd(const QString &command);
 // Starts the program with the argument text split at blanks and waits up to 30 s for its end.
 // A program that keeps running (an emulator) is left running. False when it could not start.

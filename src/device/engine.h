@@ -134,6 +134,8 @@ public slots:
     int hide();
     int show();
     void setDeviceStatusByTid(int tid, DeviceStatus status);
+    // 1 typed, 0 nothing typed (empty text, box not active, or a line break in the text: the tool
+    // cannot type one, and an Enter key would submit the field half filled), -1 adb gave up.
     int inputText(const QString &text);
     int forceStop(int type);
     int forceStop();

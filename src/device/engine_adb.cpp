@@ -131,6 +131,10 @@ int Engine::inputText(const QString &text)
 {
     if (text.isEmpty() || !isBoxActive())
         return 0; // nothing was typed
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        debugLog(QStringLiteral("refused typed text with a line break"));
+        return 0;
+    }
     for (const QString &argument : inputTextArguments(text)) {
         if (runDeviceCmd(QStringLiteral(" shell input text ") + argument) == QLatin1String("-1"))
             return -1;

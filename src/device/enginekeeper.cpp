@@ -38,10 +38,14 @@ int EngineKeeper::killStuckCalls()
 {
     QList<qint64> pids;
     const QList<quint32> threads = collectStuckAdbThreads(&pids);
+    int killed = 0;
     for (int i = 0; i < threads.size(); ++i) {
         debugLog(QStringLiteral("kill adb process id %1").arg(threads.at(i)));
-        killStuckAdbCall(threads.at(i), pids.at(i));
+        // A call that ended meanwhile was not killed: its engine's status is its own answer.
+        if (!killStuckAdbCall(threads.at(i), pids.at(i)))
+            continue;
         Engine::setDeviceStatusOfThread(threads.at(i), DeviceOffline);
+        ++killed;
     }
-    return threads.size();
+    return killed;
 }

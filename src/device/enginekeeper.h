@@ -16,7 +16,8 @@ public:
     void stop() { m_running.store(false); }
     bool isRunning() const { return m_running.load(); }
 
-    // One watchdog check: kills the adb calls that have hung for too long. Their count.
+    // One watchdog check: kills the adb calls that have hung for too long and marks their engines
+    // offline. The number of calls killed.
     int killStuckCalls();
 
 public slots:

@@ -17,12 +17,16 @@ struct ProcessInfo
 
 struct ProcessRunOptions
 {
-    int startTimeoutMs = 30000;
+    int startTimeoutMs = 30000; // where a start can hang; on Linux it succeeds or fails at once
     int finishTimeoutMs = 30000;
     // Standard error goes into the same stream as standard output, in the order written.
     bool mergeChannels = false;
     // Called on the calling thread with the child's process id once it runs.
     std::function<void(qint64 pid)> onStarted;
+    // Called on the calling thread once a started child has ended (by itself, by a kill or at
+    // the finish wait) and before its process id goes back to the system, so whoever keeps the
+    // id can forget it while no other process can have it yet.
+    std::function<void()> onEnded;
 };
 
 struct ProcessRunResult
@@ -57,8 +61,8 @@ public:
     // Waits, through the clock, until the process has ended; false when it still runs after timeoutMs.
     static bool waitForExit(qint64 pid, int timeoutMs);
 
-    // Starts a program, closes its input and waits for its end; a child still running when the
-    // finish wait ends is killed before this returns.
+    // Starts a program with an empty input and waits for its end; a child still running when
+    // the finish wait ends is killed before this returns.
     static ProcessRunResult run(const QString &program, const QStringList &arguments,
                                 const ProcessRunOptions &options = {});
 

@@ -1,3 +1,4 @@
+#include "core/adbrunner.h"
 #include "core/systemtools.h"
 #include "platform/processtable.h"
 #include "platform/registry.h"
@@ -189,6 +190,18 @@ TEST(SystemTools, RunCmdRefusesUnknownCommands)
 {
     EXPECT_FALSE(runCmd(QStringLiteral("update.bat download.temp a.exe b.exe")));
     EXPECT_TRUE(runCmd(QStringLiteral("tasklist /fi \"pid eq 1\"")));
+}
+
+TEST(SystemTools, KillingTheProgramItselfByCommandGoesThroughItsExit)
+{
+    // The id is read inside each death test: that runs in a process of its own. A kill by the
+    // system would end it by a signal, skipping the final steps.
+    const auto own = [](const char *form) {
+        return QString::fromLatin1(form).arg(ProcessTable::currentProcessId());
+    };
+    EXPECT_EXIT(runCmd(own("taskkill /f /pid %1")), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(runCmdCaptured(own("taskkill /f /pid %1")), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(runCmdCaptured(own("TASKKILL /F /PID 0%1 ")), ::testing::ExitedWithCode(1), "");
 }
 
 TEST(SystemTools, WideStrings)

@@ -123,6 +123,13 @@ TEST_F(BoxEngine, TypedTextArrivesExactlyAndRunsNothingElse)
     }
 }
 
+TEST_F(BoxEngine, TextWithALineBreakIsNotTyped)
+{
+    for (const char *text : {"name\nsecond", "password\r\n", "\r"})
+        EXPECT_EQ(engine.inputText(QString::fromLatin1(text)), 0) << text;
+    EXPECT_TRUE(device->commands().isEmpty()) << qPrintable(device->commands().join(QLatin1Char('|')));
+}
+
 TEST_F(BoxEngine, GameClientCommandsUseOnlyValidNames)
 {
     Engine::setGameClients({{0, {0, "CoK", 0, "com.hcg.cok.cn1", "com.hcg.cok.cn1/.MainActivity"}},

@@ -3,6 +3,8 @@
 #include "enginefixture.h"
 #include "platform/processtable.h"
 #include "platform/virtualclock.h"
+#include "platform/virtualprocessprovider.h"
+#include "world/virtualprocesses.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -37,6 +39,48 @@ struct ScopedEnv
         else
             qunsetenv(name.constData());
     }
+};
+
+// An adb call of an engine's thread that hangs until it is killed.
+struct HungEngineCall
+{
+    std::atomic<quint32> tid{0};
+    std::future<QString> call;
+    qint64 pid = 0;
+
+    explicit HungEngineCall(TestEngine &engine)
+    {
+        call = std::async(std::launch::async, [this, &engine] {
+            engine.connectDevice(); // records this thread for the engine
+            engine.setDeviceStatus(DeviceOnline);
+            tid = ProcessTable::currentThreadId();
+            return runAdb(QStringLiteral("hang"));
+        });
+        // The stand-in adb starts on its own; give it ten real seconds at most.
+        for (int i = 0; i < 10000 && (tid == 0 || adbPidOfThread(tid) == 0); ++i)
+            QThread::msleep(1);
+        pid = adbPidOfThread(tid);
+    }
+};
+
+// While it lives, a kill of the given process finds nothing to end, as when the call ended on its
+// own just before the keeper's kill.
+struct KillMissesProcess : VirtualProcessProvider
+{
+    const qint64 missed;
+
+    explicit KillMissesProcess(qint64 pid) : missed(pid) { ProcessTable::setVirtualProvider(this); }
+    ~KillMissesProcess() override
+    {
+        ProcessTable::setVirtualProvider(nullptr);
+        VirtualProcesses::registerWithProcessTable(); // the world's processes, for later tests
+    }
+    bool owns(qint64 pid) const override { return pid == missed; }
+    bool isAlive(qint64) const override { return false; }
+    bool kill(qint64, int) override { return false; }
+    std::optional<int> exitCode(qint64) const override { return 0; }
+    QList<ProcessInfo> list() const override { return {}; }
+    std::optional<qint64> launch(const QString &, const QStringList &) override { return std::nullopt; }
 };
 } // namespace
 
@@ -96,24 +140,32 @@ TEST(EngineKeeper, NoServerStartReportsZero)
 TEST_F(EngineFixture, HungCallIsKilledOnTheEleventhCheckAndItsEngineGoesOffline)
 {
     TestEngine engine;
-    std::atomic<quint32> tid{0};
-    auto call = std::async(std::launch::async, [&] {
-        engine.connectDevice(); // records this thread for the engine
-        engine.setDeviceStatus(DeviceOnline);
-        tid = ProcessTable::currentThreadId();
-        return runAdb(QStringLiteral("hang"));
-    });
-    // The stand-in adb starts on its own; give it ten real seconds at most.
-    for (int i = 0; i < 10000 && (tid == 0 || adbPidOfThread(tid) == 0); ++i)
-        QThread::msleep(1);
-    ASSERT_NE(adbPidOfThread(tid), 0);
+    HungEngineCall hung(engine);
+    ASSERT_NE(hung.pid, 0);
 
     EngineKeeper keeper;
     for (int check = 1; check <= 10; ++check)
         EXPECT_EQ(keeper.killStuckCalls(), 0) << "check " << check;
     EXPECT_EQ(engine.deviceStatus(), DeviceOnline);
     EXPECT_EQ(keeper.killStuckCalls(), 1);
-    call.get(); // the hung call returns once its adb is killed
+    hung.call.get(); // the hung call returns once its adb is killed
     EXPECT_EQ(engine.deviceStatus(), DeviceOffline);
-    EXPECT_EQ(adbPidOfThread(tid), 0);
+    EXPECT_EQ(adbPidOfThread(hung.tid), 0);
+}
+
+TEST_F(EngineFixture, AStuckCallThatWasNotKilledLeavesItsEngineOnline)
+{
+    TestEngine engine;
+    HungEngineCall hung(engine);
+    ASSERT_NE(hung.pid, 0);
+
+    EngineKeeper keeper;
+    {
+        KillMissesProcess missed(hung.pid);
+        for (int check = 1; check <= 11; ++check)
+            EXPECT_EQ(keeper.killStuckCalls(), 0) << "check " << check;
+    }
+    EXPECT_EQ(engine.deviceStatus(), DeviceOnline);
+    EXPECT_TRUE(killStuckAdbCall(hung.tid, hung.pid));
+    hung.call.get();
 }

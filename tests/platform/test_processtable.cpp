@@ -72,6 +72,14 @@ TEST(ProcessTable, RunCapturesOutputAndReportsFailures)
     const ProcessRunResult literal =
         ProcessTable::run(QStringLiteral("/bin/echo"), {QStringLiteral("a;b"), QStringLiteral("$(id)")});
     EXPECT_EQ(literal.standardOutput, QByteArray("a;b $(id)\n"));
+
+    // Far more than a pipe holds: read while the child writes, both channels at once.
+    const ProcessRunResult large = ProcessTable::run(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("head -c 1000000 /dev/zero; head -c 300000 /dev/zero >&2")});
+    EXPECT_TRUE(large.finished);
+    EXPECT_EQ(large.standardOutput.size(), 1000000);
+    EXPECT_EQ(large.standardError.size(), 300000);
 }
 
 TEST(ProcessTable, RunKillsChildStillRunningAfterFinishWait)
@@ -88,6 +96,37 @@ TEST(ProcessTable, RunKillsChildStillRunningAfterFinishWait)
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(seen, result.pid);
     EXPECT_FALSE(ProcessTable::isAlive(result.pid));
+}
+
+TEST(ProcessTable, RunReportsTheEndBeforeTheChildIsReaped)
+{
+    // The child's /proc entry still exists as an ended, unreaped process while onEnded runs, so
+    // its id cannot have gone to another process yet; after run nothing of it is left.
+    struct Case
+    {
+        const char *script;
+        int finishTimeoutMs;
+        bool finished;
+    } cases[] = {{"exit 0", 30000, true}, {"exec sleep 30", 200, false}};
+    for (const Case &c : cases) {
+        ProcessRunOptions options;
+        options.finishTimeoutMs = c.finishTimeoutMs;
+        qint64 pid = 0;
+        QByteArray stateAtEnd;
+        options.onStarted = [&](qint64 started) {
+            pid = started;
+        };
+        options.onEnded = [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (stat.open(QIODevice::ReadOnly))
+                stateAtEnd = stat.readAll().split(')').value(1).trimmed().left(1);
+        };
+        const ProcessRunResult result = ProcessTable::run(
+            QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)}, options);
+        EXPECT_EQ(result.finished, c.finished) << c.script;
+        EXPECT_EQ(stateAtEnd, QByteArray("Z")) << c.script;
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid))) << c.script;
+    }
 }
 
 TEST(ProcessTable, ThreadIdsDifferPerThread)
