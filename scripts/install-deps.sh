@@ -9,6 +9,7 @@ packages=(
     libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     adb xvfb xauth
+    fonts-font-awesome fonts-wqy-microhei
 )
 
 missing=()

@@ -2,6 +2,124 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Ask</name>
+    <message>
+        <source>Ask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入方案名</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BlueStacks_926</name>
+    <message>
+        <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start_emulator_failed_then_try_again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error game client type %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>refused game client activity %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please modify windows theme to basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>key mapping files could not be written to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>windows xp is not support bs9,please try tiantian</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Engine</name>
+    <message>
+        <source>restart_game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>refused game client package %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>last hook emulator failed to much,restart emulator later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>refused game client activity %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EngineList</name>
+    <message>
+        <source>模拟器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_detect</source>
+        <translation type="unfinished">自动检测</translation>
+    </message>
+</context>
+<context>
+    <name>GameBoxContent</name>
+    <message>
+        <source>game_stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoadingDialog</name>
+    <message>
+        <source>LoadingDialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>init_failed_please_update_soft</source>
@@ -63,6 +181,751 @@
         <source>fix success</source>
         <translation>修复成功</translation>
     </message>
+    <message>
+        <source>Corvid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>资源总计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>初始化选中账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>初始化所有账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>木头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>粮食</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>铁矿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>秘银</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总兵力/部队</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下线时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动采集</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>银矿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采联盟矿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其他设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭造兵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>造采集兵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>造高级兵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采集兵全部造</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采集兵不造骑兵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不控制兵力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>控制兵力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭研究</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>智能研究</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>研究资源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>研究发展</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>研究城防</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>研究军事</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>研究装备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭许愿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>许愿木头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>许愿粮食</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>许愿铁</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>许愿银</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭生产</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>随机生产</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>琥珀</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>兽角</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>钴矿石</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>翡翠</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>毛皮</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>草药</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>青铜</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>石榴石</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>布料</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>骨头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>玫瑰石</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>枫木</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>产绿材料</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭捐献</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>捐1级科技</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>捐2级科技</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>捐3级科技</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>允许金币捐献</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>游戏版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新浪</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开启升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>城堡</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行军</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>城墙</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校场</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>医院</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>农田</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学院</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>许愿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>市场</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大使</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仓库</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>木材低于                                不升级建筑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>粮食低于                                不升级建筑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>换号设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号切换方式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>经典模式-游戏内切换账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像模式-轮流切换模拟器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总共可用游戏账号数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号1|密码1
+账号2|密码2
+账号3|密码3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统一设置版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前镜像总数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开镜像目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动指定镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重置指定镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动初始镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>创建所有镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从列表输入账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像切换说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超简单镜像教程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>混合客户端教程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全局设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常用功能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采集相关</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找矿                       次检查黄圈</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>卡小黄圈                       秒重启游戏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采集外圈</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动开罩，每日                  点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线等待行军时间                       秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟人工上号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末队满兵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>杀人活动期间只采联盟田</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动运输资源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不运输资源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运送全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运送非粮食</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开罩保护运输资源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运送资源到                   ,  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运送资源条件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采集前先运输资源，每天                   次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>木头                    K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>粮食                    K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>铁矿                    K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>秘银                    K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>城市相关</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动每日签到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动收割资源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动联盟帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动请求帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用金锤建造</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动转盘日常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动联盟宝藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动修理城墙</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动码头卸货</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动灭火</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动治疗伤兵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动疯狂采集</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动丰收技能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动采集加成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>允许金币开罩</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>被攻击时自动开罩</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验新浪镜像游戏进度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收割设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收割模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭收割</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收割模式扎营</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收割模式采集</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收割说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可收割账号                 到       </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总收割时间                 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上号控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开启防封号（同一个号上线间隔）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>点到              点间隔              分钟       </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟器设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连续</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重启游戏失败重启模拟器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>卡屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>秒重启游戏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待进入游戏时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大等待模拟器启动时间                         秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待游戏反应最大时间                    秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟器分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>特别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常用工具</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修复BS不能放大视角</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>强制校验win7系统主题</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行截图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>挂机日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语言/Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>个人标识</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常见问题</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拍照</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapViewer</name>
+    <message>
+        <source>MapViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QCopyer</name>
@@ -121,6 +984,17 @@
         <source>unhook</source>
         <translation>空</translation>
     </message>
+    <message>
+        <source>%1d %2:%3:%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TianTian_35</name>
+    <message>
+        <source>connect_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>XMessageBox</name>
@@ -143,6 +1017,22 @@
     <message>
         <source>取消(&amp;C)</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -155,6 +155,42 @@ QMap<QString, QByteArray> interfaceImages()
         files.insert(QStringLiteral("image/") + QLatin1String(icon.name), encodePng(disc(20, icon.fill)));
     return files;
 }
+
+// Pictures the main window's style sheets name: the combo box's down arrow and the 13 x 13
+// check box indicators (a frame, and the same frame with a tick).
+QMap<QString, QByteArray> styleSheetImages()
+{
+    constexpr QRgb kFrame = 0xff5a5a00;
+    constexpr QRgb kPaper = 0xffffffff;
+    constexpr QRgb kTick = 0xff2e7d1e;
+    constexpr int kBox = 13;
+    QImage unchecked(kBox, kBox, QImage::Format_ARGB32);
+    unchecked.fill(kPaper);
+    for (int i = 0; i < kBox; ++i) {
+        unchecked.setPixel(i, 0, kFrame);
+        unchecked.setPixel(i, kBox - 1, kFrame);
+        unchecked.setPixel(0, i, kFrame);
+        unchecked.setPixel(kBox - 1, i, kFrame);
+    }
+    QImage checked = unchecked;
+    // Two pixels thick: down from (3,5) to (5,7), then up to (9,3).
+    const int tickRows[] = {5, 6, 7, 6, 5, 4, 3};
+    for (int i = 0; i < int(std::size(tickRows)); ++i) {
+        checked.setPixel(3 + i, tickRows[i], kTick);
+        checked.setPixel(3 + i, tickRows[i] + 1, kTick);
+    }
+    QImage arrow(9, 5, QImage::Format_ARGB32);
+    arrow.fill(0);
+    for (int row = 0; row < 5; ++row) {
+        for (int x = row; x < 9 - row; ++x)
+            arrow.setPixel(x, row, kFrame);
+    }
+    QMap<QString, QByteArray> files;
+    files.insert(QStringLiteral("image/checkbox_unchecked.png"), encodePng(unchecked));
+    files.insert(QStringLiteral("image/checkbox_checked.png"), encodePng(checked));
+    files.insert(QStringLiteral("image/array_down.png"), encodePng(arrow));
+    return files;
+}
 } // namespace
 
 QImage PlaceholderGenerator::templateImage(const QString &name, int width, int height)
@@ -215,9 +251,10 @@ QMap<QString, QByteArray> PlaceholderGenerator::files()
                          encodeBmp24(glyphImage(group, QLatin1String(part))));
         }
     }
-    const QMap<QString, QByteArray> images = interfaceImages();
-    for (auto it = images.constBegin(); it != images.constEnd(); ++it)
-        files.insert(it.key(), it.value());
+    for (const QMap<QString, QByteArray> &images : {interfaceImages(), styleSheetImages()}) {
+        for (auto it = images.constBegin(); it != images.constEnd(); ++it)
+            files.insert(it.key(), it.value());
+    }
     return files;
 }
 

@@ -1,0 +1,97 @@
+#include "ui/xmessagebox.h"
+
+#include "ui/windowplacement.h"
+#include "ui/xhelper.h"
+#include "ui_xmessagebox.h"
+
+namespace {
+constexpr QChar kCloseGlyph(0xF00D);
+constexpr int kCloseGlyphPixels = 10;
+
+// How each kind looks; the titles are translated in context "XMessageBox".
+struct KindLook
+{
+    const char *iconStyle;
+    const char *title;
+    bool cancelShown;
+};
+const KindLook kKindLooks[] = {
+    {"border-image: url(:/image/info.png);", QT_TRANSLATE_NOOP("XMessageBox", "Info"), false},
+    {"border-image: url(:/image/question.png);", QT_TRANSLATE_NOOP("XMessageBox", "Question"), true},
+    {"border-image: url(:/image/error.png);", QT_TRANSLATE_NOOP("XMessageBox", "Error"), false},
+};
+
+int runMessageBox(const QString &text, XMessageBoxKind kind, QWidget *parent)
+{
+    auto *box = new XMessageBox(nullptr);
+    box->setMessage(text, static_cast<int>(kind));
+    if (parent)
+        box->move(anchorCentredPos(anchorArea(parent), box->size()));
+    return box->exec();
+}
+} // namespace
+
+XMessageBox::XMessageBox(QWidget *parent) : QDialog(parent), m_ui(new Ui::XMessageBox)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    XHelper *helper = XHelper::instance();
+    helper->setScaledPixmap(m_ui->lab_Ico, QStringLiteral(":/image/app_72.ico"));
+    helper->setIconGlyph(m_ui->btnMenu_Close, kCloseGlyph, kCloseGlyphPixels);
+    connect(m_ui->btnMenu_Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    helper->centreOnDesktop(this);
+}
+
+XMessageBox::~XMessageBox()
+{
+    delete m_ui;
+}
+
+void XMessageBox::setMessage(const QString &text, int kind)
+{
+    if (kind >= 0 && kind < int(std::size(kKindLooks))) {
+        const KindLook &look = kKindLooks[kind];
+        m_ui->labIcoMain->setStyleSheet(QLatin1String(look.iconStyle));
+        m_ui->btnCancel->setVisible(look.cancelShown);
+        m_ui->lab_Title->setText(tr(look.title));
+    }
+    m_ui->labInfo->setText(text);
+}
+
+void XMessageBox::on_btnOk_clicked()
+{
+    done(1);
+    close();
+}
+
+void XMessageBox::mousePressEvent(QMouseEvent *event)
+{
+    m_drag.press(this, event);
+}
+
+void XMessageBox::mouseReleaseEvent(QMouseEvent *)
+{
+    m_drag.release();
+}
+
+void XMessageBox::mouseMoveEvent(QMouseEvent *event)
+{
+    m_drag.move(this, event);
+}
+
+void xMessageBoxError(QString text, QWidget *parent)
+{
+    runMessageBox(text, XMessageBoxKind::Error, parent);
+}
+
+void xMessageBoxInfo(QString text, QWidget *parent)
+{
+    runMessageBox(text, XMessageBoxKind::Information, parent);
+}
+
+int xMessageBoxQuestion(QString text, QWidget *parent)
+{
+    return runMessageBox(text, XMessageBoxKind::Question, parent);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/windowdrag.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class XMessageBox;
+}
+
+// The kinds of message box; setMessage takes them as int, and any other value leaves the
+// form's own look (information icon, title "Info", Cancel shown).
+enum class XMessageBoxKind { Information = 0, Question = 1, Error = 2 };
+
+// The program's own frameless message box: a title bar with a close glyph, an icon, the text
+// and OK (and, for a question, Cancel). It deletes itself when closed, so it never outlives its
+// modal run. The user moves it by dragging its title or text area.
+class XMessageBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit XMessageBox(QWidget *parent = nullptr);
+    ~XMessageBox() override;
+
+    // The text (plain or rich, detected) and, for the three kinds, icon, title and Cancel.
+    void setMessage(const QString &text, int kind);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private slots:
+    void on_btnOk_clicked();
+
+private:
+    Ui::XMessageBox *m_ui;
+    WindowDrag m_drag;
+};
+
+// Modal message boxes in one call. Each box is a top-level window centred on the desktop, or
+// over the parent when one is given; the question returns 1 for OK and 0 for anything else
+// (Cancel, the close glyph, Esc).
+void xMessageBoxError(QString text, QWidget *parent = nullptr);
+void xMessageBoxInfo(QString text, QWidget *parent = nullptr);
+int xMessageBoxQuestion(QString text, QWidget *parent = nullptr);
