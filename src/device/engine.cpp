@@ -9,9 +9,9 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "platform/clock.h"
-#include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/processtable.h"
+#include "platform/windowsystem.h"
 #include "runtime/gameboxcontent.h"
 
 #include <QDebug>
@@ -370,8 +370,7 @@ void Engine::recordCallingThread()
 
 QSize Engine::clientSizeOf(int hwnd)
 {
-    const Desktop::WindowPtr window = Desktop::instance().window(hwnd);
-    return window ? window->clientSize() : QSize(0, 0);
+    return WindowSystem::clientSize(hwnd);
 }
 
 bool Engine::setDeviceStatusOfThread(quint32 threadId, DeviceStatus status)

@@ -114,7 +114,8 @@ public:
     // The process listening on the port in "netstat -ano" output, 0 when none.
     static qint64 adbPortListener(const QString &netstatOutput, const QString &port);
 
-    // The client size of a window of the desktop; an empty size for no window.
+    // The client size of a window, as the window system tells it; an invalid size when there is
+    // no such window (none found yet, or closed).
     static QSize clientSizeOf(int hwnd);
 
     GameBoxContent *content() const { return m_content; }

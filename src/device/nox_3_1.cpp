@@ -4,6 +4,7 @@
 #include "core/systemtools.h"
 #include "device/qdmsoft.h"
 #include "device/vboxengines.h"
+#include "platform/automationplugin.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 
@@ -158,9 +159,9 @@ bool Nox_3_1::lock()
 
 int Nox_3_1::renderWindow()
 {
-    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), Qdmsoft::ByTitle,
-                                                Qdmsoft::Contains, QLatin1String(kRenderProcess),
-                                                Qdmsoft::ByProcessName, Qdmsoft::Contains);
+    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), AutomationPlugin::ByTitle,
+                                                AutomationPlugin::Contains, QLatin1String(kRenderProcess),
+                                                AutomationPlugin::ByProcessName, AutomationPlugin::Contains);
 }
 
 int Nox_3_1::topWindow()
@@ -236,8 +237,9 @@ QString Nox_3_1::processDirectory(int hwnd)
 bool Nox_3_1::windowEnumNotEmpty(int hwnd)
 {
     return !Qdmsoft::instance()
-                ->EnumWindowSuper(QString::number(hwnd), Qdmsoft::ByOwner, Qdmsoft::Contains, QString(),
-                                  Qdmsoft::ByTitle, Qdmsoft::Contains, 0)
+                ->EnumWindowSuper(QString::number(hwnd), AutomationPlugin::ByOwner,
+                                  AutomationPlugin::Contains, QString(), AutomationPlugin::ByTitle,
+                                  AutomationPlugin::Contains, 0)
                 .isEmpty();
 }
 

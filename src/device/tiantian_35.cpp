@@ -5,6 +5,7 @@
 #include "core/systemtools.h"
 #include "device/qdmsoft.h"
 #include "device/vboxengines.h"
+#include "platform/automationplugin.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "runtime/gameboxcontent.h"
@@ -176,9 +177,9 @@ bool TianTian_35::lock()
 
 int TianTian_35::renderWindow()
 {
-    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), Qdmsoft::ByTitle,
-                                                Qdmsoft::Contains, QLatin1String(kRenderProcess),
-                                                Qdmsoft::ByProcessName, Qdmsoft::Contains);
+    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), AutomationPlugin::ByTitle,
+                                                AutomationPlugin::Contains, QLatin1String(kRenderProcess),
+                                                AutomationPlugin::ByProcessName, AutomationPlugin::Contains);
 }
 
 int TianTian_35::topWindow()

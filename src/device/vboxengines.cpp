@@ -8,7 +8,6 @@
 #include "device/engine.h"
 #include "device/qdmsoft.h"
 #include "platform/clock.h"
-#include "platform/desktop.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "runtime/gameboxcontent.h"
