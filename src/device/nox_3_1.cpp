@@ -114,6 +114,8 @@ bool Nox_3_1::startEmulator()
         return false;
     VBoxEngines::startUntilUp(
         *this, textContext(), [this] { launchClone(); }, [this] { return waitStarted(); });
+    if (!isBoxActive())
+        return false; // stopped while it started: whatever came up is not this box's any more
     refreshWindows();
     return isAlive();
 }

@@ -121,6 +121,8 @@ bool TianTian_35::startEmulator()
         return false;
     VBoxEngines::startUntilUp(
         *this, textContext(), [this] { launchProcess(); }, [this] { return waitStarted(); });
+    if (!isBoxActive())
+        return false; // stopped while it started: whatever came up is not this box's any more
     refreshWindows();
     // Connecting reads the machine file again: the two serials differ when its port changed.
     if (connectDevice() == adbSerial())
