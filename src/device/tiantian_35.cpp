@@ -241,12 +241,13 @@ bool TianTian_35::checkResolution()
 
 TianTian_35::Launch TianTian_35::launchCommand() const
 {
-    if (m_vboxId == QLatin1String(kDefaultInstance))
+    const QString id = m_vboxId;
+    if (id == QLatin1String(kDefaultInstance))
         return {Paths::joinWindowsPath(m_path, QLatin1String(kLauncher)), QString()};
-    const int number = instanceNumberOf(m_vboxId);
-    const QString title = number < 1 ? m_vboxId : kChineseName + QString::number(number);
+    const int number = instanceNumberOf(id);
+    const QString title = number < 1 ? id : kChineseName + QString::number(number);
     return {Paths::joinWindowsPath(m_path, QLatin1String(kPlayer)),
-            QString::fromLatin1(kLaunchArguments).arg(m_vboxId, title)};
+            QString::fromLatin1(kLaunchArguments).arg(id, title)};
 }
 
 void TianTian_35::launchProcess()
