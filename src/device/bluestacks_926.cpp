@@ -7,7 +7,6 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "platform/clock.h"
-#include "platform/desktop.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "runtime/gameboxcontent.h"

@@ -9,9 +9,9 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "platform/clock.h"
-#include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/processtable.h"
+#include "platform/windowsystem.h"
 #include "runtime/gameboxcontent.h"
 
 #include <QDebug>
@@ -38,6 +38,19 @@ constexpr int kHiddenPos = -2000;
 constexpr int kCaptureWidth = 517;
 constexpr int kCaptureHeight = 690;
 } // namespace
+
+EngineText &EngineText::operator=(const QString &text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_text = text;
+    return *this;
+}
+
+QString EngineText::value() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_text;
+}
 
 Engine::Engine(QObject *parent) : QObject(parent)
 {
@@ -67,9 +80,9 @@ void Engine::setContent(GameBoxContent *content)
         return; // an engine serves one box for its whole life
     m_contentSet = true;
     m_content = content;
-    m_content->setGameSettingValue(QStringLiteral("EmulatorPath"), m_path);
-    m_content->setGameSettingValue(QStringLiteral("EmulatorType"), m_typeName);
-    m_content->setGameSettingValue(QStringLiteral("EmulatorVersion"), m_version);
+    m_content->setGameSettingValue(QStringLiteral("EmulatorPath"), m_path.value());
+    m_content->setGameSettingValue(QStringLiteral("EmulatorType"), m_typeName.value());
+    m_content->setGameSettingValue(QStringLiteral("EmulatorVersion"), m_version.value());
     connect(m_content, &GameBoxContent::zoomViewAngle, this, &Engine::on_zoomViewAngle, Qt::DirectConnection);
 }
 
@@ -180,7 +193,10 @@ bool Engine::restartGame()
         Clock::instance().sleepMs(2000);
         m_content->dm()->clickAt(x, y, 1, 30);
     } else {
-        startGameByAdb();
+        // An activity that is refused starts nothing: there is no game to wait for.
+        startGameByActivity(client.activity);
+        if (!isValidActivity(client.activity))
+            return false;
     }
     m_content->waitEnterGame();
     return true;
@@ -217,10 +233,11 @@ bool Engine::isSameEngine(Engine *other)
 {
     if (!other)
         return false;
-    if (m_renderWindow != 0 && m_renderWindow == other->m_renderWindow)
+    const int window = m_renderWindow;
+    if (window != 0 && window == other->m_renderWindow)
         return true;
     return instanceFlag() == other->instanceFlag() && emulatorPath() == other->emulatorPath() &&
-           m_vboxId == other->m_vboxId;
+           vboxId() == other->vboxId();
 }
 
 int Engine::renderWindow()
@@ -312,9 +329,13 @@ QString Engine::captureToFile()
     const QString targetDir = Paths::programDir() + QStringLiteral("/Corvid/pic/capture/");
     QDir().mkpath(targetDir);
     // While the box's thread works (starting, running or stopping) it owns the binding and the
-    // engine's window fields: capture through its binding and leave both alone.
-    if (!m_content->isStopped())
+    // engine's window fields: capture through its binding and leave both alone. A stopped box
+    // cannot start while the lock is held, so its emulator stays ours until it is unbound.
+    std::unique_lock<std::mutex> hold(m_captureLock);
+    if (!m_content->isStopped()) {
+        hold.unlock();
         return captureBoundWindow(targetDir);
+    }
     if (!isAlive() || !lock())
         return {};
     const QString target = captureBoundWindow(targetDir);
@@ -356,12 +377,6 @@ QMap<int, GameClient> Engine::gameClientTable()
     return g_gameClients;
 }
 
-Engine *Engine::engineOfThread(quint32 threadId)
-{
-    QMutexLocker lock(&g_threadsMutex);
-    return g_threadEngines.value(threadId, nullptr);
-}
-
 void Engine::recordCallingThread()
 {
     QMutexLocker lock(&g_threadsMutex);
@@ -370,8 +385,7 @@ void Engine::recordCallingThread()
 
 QSize Engine::clientSizeOf(int hwnd)
 {
-    const Desktop::WindowPtr window = Desktop::instance().window(hwnd);
-    return window ? window->clientSize() : QSize(0, 0);
+    return WindowSystem::clientSize(hwnd);
 }
 
 bool Engine::setDeviceStatusOfThread(quint32 threadId, DeviceStatus status)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <mutex>
 
 class GameBoxContent;
 
@@ -32,13 +33,34 @@ struct AdbDeviceEntry
     }
 };
 
+// A text field of an engine that the box's threads write while the GUI thread reads it: every
+// read is a copy taken under the field's own lock.
+class EngineText
+{
+public:
+    EngineText() = default;
+    EngineText(const EngineText &) = delete;
+    EngineText &operator=(const EngineText &) = delete;
+
+    EngineText &operator=(const QString &text);
+    operator QString() const { return value(); }
+    QString value() const;
+    bool isEmpty() const { return value().isEmpty(); }
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_text;
+};
+
 // One Android emulator instance on this machine: where it is installed, its version, windows,
 // process and adb device, and how the game is started inside it. Each emulator line is a
 // subclass; the base gives the shared behaviour and answers false for what a line must supply.
 //
 // An engine serves one box (setContent) and runs on that box's thread, on the box manager's
 // worker while the box is linked, and on the GUI thread for its name and captures. The device
-// status is also written by the adb keeper's thread.
+// status is also written by the adb keeper's thread. So the fields are atomics or guarded texts,
+// and the GUI's capture of a stopped box, which binds the window itself, excludes the box's start
+// through the capture lock.
 class Engine : public QObject
 {
     Q_OBJECT
@@ -91,7 +113,14 @@ public:
     // "%s" of the text itself is split between two commands.
     static QStringList inputTextArguments(const QString &text);
 
+    // A picture of the box's emulator in a new file of the capture folder; empty when there is
+    // none. A running box is captured through its own binding. A stopped box's emulator is bound,
+    // captured and unbound here, under the capture lock.
     QString captureToFile();
+    // Held while a capture of the stopped box binds, captures and unbinds. Whatever starts the box
+    // takes it for the change of status, so the start waits for such a capture to end and a
+    // capture never binds, rewrites the window fields of, or unbinds a box that has started.
+    std::mutex &captureLock() { return m_captureLock; }
     QString packageName(int type);
 
     static GameClient gameClient(int type);
@@ -99,8 +128,6 @@ public:
     static void setGameClients(const QMap<int, GameClient> &clients);
     static QMap<int, GameClient> gameClientTable();
 
-    // The engine whose thread made adb calls (connectDevice records it), or nullptr.
-    static Engine *engineOfThread(quint32 threadId);
     // Sets the device status of the thread's engine, if it has one; safe against the engine
     // being destroyed meanwhile.
     static bool setDeviceStatusOfThread(quint32 threadId, DeviceStatus status);
@@ -114,7 +141,8 @@ public:
     // The process listening on the port in "netstat -ano" output, 0 when none.
     static qint64 adbPortListener(const QString &netstatOutput, const QString &port);
 
-    // The client size of a window of the desktop; an empty size for no window.
+    // The client size of a window, as the window system tells it; an invalid size when there is
+    // no such window (none found yet, or closed).
     static QSize clientSizeOf(int hwnd);
 
     GameBoxContent *content() const { return m_content; }
@@ -148,18 +176,21 @@ protected:
     // Captures the box's emulator into a uniquely named file of the capture folder.
     QString captureBoundWindow(const QString &targetDir);
 
-    int m_visible = 1;
-    int m_renderWindow = 0;
-    int m_topWindow = 0;
-    int m_processId = 0;
-    QString m_vboxId;
-    QString m_vboxDirectory;
-    QString m_version;
-    QString m_path;
-    QString m_displayName;
-    QString m_adbSerial;
-    QString m_typeName;
+    std::atomic<int> m_visible{1};
+    std::atomic<int> m_renderWindow{0};
+    std::atomic<int> m_topWindow{0};
+    std::atomic<int> m_processId{0};
+    EngineText m_vboxId;
+    EngineText m_vboxDirectory;
+    EngineText m_version;
+    EngineText m_path;
+    EngineText m_displayName;
+    EngineText m_adbSerial;
+    EngineText m_typeName;
     GameBoxContent *m_content = nullptr;
     bool m_contentSet = false;
     std::atomic<int> m_deviceStatus{DeviceOffline};
+
+private:
+    std::mutex m_captureLock;
 };

@@ -4,6 +4,7 @@
 #include "core/systemtools.h"
 #include "device/qdmsoft.h"
 #include "device/vboxengines.h"
+#include "platform/automationplugin.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 
@@ -113,6 +114,8 @@ bool Nox_3_1::startEmulator()
         return false;
     VBoxEngines::startUntilUp(
         *this, textContext(), [this] { launchClone(); }, [this] { return waitStarted(); });
+    if (!isBoxActive())
+        return false; // stopped while it started: whatever came up is not this box's any more
     refreshWindows();
     return isAlive();
 }
@@ -158,9 +161,9 @@ bool Nox_3_1::lock()
 
 int Nox_3_1::renderWindow()
 {
-    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), Qdmsoft::ByTitle,
-                                                Qdmsoft::Contains, QLatin1String(kRenderProcess),
-                                                Qdmsoft::ByProcessName, Qdmsoft::Contains);
+    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), AutomationPlugin::ByTitle,
+                                                AutomationPlugin::Contains, QLatin1String(kRenderProcess),
+                                                AutomationPlugin::ByProcessName, AutomationPlugin::Contains);
 }
 
 int Nox_3_1::topWindow()
@@ -236,8 +239,9 @@ QString Nox_3_1::processDirectory(int hwnd)
 bool Nox_3_1::windowEnumNotEmpty(int hwnd)
 {
     return !Qdmsoft::instance()
-                ->EnumWindowSuper(QString::number(hwnd), Qdmsoft::ByOwner, Qdmsoft::Contains, QString(),
-                                  Qdmsoft::ByTitle, Qdmsoft::Contains, 0)
+                ->EnumWindowSuper(QString::number(hwnd), AutomationPlugin::ByOwner,
+                                  AutomationPlugin::Contains, QString(), AutomationPlugin::ByTitle,
+                                  AutomationPlugin::Contains, 0)
                 .isEmpty();
 }
 

@@ -56,15 +56,12 @@ const char kProgId[] = "dm.dmsoft";
 
 std::atomic<Qdmsoft *> g_instance{nullptr};
 QMutex g_instanceMutex;
-
-QMutex g_folderMutex;
-QString g_pluginFolder;
 } // namespace
 
 Qdmsoft::Qdmsoft(QObject *parent) : QObject(parent), m_driver(std::make_unique<DispatchDriver>())
 {
-    // The server is built into the program, so there is no loader to call and no library to
-    // register before creating it.
+    // Making "dm.dmsoft" creatable from the plug-in's files (AutomationPlugin::folder) is the
+    // dispatch layer's part; the program registers nothing itself.
     const bool created = m_driver->createDispatch(QString::fromLatin1(kProgId));
     debugLog(QStringLiteral("create dm result %1").arg(created ? 1 : 0));
 }
@@ -93,18 +90,6 @@ void Qdmsoft::releaseInstance()
 {
     QMutexLocker lock(&g_instanceMutex);
     delete g_instance.exchange(nullptr, std::memory_order_acq_rel);
-}
-
-void Qdmsoft::setPluginFolder(const QString &folder)
-{
-    QMutexLocker lock(&g_folderMutex);
-    g_pluginFolder = folder;
-}
-
-QString Qdmsoft::pluginFolder()
-{
-    QMutexLocker lock(&g_folderMutex);
-    return g_pluginFolder;
 }
 
 QList<QPoint> Qdmsoft::parseXYLists(const QString &text)

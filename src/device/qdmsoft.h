@@ -11,18 +11,19 @@
 
 class DispatchDriver;
 
-// The program's road to the screen-automation server "dm.dmsoft": window look-ups, window state
+// The program's road to the screen-automation plug-in "dm.dmsoft": window look-ups, window state
 // and position, binding to an emulator's render window, captures, colour counts and searches,
 // text reading, mouse and keys. There is one process-wide instance (instance()) for the window
 // work of the engines, and one instance per box, owned by the box's picture search.
 //
-// Every operation calls the server method of the same name once, by its dispatch id, and answers
-// the server's result unchanged unless said otherwise. When the server could not be created every
-// call answers at once: 0, an empty text, the point (0, 0) or an empty list. Conventions of the
-// arguments (rectangles, colour patterns, multi-colour shapes) are the server's; see
-// AutomationServer, ColorPattern and MultiColorShape.
+// Every operation calls the plug-in method of the same name once, by its dispatch id, and answers
+// the plug-in's result unchanged unless said otherwise. When the plug-in object could not be
+// created every call answers at once: 0, an empty text, the point (0, 0) or an empty list. The
+// arguments follow the plug-in's conventions (rectangles, colour patterns, multi-colour shapes;
+// see ColorPattern and MultiColorShape); the flags of its window searches and the folder its
+// files lie in are AutomationPlugin's.
 //
-// The wrapper takes no lock: the server answers each call of an instance in turn.
+// The wrapper takes no lock: the plug-in answers each call of an object in turn.
 class Qdmsoft : public QObject
 {
     Q_OBJECT
@@ -36,26 +37,19 @@ public:
     // instance() makes a new one.
     static void releaseInstance();
 
-    // The folder the plug-in's files were copied to; the main window sets it before any instance
-    // is made. The built-in server needs no files, so only the Windows loader would read it.
-    static void setPluginFolder(const QString &folder);
-    static QString pluginFolder();
-
     // Reads a point-list result, "x1,x2,...|y1,y2,...": exactly two "|"-separated parts or the
     // list is empty; points pair up to the shorter of the two lists; a text that is not a number
     // reads as 0.
     static QList<QPoint> parseXYLists(const QString &text);
 
-    // What FindWindowSuper and EnumWindowSuper compare a text with, and how.
-    enum SearchFlag : int { ByTitle = 0, ByProcessName = 1, ByClass = 2, ByProcessId = 3, ByOwner = 4 };
-    enum SearchType : int { Contains = 0, Equals = 1 };
     // A multi-colour shape is the first colour pattern, ",", and the offset list: split at the
     // first ",", the offset list empty when there is none.
     static void splitMultiColor(const QString &shape, QString &firstColor, QString &offsetList);
 
     bool isCreated() const;
 
-    // Windows (process-wide instance).
+    // Windows (process-wide instance). The flags and types of the two searches are
+    // AutomationPlugin::SearchFlag and AutomationPlugin::SearchType.
     int FindWindow(const QString &className, const QString &title);
     int FindWindowSuper(const QString &text1, int flag1, int type1, const QString &text2, int flag2,
                         int type2);
@@ -86,7 +80,7 @@ public:
 
     // Captures.
     int Capture(int x1, int y1, int x2, int y2, const QString &file);
-    // A complete BMP of the rectangle: its address and byte size, owned by the server and valid
+    // A complete BMP of the rectangle: its address and byte size, owned by the plug-in and valid
     // until this instance's next GetScreenDataBmp. Null and 0 when the capture failed.
     int GetScreenDataBmp(int x1, int y1, int x2, int y2, const uchar *&data, int &size);
     int ImageToBmp(const QString &picture, const QString &bmpFile);
@@ -94,7 +88,7 @@ public:
 
     // Colours and searches.
     int GetColorNum(int x1, int y1, int x2, int y2, const QString &color, double sim);
-    // The found point; (-1, -1) when the server found nothing.
+    // The found point; (-1, -1) when the plug-in found nothing.
     QPoint FindMultiColor(int x1, int y1, int x2, int y2, const QString &shape, double sim, int dir);
     QList<QPoint> findMultiColorPoints(int x1, int y1, int x2, int y2, const QString &shape, double sim,
                                        int dir);

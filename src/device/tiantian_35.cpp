@@ -5,6 +5,7 @@
 #include "core/systemtools.h"
 #include "device/qdmsoft.h"
 #include "device/vboxengines.h"
+#include "platform/automationplugin.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "runtime/gameboxcontent.h"
@@ -120,6 +121,8 @@ bool TianTian_35::startEmulator()
         return false;
     VBoxEngines::startUntilUp(
         *this, textContext(), [this] { launchProcess(); }, [this] { return waitStarted(); });
+    if (!isBoxActive())
+        return false; // stopped while it started: whatever came up is not this box's any more
     refreshWindows();
     // Connecting reads the machine file again: the two serials differ when its port changed.
     if (connectDevice() == adbSerial())
@@ -176,9 +179,9 @@ bool TianTian_35::lock()
 
 int TianTian_35::renderWindow()
 {
-    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), Qdmsoft::ByTitle,
-                                                Qdmsoft::Contains, QLatin1String(kRenderProcess),
-                                                Qdmsoft::ByProcessName, Qdmsoft::Contains);
+    return Qdmsoft::instance()->FindWindowSuper(QLatin1String(kRenderTitle), AutomationPlugin::ByTitle,
+                                                AutomationPlugin::Contains, QLatin1String(kRenderProcess),
+                                                AutomationPlugin::ByProcessName, AutomationPlugin::Contains);
 }
 
 int TianTian_35::topWindow()
@@ -238,12 +241,13 @@ bool TianTian_35::checkResolution()
 
 TianTian_35::Launch TianTian_35::launchCommand() const
 {
-    if (m_vboxId == QLatin1String(kDefaultInstance))
+    const QString id = m_vboxId;
+    if (id == QLatin1String(kDefaultInstance))
         return {Paths::joinWindowsPath(m_path, QLatin1String(kLauncher)), QString()};
-    const int number = instanceNumberOf(m_vboxId);
-    const QString title = number < 1 ? m_vboxId : kChineseName + QString::number(number);
+    const int number = instanceNumberOf(id);
+    const QString title = number < 1 ? id : kChineseName + QString::number(number);
     return {Paths::joinWindowsPath(m_path, QLatin1String(kPlayer)),
-            QString::fromLatin1(kLaunchArguments).arg(m_vboxId, title)};
+            QString::fromLatin1(kLaunchArguments).arg(id, title)};
 }
 
 void TianTian_35::launchProcess()

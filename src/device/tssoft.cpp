@@ -215,7 +215,7 @@ const uchar *TSSoft::GetScreenData(int x1, int y1, int x2, int y2)
 
 int TSSoft::GetColorNum(int x1, int y1, int x2, int y2, const QString &color, double sim)
 {
-    // The ts server has no colour count, so the wrapper counts over the screen data. The
+    // The ts plug-in has no colour count, so the wrapper counts over the screen data. The
     // similarity is not used: the colours' own deviations decide.
     Q_UNUSED(sim)
     if (x2 <= x1 || y2 <= y1)

@@ -11,10 +11,10 @@
 
 class DispatchDriver;
 
-// A second wrapper of the same shape as Qdmsoft, over the automation server "ts.tssoft". Nothing
+// A second wrapper of the same shape as Qdmsoft, over the screen-automation plug-in "ts.tssoft". Nothing
 // in the program makes one; it is kept, built and tested so that it could stand in for Qdmsoft.
 // Operations named after a Qdmsoft operation take the same arguments and mean the same; the
-// others are the ts server's own. Operations the ts server lacks answer 0 or an empty text
+// others are the ts plug-in's own. Operations the ts plug-in lacks answer 0 or an empty text
 // without calling it.
 class TSSoft : public QObject
 {
@@ -58,7 +58,7 @@ public:
     const uchar *GetScreenData(int x1, int y1, int x2, int y2);
     // Counted here from GetScreenData; each pixel counts once.
     int GetColorNum(int x1, int y1, int x2, int y2, const QString &color, double sim);
-    // The ts server has no BMP capture: asks for the screen data and answers 0.
+    // The ts plug-in has no BMP capture: asks for the screen data and answers 0.
     int GetScreenDataBmp(int x1, int y1, int x2, int y2, const uchar *&data, int &size);
 
     // Colour search.
@@ -118,7 +118,7 @@ public:
     int KeyPressChar(const QString &key);
     int KeyPressStr(const QString &key);
 
-    // Not offered by the ts server: nothing is called.
+    // Not offered by the ts plug-in: nothing is called.
     int EnableMouseSync(int enable, int timeoutMs);
     QString EnumWindowSuper(const QString &text1, int flag1, int type1, const QString &text2, int flag2,
                             int type2, int sort);

@@ -8,7 +8,6 @@
 #include "device/engine.h"
 #include "device/qdmsoft.h"
 #include "platform/clock.h"
-#include "platform/desktop.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "runtime/gameboxcontent.h"
@@ -58,9 +57,11 @@ QString VBoxEngines::machineFile(const QString &vboxDirectory, const QString &vb
 QString VBoxEngines::forwardedPort(const QString &machineText, const QString &ruleName,
                                    const QString &defaultPort)
 {
+    // Within the rule's own element: a machine file written on one line holds every rule there,
+    // and the port of the next one is not this rule's.
     const QRegularExpression rule(
-        QStringLiteral("<Forwarding name=\"%1\"[ \\S]+>").arg(QRegularExpression::escape(ruleName)));
-    static const QRegularExpression hostPort(QStringLiteral("hostport=\"(\\d+)\""));
+        QStringLiteral("<Forwarding name=\"%1\"[^<>]*>").arg(QRegularExpression::escape(ruleName)));
+    static const QRegularExpression hostPort(QStringLiteral("\\bhostport=\"(\\d+)\""));
     const QRegularExpressionMatch ruleMatch = rule.match(machineText);
     if (!ruleMatch.hasMatch())
         return defaultPort;
@@ -111,6 +112,11 @@ bool VBoxEngines::checkResolution(Engine &engine, int renderWindow, const char *
     const QSize size = Engine::clientSizeOf(renderWindow);
     if (size == QSize(kRenderWidth, kRenderHeight))
         return true;
+    if (!size.isValid()) {
+        // No render window yet: the emulator is not ready, which says nothing of its size.
+        debugLog(QStringLiteral("render window not ready"));
+        return false;
+    }
     if (GameBoxContent *content = engine.content()) {
         content->stop(true);
         content->logger()->logLevel1(
@@ -162,16 +168,20 @@ bool VBoxEngines::waitStarted(Engine &engine, const std::function<bool()> &isSta
     if (!engine.content())
         return false;
     const int seconds = engine.content()->properties()->intValue(QLatin1String(kWaitSetting));
-    for (int i = 0; i < seconds; ++i) {
-        if (!boxActive(engine))
-            break;
+    bool started = false;
+    for (int i = 0; i < seconds && boxActive(engine); ++i) {
         if (i >= kFirstReadinessSecond && isStarted()) {
+            started = true;
             Clock::instance().sleepMs(kWaitStepMs);
             break;
         }
         Clock::instance().sleepMs(kWaitStepMs);
     }
-    return engine.isAlive() && engine.deviceStatus() == DeviceOnline;
+    // A wait that ran out asks once more: one no longer than the first readiness second would
+    // otherwise never ask, and only the question takes the instance's windows and connects adb.
+    if (!started && boxActive(engine))
+        isStarted();
+    return boxActive(engine) && engine.isAlive() && engine.deviceStatus() == DeviceOnline;
 }
 
 bool VBoxEngines::startUntilUp(Engine &engine, const char *context, const std::function<void()> &launch,

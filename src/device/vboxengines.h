@@ -39,8 +39,9 @@ int numberAfterLastUnderscore(const QString &name);
 // The folder of the executable of the window's process, with "/" separators and a trailing "/".
 QString processDirectory(int hwnd);
 
-// Whether the render window has the size the program works with. When it does not, the box stops
-// and its log tells the user which size to set.
+// Whether the render window has the size the program works with. When it has another, the box
+// stops and its log tells the user which size to set; a render window that is not there (yet) is
+// only not ready.
 bool checkResolution(Engine &engine, int renderWindow, const char *context);
 // Restores the render window and checks that its size is right, that the adb serial stands
 // (connecting the device) and, when asked, that the device is online.
@@ -50,9 +51,9 @@ bool settingsRight(Engine &engine, int renderWindow, const char *context, bool r
 // the settings were found right.
 bool repairSettings(Engine &engine, const char *context, const std::function<bool()> &checkSettings);
 
-// Waits up to "SettingMaxWaitStartEmulatorTime" seconds for the launched instance, asking
-// isStarted once a second from the twelfth second on, while the box is active. True when the
-// engine is then alive and its device online.
+// Waits up to "SettingMaxWaitStartEmulatorTime" seconds for the launched instance while the box is
+// active, asking isStarted once a second from the twelfth second on and once more when the time
+// has run out. True when the box is still active and the engine alive with its device online.
 bool waitStarted(Engine &engine, const std::function<bool()> &isStarted);
 // Launches the instance and waits for it (wait: true when it is up); while it does not come up
 // and the box stays active, quits it and launches again. True when it came up.

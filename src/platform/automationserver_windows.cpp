@@ -1,6 +1,7 @@
 // Window look-ups, window state and binding.
 #include "platform/automationserver.h"
 
+#include "platform/automationplugin.h"
 #include "platform/desktop.h"
 
 #include <QStringList>
@@ -8,28 +9,7 @@
 #include <iterator>
 
 namespace {
-// What the flag of FindWindowSuper and EnumWindowSuper compares a text with.
-enum SearchFlag {
-    ByTitle = 0, // the window title
-    // The file name of the owning process's executable ("Nox.exe"). The emulators' render-window
-    // look-ups pair a title with "Nox" or "TianTianPlayer" under this flag, while the same
-    // windows' class is "Qt5QWindowIcon": only the process name can match both.
-    ByProcessName = 1,
-    ByClass = 2,     // the window class name
-    ByProcessId = 3, // the owning process id, decimal
-    // The owner window's handle, decimal: finds the pop-ups and dialogs that window owns (its
-    // child windows are not among them). The Nox start check asks this of the emulator's top
-    // window: a non-empty answer means the emulator still shows a pop-up of its own (a start-up
-    // progress box or an error dialog), so the instance does not count as started yet.
-    ByOwner = 4,
-};
-
-// What the type of FindWindowSuper and EnumWindowSuper asks of a text comparison; letter case is
-// ignored in both. Numbers (process ids and handles) always compare as equal numbers.
-enum SearchType {
-    Contains = 0,
-    Equals = 1,
-};
+using namespace AutomationPlugin;
 
 // The window states that SetWindowState can set.
 struct StateChange

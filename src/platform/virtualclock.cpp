@@ -13,12 +13,24 @@ qint64 VirtualClock::msecsSinceEpoch() const
 
 void VirtualClock::sleepMs(qint64 ms)
 {
+    std::function<void()> onSafetyStop;
+    bool stopped = false;
     {
         QMutexLocker lock(&m_mutex);
         if (ms > 0) {
             m_now += ms;
             m_slept += ms;
         }
+        if (m_safetyStop >= 0 && m_slept > m_safetyStop) {
+            stopped = true;
+            onSafetyStop = std::move(m_onSafetyStop);
+            m_safetyStop = -1; // the first thread past it reports
+        }
+    }
+    if (stopped) {
+        if (onSafetyStop)
+            onSafetyStop();
+        qFatal("the code under test slept past the virtual clock's safety stop");
     }
     runDue();
     // Lets other threads run, so loops that sleep under a virtual clock do not starve them.
@@ -50,6 +62,13 @@ void VirtualClock::callAt(qint64 msecs, std::function<void()> callback)
         m_callbacks.emplace(msecs, std::move(callback));
     }
     runDue();
+}
+
+void VirtualClock::setSafetyStop(qint64 sleptMs, std::function<void()> onReached)
+{
+    QMutexLocker lock(&m_mutex);
+    m_safetyStop = sleptMs;
+    m_onSafetyStop = std::move(onReached);
 }
 
 qint64 VirtualClock::totalSleptMs() const

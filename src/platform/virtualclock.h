@@ -27,11 +27,19 @@ public:
     // Total of all sleeps so far; lets a test check how long the code under test waited.
     qint64 totalSleptMs() const;
 
+    // A guard for tests that drive waiting code: once the sleeps add up to more than sleptMs,
+    // onReached runs (a test records its failure there) and the process ends with a message,
+    // since code that sleeps that long under test would otherwise go on without end. Sleeps only:
+    // a test that moves the time itself is not held to it. None by default.
+    void setSafetyStop(qint64 sleptMs, std::function<void()> onReached = {});
+
 private:
     void runDue();
 
     mutable QMutex m_mutex;
     qint64 m_now;
     qint64 m_slept = 0;
+    qint64 m_safetyStop = -1; // no stop
+    std::function<void()> m_onSafetyStop;
     std::multimap<qint64, std::function<void()>> m_callbacks;
 };

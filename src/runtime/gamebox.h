@@ -4,6 +4,7 @@
 #include "runtime/gameboxcontent.h"
 
 #include <QObject>
+#include <mutex>
 
 // One emulator instance driven by the program: the box's game context and its engine. The box
 // owns both; an engine it is given serves this box's content for the engine's whole life.
@@ -23,6 +24,19 @@ public:
 
     GameBoxContent *content() const { return m_content; }
     Engine *engine() const { return m_engine; }
+
+    // Marks the box starting. A capture of the stopped box (Engine::captureToFile on the GUI thread)
+    // binds, captures and unbinds the emulator window itself; the start waits until such a capture
+    // is over, so the capture never unbinds a box that has started.
+    void markStarting()
+    {
+        if (!m_engine) {
+            m_content->setStarting();
+            return;
+        }
+        std::lock_guard<std::mutex> hold(m_engine->captureLock());
+        m_content->setStarting();
+    }
 
     // Replaces the engine (the old one is deleted) and ties the new one to this box.
     void setEngine(Engine *engine)

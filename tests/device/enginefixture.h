@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A data root of its own, the virtual clock, a stand-in adb executable that logs its arguments
+// A data root of its own, the virtual clock (with a safety stop, so a wait without end fails the
+// test at once), a stand-in adb executable that logs its arguments
 // and lists no device of its own, and a scripted device on the serial a test engine uses.
 class EngineFixture : public ::testing::Test
 {

@@ -5,12 +5,18 @@
 #include "enginefixture.h"
 #include "fixturetext.h"
 #include "platform/deviceshell.h"
+#include "platform/processtable.h"
 #include "platform/recordingwindow.h"
+#include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 const QString kGiveUp = QStringLiteral("last hook emulator failed to much,restart emulator later");
@@ -154,13 +160,74 @@ TEST_F(BoxEngine, GameClientCommandsUseOnlyValidNames)
 TEST_F(BoxEngine, RestartGameDecidesTheIconBeforeStoppingTheGame)
 {
     Engine::setGameClients({{0, {0, "Icon", 1, "com.hcg.cok.cn1", "com.hcg.cok.cn1/.Main"}},
-                            {1, {1, "Adb", 0, "com.hcg.cok.cn1", "com.hcg.cok.cn1/.Main"}}});
+                            {1, {1, "Adb", 0, "com.hcg.cok.cn1", "com.hcg.cok.cn1/.Main"}},
+                            {2, {2, "Bad", 0, "com.hcg.cok.cn1", "com.hcg.cok.cn1/.Main;reboot"}}});
     EXPECT_FALSE(engine.restartGame()); // type 0 has no icon position
     EXPECT_TRUE(device->commands().isEmpty());
 
+    // A refused activity starts nothing, so there is no game to wait for.
+    content.properties()->setValue(QStringLiteral("GameClientType"), 2, false);
+    EXPECT_FALSE(engine.restartGame());
+    EXPECT_TRUE(device->commands().isEmpty());
+    EXPECT_EQ(clock.totalSleptMs(), 0);
+
     content.properties()->setValue(QStringLiteral("GameClientType"), 1, false);
+    content.properties()->setValue(QStringLiteral("ConfigWaitEnterGameTime"), 3, false);
     EXPECT_TRUE(engine.restartGame());
     EXPECT_EQ(device->commands(), QStringList{QStringLiteral("am start -S 'com.hcg.cok.cn1/.Main'")});
+    EXPECT_EQ(clock.totalSleptMs(), 3000); // the wait for the game
+    Engine::setGameClients({});
+}
+
+TEST_F(BoxEngine, RestartGameThroughTheDesktopIcon)
+{
+    RecordingWindow window(QImage(517, 642, QImage::Format_RGB32));
+    engine.setWindow(window.handle());
+    ASSERT_TRUE(engine.lock());
+    Engine::setGameClients({{0, {0, "Icon", 1, "com.hcg.cok.cn1", "com.hcg.cok.cn1/.Main"}}});
+    Properties *settings = content.properties();
+    settings->setValue(QStringLiteral("ConfigWaitEnterGameTime"), 2, false);
+    const struct
+    {
+        const char *what;
+        bool ownIcon; // "ClickDesktopGameIconToStartGame"
+        QPoint own;   // "DesktopGameIcon_X", "DesktopGameIcon_Y"
+        QPoint found; // the run values "GuoPanDestopIcon_X", "GuoPanDestopIcon_Y"
+        QPoint click; // null: no position to click
+    } cases[] = {
+        {"the user's own icon", true, {120, 340}, {60, 70}, {120, 340}},
+        {"own icon switched off", false, {120, 340}, {60, 70}, {60, 70}},
+        {"own icon without a position", true, {0, 340}, {60, 70}, {60, 70}},
+        {"no position at all", true, {0, 0}, {0, 90}, {}},
+    };
+    for (const auto &c : cases) {
+        settings->setValue(QStringLiteral("ClickDesktopGameIconToStartGame"), c.ownIcon, false);
+        settings->setValue(QStringLiteral("DesktopGameIcon_X"), c.own.x(), false);
+        settings->setValue(QStringLiteral("DesktopGameIcon_Y"), c.own.y(), false);
+        settings->setRunValue(QStringLiteral("GuoPanDestopIcon_X"), c.found.x());
+        settings->setRunValue(QStringLiteral("GuoPanDestopIcon_Y"), c.found.y());
+        window.clearEvents();
+        const int sent = device->commands().size();
+        const qint64 start = clock.msecsSinceEpoch();
+
+        EXPECT_EQ(engine.restartGame(), !c.click.isNull()) << c.what;
+        if (c.click.isNull()) {
+            EXPECT_EQ(device->commands().size(), sent) << c.what; // the game keeps running
+            EXPECT_TRUE(window.events().isEmpty()) << c.what;
+            continue;
+        }
+        // The game stopped and the home screen shown, then the icon clicked once and the game awaited.
+        EXPECT_EQ(device->commands().mid(sent),
+                  (QStringList{"am force-stop com.hcg.cok.cn1", "input keyevent 3"}))
+            << c.what;
+        const QString at = QStringLiteral("%1,%2").arg(c.click.x()).arg(c.click.y());
+        EXPECT_EQ(window.describedEvents(), (QStringList{"move " + at, "down left " + at, "up left " + at}))
+            << c.what;
+        ASSERT_FALSE(window.records().isEmpty());
+        EXPECT_EQ(window.records().first().atMs - start, 2000) << c.what;
+        EXPECT_EQ(clock.msecsSinceEpoch() - start, 2000 + 60 + 2000) << c.what;
+    }
+    engine.unlock();
     Engine::setGameClients({});
 }
 
@@ -284,4 +351,96 @@ TEST_F(EngineFixture, CaptureOfARunningBoxIsANewFileEachTime)
 
     content.stop(false);
     EXPECT_TRUE(engine.captureToFile().isEmpty()); // not running and no emulator process
+}
+
+namespace {
+// Whether a thread other than the caller could take the lock now.
+bool freeForAnotherThread(std::mutex &lock)
+{
+    return std::async(std::launch::async,
+                      [&lock] {
+                          if (!lock.try_lock())
+                              return false;
+                          lock.unlock();
+                          return true;
+                      })
+        .get();
+}
+
+// Notes whether the capture lock was held while the window was bound and unbound.
+class CaptureProbe : public TestEngine
+{
+public:
+    bool lock() override
+    {
+        ++binds;
+        heldWhileBinding = !freeForAnotherThread(captureLock());
+        return TestEngine::lock();
+    }
+    bool unlock() override
+    {
+        heldWhileUnbinding = !freeForAnotherThread(captureLock());
+        return TestEngine::unlock();
+    }
+
+    int binds = 0;
+    bool heldWhileBinding = false;
+    bool heldWhileUnbinding = false;
+};
+} // namespace
+
+// The GUI's capture of a stopped box binds and unbinds the emulator itself: a start of the box
+// must neither happen in between nor be undone by the unbind.
+TEST_F(EngineFixture, CaptureOfAStoppedBoxAndTheBoxStartExcludeEachOther)
+{
+    RecordingWindow window(QImage(517, 690, QImage::Format_RGB32));
+    QDir().mkpath(Configuration::instance().assetDir());
+    GameBox box(0);
+    auto *engine = new CaptureProbe;
+    engine->setWindow(window.handle());
+    engine->setProcessId(static_cast<int>(ProcessTable::currentProcessId())); // the emulator runs
+    box.setEngine(engine);
+
+    EXPECT_FALSE(engine->captureToFile().isEmpty());
+    EXPECT_EQ(engine->binds, 1);
+    EXPECT_TRUE(engine->heldWhileBinding);
+    EXPECT_TRUE(engine->heldWhileUnbinding);
+    EXPECT_EQ(box.content()->dm()->IsBind(window.handle()), 0);
+
+    bool heldWhileStarting = false;
+    box.content()->setCurrent(true);
+    QObject::connect(box.content(), &GameBoxContent::gameContent_status_changed,
+                     [&] { heldWhileStarting = !freeForAnotherThread(engine->captureLock()); });
+    box.markStarting();
+    EXPECT_TRUE(box.content()->isStarting());
+    EXPECT_TRUE(heldWhileStarting);
+    EXPECT_TRUE(freeForAnotherThread(engine->captureLock()));
+
+    // A box that has started owns the binding: a capture now leaves it alone.
+    engine->captureToFile();
+    EXPECT_EQ(engine->binds, 1);
+}
+
+// The GUI thread reads an engine's texts while a box thread rewrites them: every read is one
+// whole text that was written.
+TEST(Engine, TextFieldsAreReadWholeWhileAnotherThreadWritesThem)
+{
+    EngineText text;
+    constexpr int kWrites = 200000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kWrites; ++i)
+            text = QString::number(i).repeated(4);
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        const QString read = text;
+        const int part = read.size() / 4;
+        if (!read.isEmpty() && (read.size() % 4 != 0 || read.left(part).repeated(4) != read))
+            ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(text.value(), QString::number(kWrites - 1).repeated(4));
 }

@@ -8,12 +8,14 @@
 #include "device/vboxengines.h"
 #include "enginefixture.h"
 #include "platform/processtable.h"
+#include "platform/recordingwindow.h"
 #include "tracingserver.h"
 #include "vboxlinetest.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
 #include <QJsonObject>
+#include <memory>
 
 namespace {
 const QString kWaitSetting = QStringLiteral("SettingMaxWaitStartEmulatorTime");
@@ -65,6 +67,13 @@ TEST(VBoxEngines, ForwardedPortOfTheNamedRuleOnly)
                         "hostport=\"59001\"/>"),
          "port2", "62001", "62049"},
         {QStringLiteral("<Forwarding name=\"adbport\" hostport=\"7000\"/>"), "AdbPort", "6555", "6555"},
+        // A rule without a host port of its own on the same line as the next rule: not the next one's.
+        {QStringLiteral("<Forwarding name=\"port2\" proto=\"1\" guestport=\"5555\"/><Forwarding "
+                        "name=\"port1\" hostport=\"59001\"/>"),
+         "port2", "62001", "62001"},
+        {QStringLiteral("<Forwarding name=\"port1\" hostport=\"59001\"/><Forwarding name=\"port2\" "
+                        "guesthostport=\"1\" hostport=\"62049\"/>"),
+         "port2", "62001", "62049"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(VBoxEngines::forwardedPort(c.machine, QLatin1String(c.rule), QLatin1String(c.defaultPort)),
@@ -123,7 +132,7 @@ protected:
     TestEngine engine;
 };
 
-TEST_F(VBoxWait, ReadinessIsFirstAskedInTheTwelfthSecond)
+TEST_F(VBoxWait, ReadinessIsAskedFromTheTwelfthSecondAndWhenTheTimeIsUp)
 {
     struct Case
     {
@@ -132,8 +141,8 @@ TEST_F(VBoxWait, ReadinessIsFirstAskedInTheTwelfthSecond)
         int calls;
         qint64 sleptMs;
     } cases[] = {
-        {0, 0, 0, 0},      {11, 0, 0, 11000},  {12, 0, 1, 12000},
-        {15, 0, 4, 15000}, {120, 1, 1, 12000}, {120, 3, 3, 14000},
+        {0, 0, 1, 0},      {5, 1, 1, 5000},    {11, 0, 1, 11000},  {12, 0, 2, 12000},
+        {15, 0, 5, 15000}, {120, 1, 1, 12000}, {120, 3, 3, 14000},
     };
     for (const Case &c : cases) {
         content.properties()->setValue(kWaitSetting, c.maxWait, false);
@@ -159,6 +168,30 @@ TEST_F(VBoxWait, EndsWhenTheBoxStops)
     EXPECT_FALSE(VBoxEngines::startUntilUp(
         engine, "Nox_3_1", [&] { ++launches; }, [] { return true; }));
     EXPECT_EQ(launches, 0);
+}
+
+// A render window that is not there (yet) is no wrong size: the box goes on and nothing is logged.
+TEST_F(VBoxWait, ARenderWindowNotThereIsNotReady)
+{
+    QSignalSpy lines(content.logger(), &Logger::active_logger_updated);
+    content.logger()->activate();
+    RecordingWindow right(QImage(517, 642, QImage::Format_RGB32));
+    auto closed = std::make_unique<RecordingWindow>(QImage(517, 642, QImage::Format_RGB32));
+    const int closedHandle = closed->handle();
+    closed.reset();
+    for (int hwnd : {0, closedHandle}) {
+        EXPECT_FALSE(VBoxEngines::checkResolution(engine, hwnd, "Nox_3_1")) << hwnd;
+        EXPECT_TRUE(content.isStarting()) << hwnd;
+    }
+    EXPECT_EQ(lines.size(), 0);
+    EXPECT_TRUE(VBoxEngines::checkResolution(engine, right.handle(), "Nox_3_1"));
+
+    RecordingWindow wrong(QImage(517, 600, QImage::Format_RGB32));
+    EXPECT_FALSE(VBoxEngines::checkResolution(engine, wrong.handle(), "Nox_3_1"));
+    EXPECT_TRUE(content.isStopped());
+    EXPECT_EQ(countLogged(lines, QStringLiteral(
+                                     "now_resolution_is_517*600__please_modify_to_517*642_and_restart_me")),
+              1);
 }
 
 TEST_F(EngineFixture, SettingsRepairCountsOnlySettingsSeenRight)
@@ -333,7 +366,7 @@ TEST_P(VBoxLineTest, ABootThatNeverFinishesIsRetriedUntilTheBoxStops)
     // Past the first wait (120 s by default) and into the second start.
     clock.callAt(clock.msecsSinceEpoch() + 200000, [this] { content.stop(false); });
 
-    engine->startEmulator();
+    EXPECT_FALSE(engine->startEmulator()); // whatever runs now is no longer the box's
     EXPECT_TRUE(content.isStopped());
     EXPECT_EQ(loggedCount(QStringLiteral("start_emulator")), 2);
     EXPECT_EQ(loggedCount(QStringLiteral("start_emulator_failed_then_try_again")), 1);
@@ -396,4 +429,40 @@ TEST_P(VBoxLineTest, RefreshFollowsTheInstancesProcess)
     EXPECT_EQ(engine->processId(), 0);
     EXPECT_FALSE(engine->isAlive());
     EXPECT_FALSE(content.isStopped()); // the box decides what to do about it
+}
+
+// A start wait shorter than the readiness questions still sees an instance that came up.
+TEST_P(VBoxLineTest, AShortStartWaitSeesTheInstanceUp)
+{
+    const VBoxLine &line = GetParam();
+    loadLine({{"bootSeconds", 2}});
+    std::unique_ptr<Engine> engine = listedEngine(QLatin1String(line.instanceId));
+    engine->setContent(&content);
+    content.properties()->setValue(kWaitSetting, 5, false);
+
+    EXPECT_TRUE(engine->startEmulator());
+    EXPECT_TRUE(driven().booted);
+    EXPECT_EQ(engine->deviceStatus(), DeviceOnline);
+    EXPECT_EQ(loggedCount(QStringLiteral("start_emulator")), 1);
+    EXPECT_EQ(loggedCount(QStringLiteral("start_emulator_failed_then_try_again")), 0);
+}
+
+// Settings checked while the render window is not there yet: the emulator is started, the box is
+// not stopped for a wrong size.
+TEST_P(VBoxLineTest, SettingsCheckedBeforeTheRenderWindowIsThereStartTheEmulator)
+{
+    const VBoxLine &line = GetParam();
+    loadLine();
+    std::unique_ptr<Engine> engine = listedEngine(QLatin1String(line.instanceId));
+    engine->setContent(&content);
+    ASSERT_EQ(engine->renderWindow(), 0);
+
+    EXPECT_TRUE(engine->autoFixEmulatorSettings());
+    EXPECT_TRUE(content.isStarting());
+    EXPECT_EQ(loggedCount(QStringLiteral("game_stopped")), 0);
+    EXPECT_EQ(loggedCount(QStringLiteral("modify_engine_settings")), 1);
+    EXPECT_TRUE(driven().booted);
+    EXPECT_TRUE(engine->isAlive());
+    for (const QString &message : loggedMessages(lines))
+        EXPECT_FALSE(message.startsWith(QStringLiteral("now_resolution_is_"))) << qPrintable(message);
 }

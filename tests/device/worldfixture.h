@@ -14,8 +14,8 @@
 
 class GameBoxContent;
 
-// EngineFixture (a data root of its own, the virtual clock, the stand-in adb) with a simulated
-// world built into that data root; the world and the game-client table are cleared after the test.
+// EngineFixture (a data root of its own, the virtual clock with its safety stop, the stand-in adb) with a
+// simulated world built into that data root; the world and the game-client table are cleared after the test.
 class WorldFixture : public EngineFixture
 {
 protected:

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/virtualclock.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -70,4 +71,18 @@ TEST(Clock, ScopedClockRestoresPrevious)
         EXPECT_EQ(Clock::instance().msecsSinceEpoch(), 5);
     }
     EXPECT_EQ(&Clock::instance(), system);
+}
+
+TEST(VirtualClockDeathTest, SleepingPastTheSafetyStopReportsAndEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            VirtualClock clock(0);
+            clock.setSafetyStop(5000, [] { fprintf(stderr, "reported by the test\n"); });
+            clock.sleepMs(5000);      // up to the stop is allowed
+            clock.advance(3'600'000); // the test's own moves of the time do not count
+            clock.sleepMs(1);
+        },
+        "reported by the test.*safety stop");
 }
