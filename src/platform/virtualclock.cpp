@@ -122,6 +122,7 @@ void VirtualClock::sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end)
     }
     m_now = std::max(m_now, end); // lockstep turned off meanwhile
     m_sleepEnds.erase(sleeping);
+    m_wake.notify_all(); // the time may move on once this sleeper has left
     const auto awake = m_members.find(self);
     if (awake != m_members.end())
         awake->second = false;

@@ -230,3 +230,32 @@ TEST(VirtualClockLockstep, EndedThreadsLeaveAndTurningItOffReleasesSleepers)
     busy = false;
     holder.join();
 }
+
+// A watcher's sleep that ends lets a lone taking-part sleeper move the time on at once, not after
+// the stall report's ten seconds of real time.
+TEST(VirtualClockLockstep, AWatcherThatWakesLetsTheTimeMoveOn)
+{
+    VirtualClock clock(0);
+    clock.setLockstep(true);
+    std::atomic<bool> go{false};
+    std::thread loop = takingPart(clock, [&] {
+        while (!go)
+            std::this_thread::yield();
+        clock.sleepMs(100);
+    });
+    // The taking-part thread goes to sleep only once the watcher below is asleep.
+    std::thread release([&] {
+        QElapsedTimer real;
+        real.start();
+        while (real.elapsed() < 20)
+            std::this_thread::yield();
+        go = true;
+    });
+    QElapsedTimer real;
+    real.start();
+    clock.sleepMs(50); // ends first; its leaving must wake the other sleeper
+    loop.join();
+    release.join();
+    EXPECT_EQ(clock.msecsSinceEpoch(), 100);
+    EXPECT_LT(real.elapsed(), 5000);
+}
