@@ -65,3 +65,11 @@ int CellActionSequence::runAll() const
     }
     return 1;
 }
+
+QStringList CellActionSequence::describe() const
+{
+    QStringList texts;
+    for (const std::unique_ptr<CellAction> &action : m_actions)
+        texts << action->describe();
+    return texts;
+}

@@ -2,6 +2,7 @@
 
 #include "runtime/cellaction.h"
 
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
 
     // Each action in order, followed by its delay; answers 1.
     int runAll() const;
+    // Each action's readable form, in order.
+    QStringList describe() const;
 
 private:
     std::vector<std::unique_ptr<CellAction>> m_actions;

@@ -102,3 +102,11 @@ bool CellConditionSet::allPass() const
     }
     return true;
 }
+
+QStringList CellConditionSet::describe() const
+{
+    QStringList texts;
+    for (const std::unique_ptr<CellCondition> &condition : m_conditions)
+        texts << condition->describe();
+    return texts;
+}

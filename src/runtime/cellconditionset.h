@@ -2,6 +2,7 @@
 
 #include "runtime/cellcondition.h"
 
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
 
     // Tests in order and stops at the first false one; true for no conditions.
     bool allPass() const;
+    // Each condition's readable form, in order.
+    QStringList describe() const;
 
 private:
     std::vector<std::unique_ptr<CellCondition>> m_conditions;
