@@ -23,11 +23,7 @@ Configuration &Configuration::instance()
 {
     // Never deleted: box threads and the final write may still read settings while the process
     // winds down, and a static object would be destroyed after Qt's own settings cache.
-    static Configuration *const configuration = [] {
-        auto *created = new Configuration;
-        ProgramExit::addFinalStep([created] { created->writePendingItems(); });
-        return created;
-    }();
+    static Configuration *const configuration = new Configuration;
     return *configuration;
 }
 
@@ -39,6 +35,13 @@ Configuration::Configuration() : QObject(nullptr)
     Q_UNUSED(itemType)
     Q_UNUSED(listType)
     registerItems();
+    m_finalWrite.add([this] { writePendingItems(); });
+}
+
+Configuration::~Configuration()
+{
+    m_finalWrite.remove();
+    writePendingItems();
 }
 
 void Configuration::addItem(const QString &key, SettingKind kind, const QVariant &defaultValue,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/programexit.h"
 #include "core/settingitem.h"
 
 #include <QList>
@@ -23,12 +24,14 @@ class Configuration : public QObject
 {
     Q_OBJECT
 public:
-    // The program's one registry, created on first use and kept until the process ends. Its
-    // final write is registered with ProgramExit when it is created.
+    // The program's one registry, created on first use and kept until the process ends.
     static Configuration &instance();
 
-    // The program uses instance(); separate objects serve tests and tools.
+    // The program uses instance(); separate objects serve tests and tools. Each registers the
+    // write of its queue as a final step of the program's way out.
     Configuration();
+    // Writes what is still queued.
+    ~Configuration() override;
 
     // The data root ("C:/ProgramData/" of the program), created with its parents when missing;
     // ends with "/".
@@ -70,7 +73,7 @@ public:
 
     QList<SettingItem> pendingItems() const;
     // Writes the queued items into group "GLOBAL" and empties the queue. The flusher calls it
-    // every 2 seconds, and once more on the way out so no queued change is lost.
+    // every 2 seconds, and the program's way out once more, so no queued change is lost.
     void writePendingItems();
 
     // Single keys read from or written to the file at once (empty text when absent).
@@ -95,6 +98,7 @@ private:
     QMap<QString, SettingItem> m_items;
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
+    ProgramExit::Registration m_finalWrite;
     mutable std::shared_mutex m_valuesLock;
     QMap<QString, QVariant> m_values;
 };

@@ -54,10 +54,12 @@ Properties::Properties(int boxIndex, QObject *parent) : QObject(parent), m_boxIn
 {
     static const int flagType = qRegisterMetaType<ChangeAcctFlag>("ChangeAcctFlag");
     Q_UNUSED(flagType)
+    m_finalWrite.add([this] { onWriteItemsTimer(); });
 }
 
 Properties::~Properties()
 {
+    m_finalWrite.remove();
     // Changes made in the last moments of a box are written, not lost.
     onWriteItemsTimer();
     qDeleteAll(m_accts);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/programexit.h"
 #include "core/settingitem.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ Q_DECLARE_METATYPE(ChangeAcctFlag)
 // A key is answered from the current account (account-scope keys), then from the box's own
 // values (scopes Share and Game), then by the registered default. Changes are kept in memory at
 // once and queued; the flusher writes the queue into "cfg.ini" every 2 seconds, and the
-// destructor writes what is still queued.
+// program's way out and the destructor write what is still queued.
 //
 // Threads: the box thread reads values and sets some, the GUI thread edits, loads and imports,
 // the flusher writes the queue, the workstation's worker resets the run state. The box values,
@@ -129,6 +130,7 @@ private:
 
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
+    ProgramExit::Registration m_finalWrite;
 
     std::atomic<int> m_currentAcctIndex{0};
     std::atomic<int> m_startHarvestTime{0};
