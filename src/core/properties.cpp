@@ -88,7 +88,21 @@ QVariant Properties::value(const QString &key) const
 void Properties::setValue(const QString &key, const QVariant &value, bool persist)
 {
     const Configuration &configuration = Configuration::instance();
-    const bool queued = persist && configuration.contains(key);
+    const bool accountScope = configuration.itemScope(key) == SettingScope::Acct;
+    if (accountScope) {
+        // The current account's value: a box value would never be read back (the account's own
+        // value answers first), and its group needs the account's number.
+        const QList<GameAcct *> accts = gameAccts();
+        const int acctIndex = currentAcctIndex();
+        if (acctIndex >= 0 && acctIndex < accts.size()) {
+            if (persist)
+                setAcctValue(acctIndex, key, value);
+            else
+                accts.at(acctIndex)->setSetting(key, value);
+            return;
+        }
+    }
+    const bool queued = persist && configuration.contains(key) && !accountScope;
     // A value and its queue entry go in together, so that with two writers the memory and the
     // file end with the same last value.
     std::unique_lock<std::mutex> queueLock(m_queueMutex, std::defer_lock);

@@ -56,6 +56,8 @@ public:
     int intValue(const QString &key) const { return value(key).toInt(); }
     QString stringValue(const QString &key) const { return value(key).toString(); }
     // Sets a box value; queues it for the file when persist is true and the key is registered.
+    // An account-scope key is the current account's value (as setAcctValue with the current
+    // index); with no current account it is kept in memory only.
     void setValue(const QString &key, const QVariant &value, bool persist);
     // Sets an account's value and queues it (registered keys only); -1 means each of the first
     // "TotalVliadAcctNum" slots. An index outside the slots does nothing.

@@ -197,6 +197,33 @@ TEST_F(PropertiesTest, AccountValuesGoToTheFirstValidAccountsOrOneSlot)
     EXPECT_FALSE(readIni(QStringLiteral("ACCT_2_1"), QStringLiteral("CaptureGameWhenBattle")).isValid());
 }
 
+TEST_F(PropertiesTest, AccountScopeKeysSetOnTheBoxBelongToTheCurrentAccount)
+{
+    Properties box(0);
+    box.setValue(QStringLiteral("DonateType"), 1, true); // no slots yet: memory only
+    EXPECT_EQ(box.intValue(QStringLiteral("DonateType")), 1);
+    EXPECT_TRUE(box.pendingItems().isEmpty());
+
+    box.buildGameAccts();
+    box.setCurrentAcctIndex(2);
+    box.setValue(QStringLiteral("DonateType"), 2, true);
+    box.setValue(QStringLiteral("PrevWishDate"), QStringLiteral("2016-03-05"), false);
+    EXPECT_EQ(box.intValue(QStringLiteral("DonateType")), 2);
+    EXPECT_EQ(box.stringValue(QStringLiteral("PrevWishDate")), QStringLiteral("2016-03-05"));
+    EXPECT_EQ(box.gameAccts().at(2)->settingInt(QStringLiteral("DonateType")), 2);
+    const QList<SettingItem> pending = box.pendingItems();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().acctIndex(), 2);
+
+    box.onWriteItemsTimer();
+    EXPECT_EQ(readIni(QStringLiteral("ACCT_0_2"), QStringLiteral("DonateType")).toString(),
+              QStringLiteral("2"));
+    EXPECT_FALSE(readIni(QStringLiteral("ACCT_0_2"), QStringLiteral("PrevWishDate")).isValid());
+    EXPECT_TRUE(keysOf(QStringLiteral("ACCT_0_-1")).isEmpty());
+    box.setCurrentAcctIndex(0);
+    EXPECT_EQ(box.intValue(QStringLiteral("DonateType")), 0);
+}
+
 TEST_F(PropertiesTest, ImportReplacesTheShareGroup)
 {
     writeIni(QStringLiteral("SHARE_0"), QStringLiteral("TransportType"), QStringLiteral("2"));
