@@ -8,8 +8,11 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
+
+class QSettings;
 
 // The process-wide settings service: the registry of every setting the program knows (key,
 // kind, default, scope), where "cfg.ini" lives, the application-wide values (scope Global and
@@ -43,6 +46,11 @@ public:
     // when it is missing, and takes every other right away from an existing one. Every writer
     // of the file calls it before and after writing.
     void secureIniFile() const;
+    // Opens "cfg.ini", lets fill write into it and saves it, keeping it the owner's. False when
+    // the file could not be saved. A failure is traced (with what) only when it starts a run of
+    // failures, which failing remembers, so a file that stays unwritable does not flood the
+    // debug log every 2 seconds.
+    bool writeIniFile(const std::function<void(QSettings &)> &fill, const QString &what, bool &failing) const;
 
     bool contains(const QString &key) const;
     // A copy of the registered item; an empty item for an unregistered key.
@@ -72,8 +80,9 @@ public:
     void readGlobal();
 
     QList<SettingItem> pendingItems() const;
-    // Writes the queued items into group "GLOBAL" and empties the queue. The flusher calls it
-    // every 2 seconds, and the program's way out once more, so no queued change is lost.
+    // Writes the queued items into group "GLOBAL" and empties the queue; when the file cannot
+    // be written the queue is kept for the next pass. The flusher calls it every 2 seconds, and
+    // the program's way out once more, so no queued change is lost.
     void writePendingItems();
 
     // Single keys read from or written to the file at once (empty text when absent).
@@ -98,6 +107,7 @@ private:
     QMap<QString, SettingItem> m_items;
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
+    bool m_writeFailing = false; // under m_queueMutex
     ProgramExit::Registration m_finalWrite;
     mutable std::shared_mutex m_valuesLock;
     QMap<QString, QVariant> m_values;

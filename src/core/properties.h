@@ -93,8 +93,9 @@ public:
     void setCurrentAcctIndex(int acctIndex) { m_currentAcctIndex.store(acctIndex); }
 
 public slots:
-    // Writes the queued items into their groups and empties the queue: every 2 seconds from the
-    // flusher, and once more on the way out.
+    // Writes the queued items into their groups and empties the queue (kept for the next pass
+    // when the file cannot be written): every 2 seconds from the flusher, and once more on the
+    // way out.
     void onWriteItemsTimer();
     // -1 applies the account list "GameAccts" to every slot; a slot index re-applies that slot's
     // own name (recomputing its valid flag).
@@ -132,6 +133,7 @@ private:
 
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
+    bool m_writeFailing = false; // under m_queueMutex
     ProgramExit::Registration m_finalWrite;
 
     std::atomic<int> m_currentAcctIndex{0};
