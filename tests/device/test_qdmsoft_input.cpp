@@ -8,9 +8,12 @@
 
 #include <QtEndian>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -216,4 +219,58 @@ TEST(QdmsoftInput, OneInstanceSharedByManyThreadsAnswersEveryCallWhole)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(window.events().size(), kThreads * kRounds);
+}
+
+TEST(QdmsoftInput, OneInstanceLetsOneCallerAtATimeIntoTheWindow)
+{
+    // The window's picture is made while a caller is inside the instance. Each caller lingers
+    // there a little for another to come in; if the instance let two in at once they would meet
+    // within the first few calls.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int inside = 0;
+        int entries = 0;
+        bool met = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const QImage picture = ScreenFixtures::solidFrame(64, 64, qRgb(1, 1, 1));
+    DesktopWindow::Identity identity;
+    identity.clientSize = picture.size();
+    const auto window = std::make_shared<DesktopWindow>(identity);
+    window->setFrameSource([gate, picture] {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->met = gate->met || gate->inside > 0;
+        ++gate->inside;
+        const int entry = ++gate->entries;
+        gate->changed.notify_all();
+        gate->changed.wait_for(lock, std::chrono::milliseconds(2), [&] { return gate->entries != entry; });
+        --gate->inside;
+        return picture;
+    });
+    const int handle = Desktop::instance().addWindow(window);
+    Qdmsoft shared;
+    ASSERT_EQ(shared.BindWindowEx(handle, QStringLiteral("dx2"), QStringLiteral("dx"), QStringLiteral("dx"),
+                                  QString(), 0),
+              1);
+    constexpr int kRounds = 20;
+    std::atomic<int> failures{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 2; ++t)
+        callers.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < kRounds; ++i)
+                if (shared.GetColorNum(0, 0, 64, 64, QStringLiteral("010101-000000"), 1.0) != 64 * 64)
+                    ++failures;
+        });
+    go = true;
+    for (auto &caller : callers)
+        caller.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(gate->entries, 2 * kRounds);
+    EXPECT_FALSE(gate->met);
+    Desktop::instance().removeWindow(handle);
 }

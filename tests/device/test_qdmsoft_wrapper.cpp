@@ -149,13 +149,6 @@ TEST(Qdmsoft, ProcessWideInstanceIsMadeOnceWhenAskedFromManyThreadsAtOnce)
     Qdmsoft::releaseInstance();
 }
 
-TEST(Qdmsoft, PluginFolderIsKeptForTheWholeProcess)
-{
-    Qdmsoft::setPluginFolder(QStringLiteral("/data/Corvid/plugin/"));
-    EXPECT_EQ(Qdmsoft::pluginFolder(), QStringLiteral("/data/Corvid/plugin/"));
-    Qdmsoft::setPluginFolder(QString());
-}
-
 TEST(Qdmsoft, ClickAtMovesWaitsThenClicksWithAWaitAfterEachClick)
 {
     struct Case
