@@ -103,7 +103,7 @@ TEST(Desktop, ForegroundFollowsOnlyLiveWindows)
     EXPECT_EQ(desktop.foregroundWindow(), 0);
 }
 
-TEST(DesktopWindow, KeepsIdentityAndMutableState)
+TEST(DesktopWindow, NamesItsExecutableAndHasNothingToShowOrTakeUntilGivenIt)
 {
     struct Case
     {
@@ -124,14 +124,12 @@ TEST(DesktopWindow, KeepsIdentityAndMutableState)
     EXPECT_EQ(window.handle(), 0);
     EXPECT_TRUE(window.frame().isNull());
     EXPECT_FALSE(window.sendInput(WindowInputEvent::keyPress(QStringLiteral("a"))));
-    window.setTitle(QStringLiteral("new"));
-    window.setClientSize(QSize(517, 642));
-    window.setPosition(QPoint(-2000, -2000));
-    window.setState(DesktopWindow::State::Minimized);
-    EXPECT_EQ(window.title(), QStringLiteral("new"));
-    EXPECT_EQ(window.clientSize(), QSize(517, 642));
-    EXPECT_EQ(window.position(), QPoint(-2000, -2000));
-    EXPECT_EQ(window.state(), DesktopWindow::State::Minimized);
+    int received = 0;
+    window.setInputSink([&](const WindowInputEvent &) { ++received; });
+    EXPECT_TRUE(window.sendInput(WindowInputEvent::keyPress(QStringLiteral("a"))));
+    window.setInputSink({});
+    EXPECT_FALSE(window.sendInput(WindowInputEvent::keyPress(QStringLiteral("a"))));
+    EXPECT_EQ(received, 1);
 }
 
 TEST(RecordingWindow, ShowsItsPictureAndRecordsInputInOrderWithClockTimes)
