@@ -217,7 +217,7 @@ bool CrashRecordWriter::write(int fd, const Facts &facts, void *const *frames, i
     ok = writeHexField(output, "pc", facts.pc) && ok;
     ok = writeHexField(output, "address", facts.address) && ok;
     ok = writeTextField(output, "kind", facts.kind) && ok;
-    if (facts.exceptionType != nullptr)
+    if (facts.exceptionType != nullptr && facts.exceptionType[0] != '\0')
         ok = writeTextField(output, "exception", facts.exceptionType) && ok;
     ok = writeText(output, CrashRecordFormat::BacktraceLine) && ok;
     if (frames != nullptr && frameCount > 0)

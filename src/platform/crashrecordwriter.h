@@ -46,7 +46,7 @@ struct Facts
     uint64_t pc = 0;
     uint64_t address = 0;
     const char *kind = CrashRecordFormat::KindSignal;
-    const char *exceptionType = nullptr; // terminate only; null when no exception was active
+    const char *exceptionType = nullptr; // terminate only; null (or empty) when no exception was active
 };
 
 // Writes the whole record into fd, the frame lines made by backtrace_symbols_fd. Frames that

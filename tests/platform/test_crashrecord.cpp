@@ -78,6 +78,13 @@ TEST(CrashRecord, readsBackWhatTheWriterWrote)
     EXPECT_EQ(record.kind, "terminate");
     EXPECT_EQ(record.exceptionType, "std::runtime_error");
     ASSERT_EQ(record.frames.size(), int(frames.size()));
+    // An exception whose type has no name still leaves a record that reads.
+    facts.exceptionType = "";
+    CrashRecord unnamed;
+    ASSERT_TRUE(CrashRecord::read(written(facts, frames), &unnamed));
+    EXPECT_EQ(unnamed.kind, "terminate");
+    EXPECT_EQ(unnamed.exceptionType, "");
+
     for (const QString &frame : record.frames) {
         EXPECT_TRUE(frame.contains("[0x")) << frame.toStdString();
         EXPECT_FALSE(frame.contains('/')) << "a module's folder can name the user: " << frame.toStdString();
