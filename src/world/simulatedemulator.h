@@ -61,6 +61,11 @@ public:
         const char *name;
     };
 
+    // Bounds of what a world file may ask for: a window side in pixels and a boot time in seconds.
+    // Windows are allocated from their sizes, and times become clock milliseconds.
+    static constexpr int kMaxWindowSide = 4096;
+    static constexpr int kMaxBootSeconds = 24 * 3600;
+
     static std::unique_ptr<SimulatedEmulator> create(const QString &type);
     static QStringList types();
     virtual ~SimulatedEmulator() = default;
@@ -101,7 +106,8 @@ protected:
     virtual int maxInstances() const { return 1000; }
     // The clone number of an id, or -1 when the line has no such instance name.
     virtual int instanceNumber(const QString &id) const = 0;
-    virtual int defaultAdbPort(int number) const = 0;
+    // In 64 bits: a clone number may be anything up to the largest int.
+    virtual qint64 defaultAdbPort(int number) const = 0;
     virtual QSize defaultClientSize() const = 0;
     virtual QString installFolder() const = 0; // relative to the simulated root
     virtual bool parseLine(const QJsonObject &object, QString *error);

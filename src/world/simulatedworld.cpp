@@ -172,6 +172,18 @@ bool SimulatedWorld::load(const QJsonObject &world)
         else if (emulator->parse(value.toObject(), simulatedRoot, &error))
             emulators.emplace(type, std::move(emulator));
     }
+    // One serial is one device: a second instance on it would replace the first one's.
+    QMap<QString, QString> serials;
+    for (const auto &entry : emulators) {
+        for (const SimulatedEmulator::Instance &instance : entry.second->instances()) {
+            const QString serial = entry.second->adbSerial(instance);
+            const QString name = entry.first + QLatin1Char(' ') + instance.id;
+            if (error.isEmpty() && serials.contains(serial))
+                error = QStringLiteral("%1 and %2 share the adb serial %3")
+                            .arg(serials.value(serial), name, serial);
+            serials.insert(serial, name);
+        }
+    }
 
     QMutexLocker lock(&m_mutex);
     clearLocked();

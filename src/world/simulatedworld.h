@@ -31,14 +31,17 @@ class WorldScheduler;
 //   instances        default one instance with the default id
 //   id               BlueStacks "Android" (its only instance); Nox "nox", "Nox_1", ...;
 //                    TianTian "TianTian", "TianTian_1", ...
-//   bootSeconds      clock time from the start to the windows and the device, default 20
+//   bootSeconds      clock time from the start to the windows and the device, default 20,
+//                    at most 86400
 //   boots            false: the process runs, nothing else ever comes up (default true)
 //   clientSize       top window; default BlueStacks 517 x 690 (0.8 line 517 x 726),
-//                    Nox 557 x 676, TianTian 517 x 676
-//   renderSize       render window, default 517 x 642
+//                    Nox 557 x 676, TianTian 517 x 676; each side 1 to 4096
+//   renderSize       render window, default 517 x 642; each side 1 to 4096
 //   gameInstalled    every package of the game ("com.hcg.cok" and "com.hcg.cok.*"), default true
 //   packages         instead: exactly these packages are installed
-//   adbPort          default BlueStacks 5555, Nox 62001 + 24 n, TianTian 6555 + 2 n (n: clone number)
+//   adbPort          default BlueStacks 5555, Nox 62001 + 24 n, TianTian 6555 + 2 n (n: clone number);
+//                    a clone whose derived port is above 65535 needs its own. No two instances
+//                    may share a serial.
 //   forwardingEntry  false: the machine file has no adb forwarding rule (default true)
 //
 // What an installation holds, under Paths::dataRoot() + "Corvid/Simulated/" (registry key paths are

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/shelltools.h"
 #include "platform/virtualclock.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
@@ -101,6 +102,7 @@ public:
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
 };
 } // namespace
 
@@ -210,6 +212,20 @@ TEST_F(SimulatedWorldTest, ABadWorldLeavesAnEmptyOne)
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"boots": "yes"} ]} ]})",
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": -1} ]} ]})",
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"packages": "com.hcg.cok"} ]} ]})",
+        // Numbers that would wrap, overflow or allocate beyond reason.
+        R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_99999"} ]} ]})",
+        R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_2147483647"} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"id": "TianTian_2147483647"} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": 1e300} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"adbPort": 1e300} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"adbPort": 5555.5} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"clientSize": [100000, 100000]} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"renderSize": [517, 4097]} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"renderSize": [1e300, 642]} ]} ]})",
+        // Two instances on one serial: one device would replace the other.
+        R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "nox"}, {"id": "Nox_1", "adbPort": 62001} ]} ]})",
+        R"({"emulators": [ {"type": "BlueStacks"},
+                           {"type": "TianTian", "instances": [ {"adbPort": 5555} ]} ]})",
     };
     for (const char *json : bad) {
         ASSERT_TRUE(world.load(worldOf(kThreeLines)));
@@ -219,6 +235,29 @@ TEST_F(SimulatedWorldTest, ABadWorldLeavesAnEmptyOne)
         EXPECT_TRUE(world.installDir(QStringLiteral("TianTian")).isEmpty()) << json;
         EXPECT_TRUE(registry(kBlueStacksKey, QStringLiteral("Version")).isEmpty()) << json;
     }
+
+    // The reasons name what was refused.
+    const struct
+    {
+        const char *json;
+        const char *reason;
+    } named[] = {
+        {R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_99999"} ]} ]})", "Nox_99999"},
+        {R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": 1e300} ]} ]})",
+         "bootSeconds"},
+        {R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "nox"}, {"id": "Nox_1", "adbPort": 62001} ]} ]})",
+         "127.0.0.1:62001"},
+    };
+    for (const auto &c : named) {
+        EXPECT_FALSE(world.load(worldOf(c.json)));
+        EXPECT_TRUE(world.lastError().contains(QLatin1String(c.reason))) << world.lastError().toStdString();
+    }
+    // The highest clone whose port is one still loads; the next one does not.
+    EXPECT_TRUE(
+        world.load(worldOf(R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_147"} ]} ]})")));
+    EXPECT_EQ(info(QStringLiteral("Nox"), QStringLiteral("Nox_147")).adbPort, 65529);
+    EXPECT_FALSE(
+        world.load(worldOf(R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_148"} ]} ]})")));
 
     const QString file = root.path(QStringLiteral("world.json"));
     QFile out(file);
@@ -563,6 +602,16 @@ TEST_F(SimulatedWorldTest, BlueStacksTakesItsGuestSizeFromTheRegistryAtEachStart
     clock.advance(5000);
     const int restarted = info(QStringLiteral("BlueStacks"), QStringLiteral("Android")).topWindow;
     EXPECT_EQ(Desktop::instance().window(restarted)->clientSize(), QSize(517, 690));
+
+    // A size no window can have is not taken from the registry: the instance's own is.
+    for (const int height : {0, -690, 5000, 2000000000}) {
+        Registry::writeValue(kHklm, kFrameBufferKey, QStringLiteral("WindowHeight"), height);
+        start(QStringLiteral("BlueStacks"), QStringLiteral("HD-Restart.exe"));
+        clock.advance(5000);
+        const int window = info(QStringLiteral("BlueStacks"), QStringLiteral("Android")).topWindow;
+        EXPECT_EQ(Desktop::instance().window(window)->clientSize(), QSize(517, 726)) << height;
+        EXPECT_EQ(Desktop::instance().window(window)->frame().size(), QSize(517, 726)) << height;
+    }
 }
 
 TEST_F(SimulatedWorldTest, TheDeviceAnswersAdbCommandsAsTheEmulatorsAndroidDoes)
