@@ -186,6 +186,7 @@ bool SimulatedEmulator::parse(const QJsonObject &object, const QString &simulate
             return false;
         }
         instance.explicitPackages = fields.contains(QLatin1String("packages"));
+        instance.game = fields.value(QLatin1String("game"));
         m_instances << instance;
     }
     return parseLine(object, error);

@@ -29,6 +29,7 @@ public:
         QStringList packages;
         int adbPort = 0;
         bool forwardingEntry = true;
+        QJsonValue game; // the instance's "game" object, read by the world
     };
 
     // What a start of one of the line's executables does.

@@ -10,6 +10,7 @@
 #include "platform/virtualclock.h"
 #include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
+#include "world/game/simulatedgame.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 #include "world/virtualprocesses.h"
@@ -419,7 +420,13 @@ TEST_F(SimulatedWorldTest, StartedInstancesBootOnTheClockWithTheirWindowsAndDevi
         EXPECT_EQ(windows.at(1)->title(), QLatin1String(c.renderTitle));
         EXPECT_EQ(windows.at(1)->clientSize(), QSize(517, 642));
         EXPECT_EQ(windows.at(1)->parent(), up.topWindow);
-        EXPECT_EQ(windows.at(1)->frame().pixelColor(10, 10), QColor(Qt::black));
+        // Both windows show the game's screen: the render window as it is, the top window with
+        // it where the render window stands.
+        const QImage screen = up.game->frame();
+        EXPECT_EQ(windows.at(1)->frame(), screen);
+        EXPECT_EQ(windows.at(0)->frame().copy(
+                      QRect(windows.at(1)->position() - windows.at(0)->position(), screen.size())),
+                  screen);
         EXPECT_EQ(AdbDevices::find(QLatin1String(c.serial)), up.device);
         EXPECT_EQ(runAdb(QStringLiteral("-s %1 get-state").arg(QLatin1String(c.serial))),
                   QStringLiteral("device\n"));
@@ -644,8 +651,15 @@ TEST_F(SimulatedWorldTest, TheDeviceAnswersAdbCommandsAsTheEmulatorsAndroidDoes)
         {" shell pm path com.other.app", "", "com.hcg.cok.cn1", "com.hcg.cok.cn1"},
         {" shell input keyevent 3", "", "com.hcg.cok.cn1", ""},
         {" shell am force-stop com.hcg.cok.cn1", "", "", ""},
+        {" shell am start -S com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity",
+         "Stopping: com.hcg.cok.cn1\r\nStarting: Intent { cmp=com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity "
+         "}\r\n",
+         "com.hcg.cok.cn1", "com.hcg.cok.cn1"},
+        // The game's clients start only with their own activity.
         {" shell am start -S com.hcg.cok.cn1/.MainActivity",
-         "Stopping: com.hcg.cok.cn1\r\nStarting: Intent { cmp=com.hcg.cok.cn1/.MainActivity }\r\n",
+         "Stopping: com.hcg.cok.cn1\r\nStarting: Intent { cmp=com.hcg.cok.cn1/.MainActivity }\r\nError type "
+         "3\r\n"
+         "Error: Activity class {com.hcg.cok.cn1/.MainActivity} does not exist.\r\n",
          "com.hcg.cok.cn1", "com.hcg.cok.cn1"},
         {" shell am start -S com.other.app/.Main",
          "Starting: Intent { cmp=com.other.app/.Main }\r\nError type 3\r\n"

@@ -1,0 +1,183 @@
+#include "world/game/gamerenderer.h"
+
+#include "world/game/gameart.h"
+
+#include <cstring>
+
+namespace {
+// FNV-1a over the text's bytes, then splitmix64: the same noise for the same seed everywhere.
+quint64 seedOf(const QString &text)
+{
+    quint64 hash = 0xcbf29ce484222325ull;
+    for (const char byte : text.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+quint64 nextRandom(quint64 &state)
+{
+    quint64 z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+QPoint pointOf(const QString &text)
+{
+    return QPoint(text.section(QLatin1Char(','), 0, 0).toInt(), text.section(QLatin1Char(','), 1, 1).toInt());
+}
+
+// Copies a picture with its top-left at the place, clipped to the image.
+void blit(QImage &image, const QImage &picture, QPoint at)
+{
+    const QRect area = QRect(at, picture.size()) & image.rect();
+    if (area.isEmpty())
+        return;
+    const int fromX = area.left() - at.x();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y - at.y())) + fromX;
+        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y)) + area.left();
+        std::memcpy(target, source, size_t(area.width()) * sizeof(QRgb));
+    }
+}
+} // namespace
+
+bool GameRenderer::holds(const QString &when, const GameValues &values, const GameValues::Item *item)
+{
+    if (when.isEmpty())
+        return true;
+    const bool negated = when.startsWith(QLatin1Char('!'));
+    const QString key = when.mid(negated ? 2 : 1);
+    bool set = values.flags.contains(key);
+    if (item && item->contains(key))
+        set = !item->value(key).isEmpty();
+    return set != negated;
+}
+
+QString GameRenderer::resolve(const QString &text, const GameValues &values, const GameValues::Item *item)
+{
+    if (!text.startsWith(QLatin1Char('$')))
+        return text;
+    const QString key = text.mid(1);
+    if (item && item->contains(key))
+        return item->value(key);
+    return values.texts.value(key);
+}
+
+void GameRenderer::drawTexture(QImage &image, const QRect &rect, const QString &seed,
+                               const QVector<QRgb> &palette)
+{
+    const QRect area = rect & image.rect();
+    if (area.isEmpty() || palette.isEmpty())
+        return;
+    quint64 state = seedOf(seed);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto *line =
+            y >= area.top() && y <= area.bottom() ? reinterpret_cast<QRgb *>(image.scanLine(y)) : nullptr;
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb colour = palette.at(int(nextRandom(state) % quint64(palette.size())));
+            if (line && x >= area.left() && x <= area.right())
+                line[x] = colour;
+        }
+    }
+}
+
+QImage GameRenderer::render(const QString &base, const QString &overlay, const GameValues &values) const
+{
+    QImage image;
+    renderInto(image, base, overlay, values);
+    return image;
+}
+
+void GameRenderer::renderInto(QImage &image, const QString &base, const QString &overlay,
+                              const GameValues &values) const
+{
+    if (image.size() != m_layout.size() || image.format() != QImage::Format_RGB32)
+        image = QImage(m_layout.size(), QImage::Format_RGB32);
+    const GameLayout::Screen *below = m_layout.screen(base);
+    const GameLayout::Screen *top = overlay.isEmpty() ? below : m_layout.screen(overlay);
+    QRgb background = 0xff000000u;
+    if (top && top->hasBackground)
+        background = top->background;
+    else if (below && below->hasBackground)
+        background = below->background;
+    image.fill(background);
+    if (!top)
+        return;
+    for (const GameLayout::Element &element : top->elements) {
+        if (element.each.isEmpty()) {
+            if (holds(element.when, values, nullptr))
+                drawElement(image, element, values, nullptr, QPoint());
+            continue;
+        }
+        const QVector<GameValues::Item> items = values.lists.value(element.each);
+        for (int i = 0; i < items.size(); ++i) {
+            const GameValues::Item &item = items.at(i);
+            if (!holds(element.when, values, &item))
+                continue;
+            QPoint offset = element.pitch * i;
+            if (!element.origin.isEmpty())
+                offset += pointOf(resolve(element.origin, values, &item));
+            drawElement(image, element, values, &item, offset);
+        }
+    }
+}
+
+void GameRenderer::drawElement(QImage &image, const GameLayout::Element &element, const GameValues &values,
+                               const GameValues::Item *item, QPoint offset) const
+{
+    using Kind = GameLayout::Kind;
+    switch (element.kind) {
+    case Kind::Template:
+        blit(image, GameArt::templateImage(resolve(element.source, values, item)), element.at + offset);
+        break;
+    case Kind::Block: {
+        // Exactly `count` pixels, row by row from the top-left, so a count reads what was painted.
+        const QRect rect = element.rect.translated(offset);
+        int left = element.count;
+        for (int y = rect.top(); y <= rect.bottom() && left > 0; ++y) {
+            const int run = qMin(left, rect.width());
+            left -= run;
+            if (y < 0 || y >= image.height())
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = rect.left(); x < rect.left() + run; ++x)
+                if (x >= 0 && x < image.width())
+                    line[x] = element.colour;
+        }
+        break;
+    }
+    case Kind::Glyphs: {
+        QPoint at = element.at + offset;
+        for (const QChar c : resolve(element.text, values, item)) {
+            const QImage glyph = GameArt::glyphImage(element.source, c);
+            blit(image, glyph, at);
+            at.rx() += glyph.width();
+        }
+        break;
+    }
+    case Kind::Dict:
+        if (const auto dictionary = GameArt::dictionary(element.source))
+            dictionary->drawText(image, element.at + offset, resolve(element.text, values, item),
+                                 element.colour, 1);
+        break;
+    case Kind::Texture:
+        drawTexture(image, element.rect.translated(offset), resolve(element.source, values, item),
+                    m_layout.palette());
+        break;
+    case Kind::Bar: {
+        const QRect rect = element.rect.translated(offset);
+        const int length = qBound(0, resolve(element.text, values, item).toInt(), rect.width());
+        if (length > 0) {
+            const QRect bar = QRect(rect.topLeft(), QSize(length, rect.height())) & image.rect();
+            for (int y = bar.top(); y <= bar.bottom(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                std::fill(line + bar.left(), line + bar.right() + 1, element.colour);
+            }
+        }
+        break;
+    }
+    }
+}
