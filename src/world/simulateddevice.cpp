@@ -35,6 +35,18 @@ const QString SimulatedDevice::kGamePackageFamily = QStringLiteral("com.hcg.cok"
 
 SimulatedDevice::SimulatedDevice(QSize screenSize) : m_screenSize(screenSize) {}
 
+QString SimulatedDevice::state() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_state;
+}
+
+void SimulatedDevice::setState(const QString &state)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state = state;
+}
+
 void SimulatedDevice::setGameInstalled(bool installed)
 {
     QMutexLocker lock(&m_mutex);

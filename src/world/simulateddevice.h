@@ -56,6 +56,9 @@ public:
 
     explicit SimulatedDevice(QSize screenSize = QSize(517, 642));
 
+    // "device" unless the world says "offline" or "unauthorized": adb then refuses its commands.
+    QString state() const override;
+    void setState(const QString &state);
     AdbDeviceReply shell(const QString &commandLine) override;
     AdbDeviceReply pull(const QString &remotePath, const QString &localPath) override;
 
@@ -102,5 +105,6 @@ private:
     QStringList m_refused;
     std::function<QImage()> m_screenSource;
     QMap<QString, QString> m_launchActivities;
+    QString m_state = QStringLiteral("device");
     std::shared_ptr<AppListener> m_listener;
 };

@@ -185,6 +185,18 @@ bool SimulatedEmulator::parse(const QJsonObject &object, const QString &simulate
             *error = QStringLiteral("%1 %2: %3").arg(type(), instance.id, fieldError);
             return false;
         }
+        const QJsonValue adbState = fields.value(QLatin1String("adbState"));
+        if (!adbState.isUndefined()) {
+            static const QStringList states = {QStringLiteral("device"), QStringLiteral("offline"),
+                                               QStringLiteral("unauthorized")};
+            if (!states.contains(adbState.toString())) {
+                *error =
+                    QStringLiteral("%1 %2: \"adbState\" must be \"device\", \"offline\" or \"unauthorized\"")
+                        .arg(type(), instance.id);
+                return false;
+            }
+            instance.adbState = adbState.toString();
+        }
         instance.explicitPackages = fields.contains(QLatin1String("packages"));
         instance.game = fields.value(QLatin1String("game"));
         m_instances << instance;

@@ -29,7 +29,8 @@ public:
         QStringList packages;
         int adbPort = 0;
         bool forwardingEntry = true;
-        QJsonValue game; // the instance's "game" object, read by the world
+        QString adbState = QStringLiteral("device"); // as "adb devices" lists the device
+        QJsonValue game;                             // the instance's "game" object, read by the world
     };
 
     // What a start of one of the line's executables does.

@@ -240,6 +240,7 @@ bool SimulatedWorld::load(const QJsonObject &world)
             run->type = type;
             run->id = instance.id;
             run->device = std::make_shared<SimulatedDevice>(instance.renderSize);
+            run->device->setState(instance.adbState);
             if (instance.explicitPackages)
                 run->device->setPackages(instance.packages);
             else

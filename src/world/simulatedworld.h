@@ -44,6 +44,8 @@ class WorldScheduler;
 //                    a clone whose derived port is above 65535 needs its own. No two instances
 //                    may share a serial.
 //   forwardingEntry  false: the machine file has no adb forwarding rule (default true)
+//   adbState         "device" (default), "offline" or "unauthorized": as adb lists the device;
+//                    adb refuses its commands unless it is "device"
 //   game             what the game inside the instance holds: its clients, accounts, fields,
 //                    timings, switches and changes of its screen tables; see
 //                    src/world/game/gamesetup.h (default: the sina and ewan clients, two sina

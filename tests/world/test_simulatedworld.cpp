@@ -213,6 +213,7 @@ TEST_F(SimulatedWorldTest, ABadWorldLeavesAnEmptyOne)
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"boots": "yes"} ]} ]})",
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": -1} ]} ]})",
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"packages": "com.hcg.cok"} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"adbState": "gone"} ]} ]})",
         // Numbers that would wrap, overflow or allocate beyond reason.
         R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_99999"} ]} ]})",
         R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_2147483647"} ]} ]})",
@@ -810,4 +811,37 @@ TEST(SimulatedWorldSystemClock, BootsAfterRealTime)
     EXPECT_TRUE(AdbDevices::find(QStringLiteral("127.0.0.1:62001")));
     world.clear();
     EXPECT_FALSE(AdbDevices::find(QStringLiteral("127.0.0.1:62001")));
+}
+
+// adb connects a device the first time and finds it connected after; a device the world puts
+// offline or unauthorized is listed so and refuses every command.
+TEST_F(SimulatedWorldTest, AdbConnectsOnceAndSeesTheDevicesStateOfTheWorldFile)
+{
+    ASSERT_TRUE(world.load(worldOf(R"({"emulators": [ {"type": "Nox", "instances": [
+        {"id": "nox", "bootSeconds": 1}, {"id": "Nox_1", "bootSeconds": 1, "adbState": "offline"},
+        {"id": "Nox_2", "bootSeconds": 1, "adbState": "unauthorized"} ]} ]})")));
+    for (const char *clone : {"nox", "Nox_1", "Nox_2"})
+        start(QStringLiteral("Nox"), QStringLiteral("Nox.exe"),
+              {QStringLiteral("-clone:") + QLatin1String(clone)});
+    clock.advance(1000);
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
+              QStringLiteral("connected to 127.0.0.1:62001\n"));
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
+              QStringLiteral("already connected to 127.0.0.1:62001\n"));
+    const QString devices = AdbDevices::withSimulatedDevices(QString());
+    EXPECT_TRUE(devices.contains(QStringLiteral("127.0.0.1:62001\tdevice\n")));
+    EXPECT_TRUE(devices.contains(QStringLiteral("127.0.0.1:62025\toffline\n")));
+    EXPECT_TRUE(devices.contains(QStringLiteral("127.0.0.1:62049\tunauthorized\n")));
+    EXPECT_EQ(runAdb(QStringLiteral("-s 127.0.0.1:62025 shell pm path com.hcg.cok.cn1")),
+              QStringLiteral("error: device offline\n"));
+    EXPECT_TRUE(runAdb(QStringLiteral("-s 127.0.0.1:62049 shell pm path com.hcg.cok.cn1"))
+                    .startsWith(QStringLiteral("error: device unauthorized.")));
+    EXPECT_TRUE(info(QStringLiteral("Nox"), QStringLiteral("Nox_1")).device->commands().isEmpty());
+    // A restart comes up unconnected again.
+    start(QStringLiteral("Nox"), QStringLiteral("Nox.exe"), {QStringLiteral("-clone:nox")});
+    ProcessTable::kill(info(QStringLiteral("Nox"), QStringLiteral("nox")).processId, 0);
+    start(QStringLiteral("Nox"), QStringLiteral("Nox.exe"), {QStringLiteral("-clone:nox")});
+    clock.advance(1000);
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
+              QStringLiteral("connected to 127.0.0.1:62001\n"));
 }
