@@ -3,10 +3,12 @@
 #include "countedcolours.h"
 #include "support/tempdataroot.h"
 #include "world/game/gamelayout.h"
+#include "world/game/gamerenderer.h"
 #include "world/game/gamesetup.h"
 #include "world/game/gesturedecoder.h"
 #include "world/simulatedworld.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -227,5 +229,77 @@ TEST(GameSetup, BadGamePartsRefuseTheWholeWorld)
             << world.lastError().toStdString();
         EXPECT_TRUE(world.instances().isEmpty()) << c.game;
     }
+    world.clear();
+}
+
+// A redraw clears only what the drawing before it painted: whatever was shown before, the frame
+// equals one drawn afresh.
+TEST(GameRenderer, ARedrawEqualsAFreshDrawingWhateverCameBefore)
+{
+    const GameLayout &layout = GameLayout::builtIn();
+    const auto values = [](int shift, bool flags) {
+        GameValues v;
+        v.texts = {{"amount1", flags ? "125.5K" : "1"},
+                   {"amount2", "88K"},
+                   {"amount3", "1.2M"},
+                   {"amount4", "930"},
+                   {"name", flags ? "n" : "m"}};
+        if (flags)
+            v.flags = {"resource3",  "resource4", "atTopLeft",  "row1",         "wrongPassword",
+                       "verifyCode", "noRanks",   "noSoldiers", "marchRefused", "hasSoldiers"};
+        if (flags)
+            v.lists.insert(QStringLiteral("marches"), {{{"state", "采集"}, {"time", "01:02:03"}},
+                                                       {{"state", "返回"}, {"time", "1d00:00:09"}}});
+        else
+            v.lists.insert(QStringLiteral("marches"), {{{"state", "到"}, {"time", "00:00:01"}}});
+        v.lists.insert(QStringLiteral("fields"), {{{"template", "ab_world_wood_field.bmp"},
+                                                   {"centre", QStringLiteral("%1,200").arg(100 + shift)},
+                                                   {"busy", "1"}},
+                                                  {{"template", "ab_world_food_field.bmp"},
+                                                   {"centre", QStringLiteral("510,%1").arg(300 + shift)},
+                                                   {"busy", ""}}});
+        return v;
+    };
+    const GameValues before = values(0, true);
+    const GameValues after = values(37, false);
+    GameRenderer renderer(layout);
+    const QStringList screens = layout.screenIds();
+    for (const QString &first : screens) {
+        for (const QString &second : screens) {
+            QImage image;
+            GameRenderer::Painted painted;
+            renderer.renderInto(image, QStringLiteral("city"), first, before, &painted);
+            renderer.renderInto(image, QStringLiteral("city"), second, after, &painted);
+            ASSERT_EQ(image, renderer.render(QStringLiteral("city"), second, after))
+                << first.toStdString() << " then " << second.toStdString();
+        }
+    }
+}
+
+// The README's example of a world file is one the world takes.
+TEST(GameSetup, TheReadmesWorldFileLoads)
+{
+    TempDataRoot root;
+    QFile readme(QStringLiteral(CORVID_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int section = text.indexOf(QStringLiteral("## The world file"));
+    ASSERT_GE(section, 0);
+    QString example;
+    bool inBlock = false;
+    for (const QString &line : text.mid(section).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("    "))) {
+            inBlock = true;
+            example += line.mid(4) + QLatin1Char('\n');
+        } else if (inBlock && !line.isEmpty()) {
+            break;
+        }
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(example.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    SimulatedWorld &world = SimulatedWorld::instance();
+    EXPECT_TRUE(world.load(document.object())) << world.lastError().toStdString();
+    EXPECT_EQ(world.instances().size(), 1);
     world.clear();
 }

@@ -383,3 +383,28 @@ TEST_F(PlayTest, WithoutAWorldFileTheEngineRestartsTheGameIntoTheCity)
     blueStacks.unlock();
     Engine::setGameClients({});
 }
+
+// Captures of a game whose state did not change reuse the frame; a change draws it once.
+TEST_F(PlayTest, AFrameIsDrawnAgainOnlyAfterAChange)
+{
+    boot();
+    shell(QStringLiteral("am start -S com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity"));
+    capture(0, 0, 517, 642);
+    const int loading = game().renders();
+    clock.advance(7000); // still loading: nothing to draw
+    capture(0, 0, 517, 642);
+    capture(0, 0, 517, 642);
+    EXPECT_EQ(game().renders(), loading);
+    clock.advance(1000); // the city
+    capture(0, 0, 517, 642);
+    capture(0, 0, 517, 642);
+    EXPECT_EQ(game().renders(), loading + 1);
+    content().dm()->clickAt(200, 300, 1, 30); // nothing there
+    capture(0, 0, 517, 642);
+    const int city = game().renders();
+    EXPECT_EQ(city, loading + 1);
+    content().clickBack(); // the info panel
+    capture(0, 0, 517, 642);
+    capture(0, 0, 517, 642);
+    EXPECT_EQ(game().renders(), city + 1);
+}

@@ -29,18 +29,29 @@ QPoint pointOf(const QString &text)
     return QPoint(text.section(QLatin1Char(','), 0, 0).toInt(), text.section(QLatin1Char(','), 1, 1).toInt());
 }
 
-// Copies a picture with its top-left at the place, clipped to the image.
-void blit(QImage &image, const QImage &picture, QPoint at)
+// Copies a picture with its top-left at the place, clipped to the image; the area it covered.
+QRect blit(QImage &image, const QImage &picture, QPoint at)
 {
     const QRect area = QRect(at, picture.size()) & image.rect();
     if (area.isEmpty())
-        return;
+        return area;
     const int fromX = area.left() - at.x();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y - at.y())) + fromX;
         auto *target = reinterpret_cast<QRgb *>(image.scanLine(y)) + area.left();
         std::memcpy(target, source, size_t(area.width()) * sizeof(QRgb));
     }
+    return area;
+}
+
+QRect fillRect(QImage &image, const QRect &rect, QRgb colour)
+{
+    const QRect area = rect & image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line + area.left(), line + area.right() + 1, colour);
+    }
+    return area;
 }
 } // namespace
 
@@ -92,10 +103,14 @@ QImage GameRenderer::render(const QString &base, const QString &overlay, const G
 }
 
 void GameRenderer::renderInto(QImage &image, const QString &base, const QString &overlay,
-                              const GameValues &values) const
+                              const GameValues &values, Painted *painted) const
 {
-    if (image.size() != m_layout.size() || image.format() != QImage::Format_RGB32)
+    Painted unused;
+    Painted &last = painted ? *painted : unused;
+    if (image.size() != m_layout.size() || image.format() != QImage::Format_RGB32) {
         image = QImage(m_layout.size(), QImage::Format_RGB32);
+        last.valid = false;
+    }
     const GameLayout::Screen *below = m_layout.screen(base);
     const GameLayout::Screen *top = overlay.isEmpty() ? below : m_layout.screen(overlay);
     QRgb background = 0xff000000u;
@@ -103,13 +118,28 @@ void GameRenderer::renderInto(QImage &image, const QString &base, const QString 
         background = top->background;
     else if (below && below->hasBackground)
         background = below->background;
-    image.fill(background);
+    // Most of a screen is its background: clearing only what was painted over it keeps a redraw
+    // far cheaper than filling the whole screen.
+    if (last.valid && last.background == background) {
+        for (const QRect &rect : qAsConst(last.rects))
+            fillRect(image, rect, background);
+    } else {
+        image.fill(background);
+    }
+    last.valid = true;
+    last.background = background;
+    last.rects.clear();
     if (!top)
         return;
+    const auto draw = [&](const GameLayout::Element &element, const GameValues::Item *item, QPoint offset) {
+        const QRect area = drawElement(image, element, values, item, offset);
+        if (!area.isEmpty())
+            last.rects << area;
+    };
     for (const GameLayout::Element &element : top->elements) {
         if (element.each.isEmpty()) {
             if (holds(element.when, values, nullptr))
-                drawElement(image, element, values, nullptr, QPoint());
+                draw(element, nullptr, QPoint());
             continue;
         }
         const QVector<GameValues::Item> items = values.lists.value(element.each);
@@ -120,64 +150,65 @@ void GameRenderer::renderInto(QImage &image, const QString &base, const QString 
             QPoint offset = element.pitch * i;
             if (!element.origin.isEmpty())
                 offset += pointOf(resolve(element.origin, values, &item));
-            drawElement(image, element, values, &item, offset);
+            draw(element, &item, offset);
         }
     }
 }
 
-void GameRenderer::drawElement(QImage &image, const GameLayout::Element &element, const GameValues &values,
-                               const GameValues::Item *item, QPoint offset) const
+QRect GameRenderer::drawElement(QImage &image, const GameLayout::Element &element, const GameValues &values,
+                                const GameValues::Item *item, QPoint offset) const
 {
     using Kind = GameLayout::Kind;
     switch (element.kind) {
     case Kind::Template:
-        blit(image, GameArt::templateImage(resolve(element.source, values, item)), element.at + offset);
-        break;
+        return blit(image, GameArt::templateImage(resolve(element.source, values, item)),
+                    element.at + offset);
     case Kind::Block: {
         // Exactly `count` pixels, row by row from the top-left, so a count reads what was painted.
         const QRect rect = element.rect.translated(offset);
         int left = element.count;
-        for (int y = rect.top(); y <= rect.bottom() && left > 0; ++y) {
+        int rows = 0;
+        for (int y = rect.top(); y <= rect.bottom() && left > 0; ++y, ++rows) {
             const int run = qMin(left, rect.width());
             left -= run;
-            if (y < 0 || y >= image.height())
-                continue;
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = rect.left(); x < rect.left() + run; ++x)
-                if (x >= 0 && x < image.width())
-                    line[x] = element.colour;
+            fillRect(image, QRect(rect.left(), y, run, 1), element.colour);
         }
-        break;
+        return QRect(rect.topLeft(), QSize(rect.width(), rows)) & image.rect();
     }
     case Kind::Glyphs: {
-        QPoint at = element.at + offset;
+        const QPoint start = element.at + offset;
+        QPoint at = start;
+        int height = 0;
         for (const QChar c : resolve(element.text, values, item)) {
             const QImage glyph = GameArt::glyphImage(element.source, c);
             blit(image, glyph, at);
             at.rx() += glyph.width();
+            height = qMax(height, glyph.height());
         }
-        break;
+        return QRect(start, QSize(at.x() - start.x(), height)) & image.rect();
     }
-    case Kind::Dict:
-        if (const auto dictionary = GameArt::dictionary(element.source))
-            dictionary->drawText(image, element.at + offset, resolve(element.text, values, item),
-                                 element.colour, 1);
-        break;
-    case Kind::Texture:
-        drawTexture(image, element.rect.translated(offset), resolve(element.source, values, item),
-                    m_layout.palette());
-        break;
+    case Kind::Dict: {
+        const auto dictionary = GameArt::dictionary(element.source);
+        if (!dictionary)
+            return QRect();
+        int height = 0;
+        for (const OcrDictionary::Glyph &glyph : dictionary->glyphs())
+            height = qMax(height, glyph.height);
+        const QPoint at = element.at + offset;
+        const int width =
+            dictionary->drawText(image, at, resolve(element.text, values, item), element.colour, 1);
+        return QRect(at, QSize(width, height)) & image.rect();
+    }
+    case Kind::Texture: {
+        const QRect rect = element.rect.translated(offset);
+        drawTexture(image, rect, resolve(element.source, values, item), m_layout.palette());
+        return rect & image.rect();
+    }
     case Kind::Bar: {
         const QRect rect = element.rect.translated(offset);
         const int length = qBound(0, resolve(element.text, values, item).toInt(), rect.width());
-        if (length > 0) {
-            const QRect bar = QRect(rect.topLeft(), QSize(length, rect.height())) & image.rect();
-            for (int y = bar.top(); y <= bar.bottom(); ++y) {
-                auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-                std::fill(line + bar.left(), line + bar.right() + 1, element.colour);
-            }
-        }
-        break;
+        return fillRect(image, QRect(rect.topLeft(), QSize(length, rect.height())), element.colour);
     }
     }
+    return QRect();
 }

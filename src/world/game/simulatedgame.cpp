@@ -232,12 +232,14 @@ void SimulatedGame::renderLocked()
 {
     if (m_renderedVersion == m_version && !m_frame.isNull())
         return;
-    if (!m_frame.isDetached())
+    if (!m_frame.isDetached()) {
         m_frame = QImage(); // a frame a caller still holds stays as it was
+        m_painted.valid = false;
+    }
     const bool front = inFrontLocked();
     const QString base = front ? m_base : kDesktop;
     const QString overlay = front && !m_overlays.isEmpty() ? m_overlays.last() : QString();
-    m_renderer.renderInto(m_frame, base, overlay, valuesLocked());
+    m_renderer.renderInto(m_frame, base, overlay, valuesLocked(), &m_painted);
     m_renderedVersion = m_version;
     ++m_renders;
 }

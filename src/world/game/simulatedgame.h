@@ -139,6 +139,7 @@ private:
     quint64 m_version = 1;
     quint64 m_renderedVersion = 0;
     QImage m_frame;
+    GameRenderer::Painted m_painted; // what the last drawing into m_frame painted
     int m_renders = 0;
     quint64 m_windowVersion = 0;
     QSize m_windowSize;
