@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +170,17 @@ TEST(GameSetup, TheDefaultGameHasTheSinaAndEwanClientsAndTwoSinaAccounts)
     for (const GameSetup::Account &account : setup.accounts)
         EXPECT_EQ(account.client, QStringLiteral("com.hcg.cok.cn1"));
     EXPECT_EQ(setup.loggedIn, 0);
+    // Its amounts are ones a world file could give: they fit the top bar.
+    QJsonArray accounts;
+    for (const GameSetup::Account &account : setup.accounts)
+        accounts.append(
+            QJsonObject{{"name", account.name},
+                        {"password", account.password},
+                        {"resources", QJsonArray::fromStringList(account.resources.mid(
+                                          0, account.resources.lastIndexOf(QRegularExpression(".+")) + 1))}});
+    GameSetup checked;
+    EXPECT_TRUE(GameSetup::parse(QJsonObject{{"accounts", accounts}}, &layout, &checked, &error))
+        << error.toStdString();
     EXPECT_EQ(setup.loadingMs, 8000);
     EXPECT_EQ(setup.cloudMs, 3000);
     EXPECT_EQ(setup.mapLoadingMs, 2000);
@@ -239,7 +251,7 @@ TEST(GameRenderer, ARedrawEqualsAFreshDrawingWhateverCameBefore)
     const GameLayout &layout = GameLayout::builtIn();
     const auto values = [](int shift, bool flags) {
         GameValues v;
-        v.texts = {{"amount1", flags ? "125.5K" : "1"},
+        v.texts = {{"amount1", flags ? "12.5K" : "1"},
                    {"amount2", "88K"},
                    {"amount3", "1.2M"},
                    {"amount4", "930"},
@@ -254,10 +266,12 @@ TEST(GameRenderer, ARedrawEqualsAFreshDrawingWhateverCameBefore)
             v.lists.insert(QStringLiteral("marches"), {{{"state", "到"}, {"time", "00:00:01"}}});
         v.lists.insert(QStringLiteral("fields"), {{{"template", "ab_world_wood_field.bmp"},
                                                    {"centre", QStringLiteral("%1,200").arg(100 + shift)},
-                                                   {"busy", "1"}},
-                                                  {{"template", "ab_world_food_field.bmp"},
+                                                   {"corner", QStringLiteral("%1,180").arg(76 + shift)},
+                                                   {"gathering", flags ? "1" : ""}},
+                                                  {{"template", "ab_empty_space1.bmp"},
                                                    {"centre", QStringLiteral("510,%1").arg(300 + shift)},
-                                                   {"busy", ""}}});
+                                                   {"corner", QStringLiteral("486,%1").arg(284 + shift)},
+                                                   {"camped", flags ? "" : "1"}}});
         return v;
     };
     const GameValues before = values(0, true);

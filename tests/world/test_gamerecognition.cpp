@@ -121,6 +121,11 @@ const std::vector<ScreenTest> &screenTests()
              return found(b, 280, 230, 500, 427, "ab_button_occupy.bmp", 0.85) &&
                     found(b, 0, 230, 280, 427, "ab_button_tip.bmp", 0.85);
          }},
+        {"spacePopup",
+         [](GameBoxContent &b) {
+             return found(b, 0, 245, 280, 427, "ab_move_tall.bmp", 0.9) &&
+                    found(b, 274, 272, 524, 432, "ab_button_occupy.bmp", 0.9);
+         }},
         {"knobs",
          [](GameBoxContent &b) {
              return !b.vesk()
@@ -244,6 +249,7 @@ TEST_F(RecognitionTest, EachScreenPassesItsOwnTestsAndFailsEveryOther)
         {"ewanForm", {}, {"ewanForm"}, {}},
         {"override", {}, {"override"}, {}},
         {"worldMap", {"fieldPopup"}, {"occupy", "fieldPanel"}, {}},
+        {"worldMap", {"spacePopup"}, {"spacePopup"}, {}},
         {"worldMap", {"marchScreen"}, {"knobs"}, {}},
         {"worldMap", {"marchPanel"}, {"marchPanel"}, {}},
         {"city", {"popup1"}, {"popup1"}, {}},
@@ -452,5 +458,35 @@ TEST_F(RecognitionTest, TheMarchScreenRefusesFromStateOrSwitch)
         content().dm()->clickAt(440, 39, 1, 30);
         EXPECT_EQ(state().screen, QStringLiteral("worldMap")) << label;
         EXPECT_EQ(state().marches.size(), c.noRanks || marches ? 1 : 0) << label;
+    }
+}
+
+// The top bar shows the account's amounts in the "r" glyphs the box reads them with.
+TEST_F(RecognitionTest, TheTopBarReadsTheAccountsAmounts)
+{
+    const struct
+    {
+        QJsonArray resources;
+        QStringList read; // the four rectangles, "" where nothing is shown
+    } cases[] = {
+        {{"12.5K", "88K", "1.2M", "930"}, {"12.5K", "88K", "1.2M", "930"}},
+        {{"12K", "8.8K"}, {"12K", "8.8K", "", ""}},
+        {{"0", "99.9M", "7"}, {"0", "99.9M", "7", ""}},
+        {{"1111", "1.1K", "11K", "111"}, {"1111", "1.1K", "11K", "111"}},
+    };
+    for (const auto &c : cases) {
+        boot(QJsonObject{{"accounts", QJsonArray{QJsonObject{
+                                          {"name", "a"}, {"password", "b"}, {"resources", c.resources}}}}});
+        startClient();
+        const QRect places[] = {{102, 9, 67, 21}, {196, 9, 67, 21}, {291, 9, 67, 21}, {384, 9, 67, 21}};
+        for (int i = 0; i < 4; ++i) {
+            const QRect &r = places[i];
+            EXPECT_EQ(content().vesk()->ocrText(r.left(), r.top(), r.right() + 1, r.bottom() + 1,
+                                                QStringLiteral("r"), 0.8),
+                      c.read.at(i))
+                << i;
+        }
+        EXPECT_EQ(colourCount(270, 11, 285, 29, "A3A3A3-5C5C5C") >= 6, !c.read.at(2).isEmpty());
+        EXPECT_EQ(colourCount(361, 11, 376, 29, "A3A3A3-5C5C5C") > 5, !c.read.at(3).isEmpty());
     }
 }

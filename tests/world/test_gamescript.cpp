@@ -141,3 +141,38 @@ TEST_F(ScriptTest, FromTheIconToTheCityAcrossItsScreensToAFieldAndAMarchAndBack)
     EXPECT_TRUE(box.isMainScene());
     EXPECT_FALSE(box.isWorldMap());
 }
+
+// Camping: an empty space dragged to the middle, its pop-up's move and occupy buttons where the
+// box looks for them, a march that camps there and marks it.
+TEST_F(ScriptTest, AMarchCampsOnAnEmptySpace)
+{
+    boot();
+    startClient();
+    GameBoxContent &box = content();
+    Qdmsoft &dm = *box.dm();
+    Vesk &vesk = *box.vesk();
+    box.clickAtXY(34, 588);
+    clock.advance(5000);
+    ASSERT_TRUE(box.isWorldMap());
+    const QList<QPoint> spaces = vesk.findPics(13, 110, 493, 486, QStringLiteral("ab_empty_space1.bmp"), 0.9);
+    ASSERT_EQ(spaces.size(), 1);
+    centreOn(dm, spaces.first());
+    box.clickAtXY(255, 320);
+    EXPECT_EQ(state().screen, QStringLiteral("spacePopup"));
+    const QPoint q(274, 332);
+    EXPECT_TRUE(vesk.hasPic(0, 245, 280, 427, QStringLiteral("ab_move_tall.bmp"), 0.9));
+    const QPoint occupy = vesk.findPic(q.x(), q.y() - 60, q.x() + 250, q.y() + 100,
+                                       QStringLiteral("ab_button_occupy.bmp"), 0.9);
+    ASSERT_GT(occupy.x(), 0);
+    box.clickAt(occupy);
+    dm.clickAt(377, 592, 1, 30);
+    box.waitMarchPanel();
+    box.clickClose();
+    ASSERT_EQ(state().marches.size(), 1);
+    dm.UseDict(0);
+    EXPECT_EQ(dm.Ocr(34, 107, 127, 129, QStringLiteral("BFC0C0-3F3F3F"), 0.8), QStringLiteral("扎营"));
+    // A camp's marker is white, in the count the box reads as a camp and not as a gathering.
+    const int white = colourCount(255 - 40, 320 - 40, 255 + 40, 320 + 40, "ffffff-030303");
+    EXPECT_TRUE(white >= 16 && white <= 69) << white;
+    EXPECT_LE(colourCount(255 - 40, 320 - 40, 255 + 40, 320 + 40, "3FE23E-3F2C3F"), 30);
+}

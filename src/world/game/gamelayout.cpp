@@ -237,6 +237,7 @@ bool GameLayout::parse(const QJsonObject &object, GameLayout *layout, QString *e
     }
     const QJsonObject newMarch = object.value(QLatin1String("newMarch")).toObject();
     parsed.m_newMarchState = newMarch.value(QLatin1String("state")).toString();
+    parsed.m_newCampState = newMarch.value(QLatin1String("campState")).toString();
     parsed.m_newMarchTime = newMarch.value(QLatin1String("time")).toString();
 
     QHash<QString, QVector<Element>> groups;
@@ -323,7 +324,7 @@ bool GameLayout::textWidth(Kind kind, const QString &source, const QString &text
             const QImage glyph = GameArt::glyphImage(source, c);
             if (glyph.isNull())
                 return false;
-            *width += glyph.width();
+            *width += glyph.width() + (*width > 0 ? kGlyphSpacing : 0);
             *height = qMax(*height, glyph.height());
         }
         return true;

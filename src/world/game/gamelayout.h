@@ -18,7 +18,8 @@
 //   "size"            [517, 642], the game's screen
 //   "palette"         the colours of textures, "RRGGBB" each
 //   "fieldTemplates"  field kind -> template drawn for a field of that kind on the world map
-//   "newMarch"        {"state", "time"}: the march-list texts of a march just sent
+//   "newMarch"        {"state", "campState", "time"}: the march-list texts of a march just sent
+//                     to a field, or to camp on an empty space (field kind "empty")
 //   "groups"          name -> list of elements that screens include by name ("hud")
 //   "screens"         id -> {"background": "RRGGBB", "include": [group...], "elements": [...],
 //                            "hits": [...]}
@@ -41,6 +42,8 @@ class GameLayout
 {
 public:
     enum class Kind { Template, Block, Glyphs, Dict, Texture, Bar };
+    // Columns between two glyphs of a text.
+    static constexpr int kGlyphSpacing = 1;
 
     struct Element
     {
@@ -92,6 +95,7 @@ public:
     QString fieldTemplate(const QString &kind) const { return m_fieldTemplates.value(kind); }
     QStringList fieldKinds() const { return m_fieldTemplates.keys(); }
     QString newMarchState() const { return m_newMarchState; }
+    QString newCampState() const { return m_newCampState; }
     QString newMarchTime() const { return m_newMarchTime; }
 
     // Changes named elements: {"<screen or group>.<name>": {"count": N, "at": [x, y], "rect": [...],
@@ -110,6 +114,7 @@ private:
     QVector<QRgb> m_palette;
     QHash<QString, QString> m_fieldTemplates;
     QString m_newMarchState;
+    QString m_newCampState;
     QString m_newMarchTime;
     QHash<QString, Screen> m_screens;
 };

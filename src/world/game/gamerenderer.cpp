@@ -179,8 +179,13 @@ QRect GameRenderer::drawElement(QImage &image, const GameLayout::Element &elemen
         const QPoint start = element.at + offset;
         QPoint at = start;
         int height = 0;
-        for (const QChar c : resolve(element.text, values, item)) {
-            const QImage glyph = GameArt::glyphImage(element.source, c);
+        const QString text = resolve(element.text, values, item);
+        for (int i = 0; i < text.size(); ++i) {
+            // A column of background between glyphs, as the game's fonts have: a glyph right
+            // against the same glyph would read as one.
+            if (i > 0)
+                at.rx() += GameLayout::kGlyphSpacing;
+            const QImage glyph = GameArt::glyphImage(element.source, text.at(i));
             blit(image, glyph, at);
             at.rx() += glyph.width();
             height = qMax(height, glyph.height());

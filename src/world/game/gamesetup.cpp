@@ -134,7 +134,7 @@ GameSetup GameSetup::defaults()
     setup.clients = {{QStringLiteral("com.hcg.cok.cn1"), activity, QStringLiteral("sina")},
                      {QStringLiteral("com.hcg.cok.ewan"), activity, QStringLiteral("ewan")}};
     setup.accounts = {account(QStringLiteral("corvid_one"), QStringLiteral("first pass"),
-                              {QStringLiteral("125.5K"), QStringLiteral("88K"), QStringLiteral("1.2M"),
+                              {QStringLiteral("12.5K"), QStringLiteral("88K"), QStringLiteral("1.2M"),
                                QStringLiteral("930")}),
                       account(QStringLiteral("corvid_two"), QStringLiteral("second pass"),
                               {QStringLiteral("12K"), QStringLiteral("8.8K"), QString(), QString()})};
@@ -142,7 +142,8 @@ GameSetup GameSetup::defaults()
     setup.fields = {{QStringLiteral("wood"), QPoint(2120, 1900), false},
                     {QStringLiteral("food"), QPoint(1850, 2100), false},
                     {QStringLiteral("iron"), QPoint(2300, 2050), false},
-                    {QStringLiteral("silver"), QPoint(1700, 1850), false}};
+                    {QStringLiteral("silver"), QPoint(1700, 1850), false},
+                    {QStringLiteral("empty"), QPoint(2200, 2150), false}};
     return setup;
 }
 

@@ -15,7 +15,7 @@ class GameLayout;
 //   "clients"   [{"package", "activity" (class of package/class), "login": "sina" | "ewan"}]
 //   "accounts"  [{"name", "password", "client" (a client's package), "verifyCode" (the login asks
 //                 for a code: refused), "resources" (up to four amount texts of the top bar, such as
-//                 "125.5K"; an empty text hides that kind), "marchSlots" (1 to 5), "marches"
+//                 "12.5K"; an empty text hides that kind), "marchSlots" (1 to 5), "marches"
 //                 [{"state", "time"}: march-list texts], "soldiers"}]
 //   "loggedIn"  the account the sina client is logged in as at the start
 //   "city"      [x, y], the own city on the world map; "fields" [{"kind", "at": [x, y], "busy"}]
@@ -53,8 +53,9 @@ struct GameSetup
     };
     struct Field
     {
-        QString kind; // a field kind of the layout ("wood", "food", "iron", "silver")
-        QPoint at;    // the field's centre on the world map
+        QString
+            kind;  // a field kind of the layout ("wood", "food", "iron", "silver"; "empty": a space to camp)
+        QPoint at; // the field's centre on the world map
         bool busy = false;
     };
 

@@ -18,6 +18,8 @@ const QString kOverride = QStringLiteral("override");
 const QString kUnknown = QStringLiteral("unknown");
 const QString kInstall = QStringLiteral("install");
 const QString kFieldPopup = QStringLiteral("fieldPopup");
+const QString kSpacePopup = QStringLiteral("spacePopup");
+const QString kEmpty = QStringLiteral("empty"); // the field kind of an empty space
 const QString kMarchScreen = QStringLiteral("marchScreen");
 const QString kMarchPanel = QStringLiteral("marchPanel");
 const QString kSina = QStringLiteral("sina");
@@ -158,6 +160,13 @@ void SimulatedGame::finishLoadingLocked(qint64 atMs)
     Q_UNUSED(atMs)
 }
 
+QRect SimulatedGame::fieldAreaLocked(const GameSetup::Field &field) const
+{
+    // The field's picture, centred on its place on the map.
+    const QSize size = GameArt::templateImage(m_layout.fieldTemplate(field.kind)).size();
+    return QRect(field.at - m_mapOrigin - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
 void SimulatedGame::enterCityLocked()
 {
     m_base = kCity;
@@ -190,8 +199,8 @@ void SimulatedGame::closeTopLocked()
         return;
     if (m_overlays.takeLast() == kSinaForm)
         openFormLocked(QString());
-    m_selectedField = m_overlays.contains(kFieldPopup) || m_overlays.contains(kMarchScreen) ||
-                              m_overlays.contains(kMarchPanel)
+    m_selectedField = m_overlays.contains(kFieldPopup) || m_overlays.contains(kSpacePopup) ||
+                              m_overlays.contains(kMarchScreen) || m_overlays.contains(kMarchPanel)
                           ? m_selectedField
                           : -1;
     changedLocked();
@@ -284,10 +293,15 @@ GameValues SimulatedGame::valuesLocked() const
     if (m_verifyCode)
         values.flags << QStringLiteral("verifyCode");
     QVector<GameValues::Item> fields;
-    for (const GameSetup::Field &field : m_setup.fields)
-        fields << GameValues::Item{{QStringLiteral("template"), m_layout.fieldTemplate(field.kind)},
-                                   {QStringLiteral("centre"), pointText(field.at - m_mapOrigin)},
-                                   {QStringLiteral("busy"), field.busy ? QStringLiteral("1") : QString()}};
+    for (const GameSetup::Field &field : m_setup.fields) {
+        const bool camp = field.kind == kEmpty;
+        fields << GameValues::Item{
+            {QStringLiteral("template"), m_layout.fieldTemplate(field.kind)},
+            {QStringLiteral("centre"), pointText(field.at - m_mapOrigin)},
+            {QStringLiteral("corner"), pointText(fieldAreaLocked(field).topLeft())},
+            {QStringLiteral("gathering"), field.busy && !camp ? QStringLiteral("1") : QString()},
+            {QStringLiteral("camped"), field.busy && camp ? QStringLiteral("1") : QString()}};
+    }
     values.lists.insert(QStringLiteral("fields"), fields);
     return values;
 }
@@ -368,18 +382,11 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
     } else if (verb == QLatin1String("submit")) {
         submitSinaLocked();
     } else if (verb == QLatin1String("field")) {
-        // A click on a field of the world map opens its pop-up.
-        const GameLayout::Screen *map = m_layout.screen(kWorldMap);
-        QPoint corner(-24, -20);
-        for (const GameLayout::Element &element : map ? map->elements : QVector<GameLayout::Element>())
-            if (element.name == QLatin1String("worldMap.field"))
-                corner = element.at;
+        // A click on a field or an empty space of the world map opens its pop-up.
         for (int i = 0; i < m_setup.fields.size(); ++i) {
-            const GameSetup::Field &field = m_setup.fields.at(i);
-            const QImage picture = GameArt::templateImage(m_layout.fieldTemplate(field.kind));
-            if (QRect(field.at - m_mapOrigin + corner, picture.size()).contains(at)) {
+            if (fieldAreaLocked(m_setup.fields.at(i)).contains(at)) {
                 m_selectedField = i;
-                m_overlays << kFieldPopup;
+                m_overlays << (m_setup.fields.at(i).kind == kEmpty ? kSpacePopup : kFieldPopup);
                 changedLocked();
                 break;
             }
@@ -415,8 +422,11 @@ void SimulatedGame::sendMarchLocked()
     const int index = accountLocked();
     if (index >= 0) {
         GameSetup::Account &account = m_setup.accounts[index];
+        const bool camp = m_selectedField >= 0 && m_selectedField < m_setup.fields.size() &&
+                          m_setup.fields.at(m_selectedField).kind == kEmpty;
         if (account.marches.size() < account.marchSlots)
-            account.marches << GameSetup::March{m_layout.newMarchState(), m_layout.newMarchTime()};
+            account.marches << GameSetup::March{camp ? m_layout.newCampState() : m_layout.newMarchState(),
+                                                m_layout.newMarchTime()};
     }
     if (m_selectedField >= 0 && m_selectedField < m_setup.fields.size())
         m_setup.fields[m_selectedField].busy = true;

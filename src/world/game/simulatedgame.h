@@ -85,6 +85,7 @@ private:
     void startTimedLocked(const QString &screen, qint64 startMs, qint64 durationMs);
     void finishLoadingLocked(qint64 atMs);
     void enterCityLocked();
+    QRect fieldAreaLocked(const GameSetup::Field &field) const; // on the screen
     void enterWorldMapLocked();
     void changedLocked() { ++m_version; }
     QString topLocked() const;
