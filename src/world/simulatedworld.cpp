@@ -513,13 +513,20 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
     run.render = std::make_unique<RecordingWindow>(blackImage(windows.renderSize), render);
     // Both windows show the game, whichever an engine binds: the render window as it is, the top
     // window with the render window's screen where it stands in it.
+    // A frame has the window's client size of the moment, so a capture never pads or cuts it.
     const std::shared_ptr<SimulatedGame> game = run.game;
-    const QSize renderSize = windows.renderSize;
-    const QSize topSize = windows.topSize;
     const QPoint offset = windows.renderOffset;
-    run.render->setFrameProvider([game, renderSize] { return game->windowFrame(renderSize, QPoint()); });
+    const std::weak_ptr<DesktopWindow> renderWindow = run.render->window();
+    const std::weak_ptr<DesktopWindow> topWindow = run.top->window();
+    const auto sizeOf = [](const std::weak_ptr<DesktopWindow> &window) {
+        const std::shared_ptr<DesktopWindow> shown = window.lock();
+        return shown ? shown->clientSize() : QSize();
+    };
+    run.render->setFrameProvider(
+        [game, renderWindow, sizeOf] { return game->windowFrame(sizeOf(renderWindow), QPoint()); });
     run.render->setInputForward([game](const WindowInputEvent &event) { game->input(event); });
-    run.top->setFrameProvider([game, topSize, offset] { return game->windowFrame(topSize, offset); });
+    run.top->setFrameProvider(
+        [game, topWindow, sizeOf, offset] { return game->windowFrame(sizeOf(topWindow), offset); });
     run.top->setInputForward([game, offset](const WindowInputEvent &event) {
         WindowInputEvent moved = event;
         moved.pos -= offset;

@@ -5,6 +5,7 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "gamefixture.h"
+#include "platform/desktop.h"
 #include "runtime/gameboxcontent.h"
 #include "world/simulatedworld.h"
 
@@ -407,4 +408,26 @@ TEST_F(PlayTest, AFrameIsDrawnAgainOnlyAfterAChange)
     capture(0, 0, 517, 642);
     capture(0, 0, 517, 642);
     EXPECT_EQ(game().renders(), city + 1);
+}
+
+// Either window shows the game at its client size of the moment: a capture neither pads nor cuts
+// the frame, and a size no window can have gets no picture at all.
+TEST_F(PlayTest, TheWindowsShowTheGameAtTheirCurrentSize)
+{
+    boot();
+    startClient();
+    const SimulatedWorld::InstanceInfo info =
+        *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"));
+    const std::shared_ptr<DesktopWindow> top = Desktop::instance().window(info.topWindow);
+    const std::shared_ptr<DesktopWindow> render = Desktop::instance().window(info.renderWindow);
+    EXPECT_EQ(top->frame().size(), QSize(517, 690));
+    EXPECT_EQ(top->frame().copy(0, 0, 517, 642), game().frame());
+    EXPECT_EQ(top->frame().pixel(10, 660), qRgb(0, 0, 0));
+    top->setClientSize(QSize(600, 700));
+    EXPECT_EQ(top->frame().size(), QSize(600, 700));
+    EXPECT_EQ(top->frame().copy(0, 0, 517, 642), game().frame());
+    render->setClientSize(QSize(400, 400));
+    EXPECT_EQ(render->frame(), game().frame().copy(0, 0, 400, 400));
+    render->setClientSize(QSize(100000, 100000));
+    EXPECT_TRUE(render->frame().isNull());
 }

@@ -33,6 +33,8 @@ const QPoint kScreenMiddle(255, 320);
 constexpr int kCityColumns = 3;
 constexpr int kCityRows = 2;
 constexpr int kCityDrag = 150;
+// Window sides beyond this get no frame.
+constexpr int kLargestWindow = 4096;
 // The sina client confirms a login on another device twice.
 constexpr int kOverrideDialogs = 2;
 
@@ -221,6 +223,8 @@ QImage SimulatedGame::windowFrame(QSize clientSize, QPoint offset)
     renderLocked();
     if (clientSize == m_frame.size() && offset.isNull())
         return m_frame;
+    if (!clientSize.isValid() || clientSize.width() > kLargestWindow || clientSize.height() > kLargestWindow)
+        return QImage(); // no picture is made from a size no window can have
     if (m_windowVersion != m_renderedVersion || m_windowSize != clientSize || m_windowOffset != offset ||
         m_windowFrame.isNull()) {
         m_windowFrame = QImage(clientSize, QImage::Format_RGB32);
