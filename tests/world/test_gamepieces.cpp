@@ -182,6 +182,14 @@ TEST(GameSetup, TheDefaultGameHasTheSinaAndEwanClientsAndTwoSinaAccounts)
     EXPECT_TRUE(GameSetup::parse(QJsonObject{{"accounts", accounts}}, &layout, &checked, &error))
         << error.toStdString();
     EXPECT_EQ(setup.loadingMs, 8000);
+    // Clients without the sina one keep none of the default accounts.
+    GameSetup ewanOnly;
+    ASSERT_TRUE(GameSetup::parse(jsonOf(R"({"clients": [{"package": "com.hcg.cok.ewan", "activity": "a.Main",
+                                                          "login": "ewan"}]})"),
+                                 &layout, &ewanOnly, &error))
+        << error.toStdString();
+    EXPECT_TRUE(ewanOnly.accounts.isEmpty());
+    EXPECT_EQ(ewanOnly.loggedIn, -1);
     EXPECT_EQ(setup.cloudMs, 3000);
     EXPECT_EQ(setup.mapLoadingMs, 2000);
 }

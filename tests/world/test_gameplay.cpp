@@ -10,6 +10,9 @@
 #include "world/simulatedworld.h"
 
 #include <QJsonArray>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 // Every Qt message while it lives: typed texts must not be among them.
@@ -430,4 +433,44 @@ TEST_F(PlayTest, TheWindowsShowTheGameAtTheirCurrentSize)
     EXPECT_EQ(render->frame(), game().frame().copy(0, 0, 400, 400));
     render->setClientSize(QSize(100000, 100000));
     EXPECT_TRUE(render->frame().isNull());
+}
+
+// Captures, input and adb commands from several threads at once: the game stays whole, and the
+// lock is never held across a call to the device (a launch from the icon would deadlock).
+TEST_F(PlayTest, CapturesInputAndCommandsFromManyThreadsAtOnce)
+{
+    boot();
+    startClient();
+    const SimulatedWorld::InstanceInfo info =
+        *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"));
+    const std::shared_ptr<DesktopWindow> top = Desktop::instance().window(info.topWindow);
+    const std::shared_ptr<DesktopWindow> render = Desktop::instance().window(info.renderWindow);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        while (!stop.load())
+            EXPECT_EQ(top->frame().size(), QSize(517, 690));
+    });
+    threads.emplace_back([&] {
+        for (int i = 0; i < 200; ++i) {
+            const QPoint at = i % 2 ? QPoint(500, 330) : QPoint(78, 168); // a slide, or the icon
+            render->sendInput(WindowInputEvent::buttonDown(WindowInputEvent::Button::Left, at));
+            render->sendInput(WindowInputEvent::mouseMove(at + QPoint(i % 2 ? -410 : 0, 0)));
+            render->sendInput(
+                WindowInputEvent::buttonUp(WindowInputEvent::Button::Left, at + QPoint(i % 2 ? -410 : 0, 0)));
+        }
+    });
+    threads.emplace_back([&] {
+        for (int i = 0; i < 100; ++i)
+            info.device->shell(
+                i % 2 ? QStringLiteral("input keyevent 3")
+                      : QStringLiteral("am start com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity"));
+    });
+    threads[1].join();
+    threads[2].join();
+    stop.store(true);
+    threads[0].join();
+    info.device->shell(QStringLiteral("am start com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity"));
+    EXPECT_EQ(state().screen, QStringLiteral("city"));
+    EXPECT_EQ(render->frame(), game().frame());
 }

@@ -273,6 +273,16 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
         }
     }
 
+    if (!game.contains(QLatin1String("accounts"))) {
+        // The default accounts stay only with a client they can play on.
+        QVector<Account> playable;
+        for (const Account &a : qAsConst(parsed.accounts))
+            if (parsed.client(a.client))
+                playable << a;
+        if (playable.size() != parsed.accounts.size())
+            parsed.loggedIn = -1;
+        parsed.accounts = playable;
+    }
     if (game.contains(QLatin1String("accounts")) && !game.contains(QLatin1String("loggedIn"))) {
         // The sina client starts as its first account unless the file says which.
         for (int i = parsed.accounts.size() - 1; i >= 0; --i) {
