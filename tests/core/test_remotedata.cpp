@@ -1,5 +1,6 @@
 #include "core/programversion.h"
 #include "core/remotedata.h"
+#include "core/remotedatasource.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -142,5 +143,31 @@ TEST(ProgramVersion, ComparesPartByPart)
     for (const Case &c : cases) {
         EXPECT_EQ(compareVersions(c.a, c.b), c.expected) << qPrintable(c.a) << " vs " << qPrintable(c.b);
         EXPECT_EQ(compareVersions(c.b, c.a), -c.expected) << qPrintable(c.b) << " vs " << qPrintable(c.a);
+    }
+}
+
+TEST(RemoteDataSource, OnlyAStrictJsonObjectIsRemoteData)
+{
+    struct Case
+    {
+        QByteArray text;
+        bool object;
+    };
+    const std::vector<Case> cases = {
+        {R"({"code":500,"data":{}})", true},
+        {" \r\n{\"code\":500}\r\n", true},
+        {R"({"code":500,"data":{"version":"1.0.1")", false}, // cut mid-object
+        {R"({"code":500} trailing)", false},
+        {R"(prefix {"code":500})", false},
+        {R"([{"code":500}])", false},
+        {"500", false},
+        {"", false},
+        {"{'code':500}", false},
+    };
+    for (const Case &c : cases) {
+        QJsonObject object;
+        QString reason;
+        EXPECT_EQ(RemoteDataSource::parseObject(c.text, &object, &reason), c.object) << c.text.constData();
+        EXPECT_EQ(reason, c.object ? QString() : QStringLiteral("not a JSON object")) << c.text.constData();
     }
 }
