@@ -103,11 +103,11 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
     for (const auto &header : request.headers)
         networkRequest.setRawHeader(header.first, header.second);
 
+    // The time limit starts before the request leaves, so no answer can come before it starts.
+    const qint64 deadline = Clock::instance().msecsSinceEpoch() + request.timeoutMs;
     QNetworkReply *reply = request.method == "GET" && request.body.isEmpty()
                                ? manager.get(networkRequest)
                                : manager.sendCustomRequest(networkRequest, request.method, request.body);
-
-    const qint64 deadline = Clock::instance().msecsSinceEpoch() + request.timeoutMs;
     QEventLoop loop;
     QTimer slice;
     slice.setSingleShot(true);
