@@ -3,6 +3,7 @@
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 
 #include <QImage>
@@ -36,6 +37,7 @@ struct SceneFixture : ::testing::Test
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
     RecordingWindow window{Screen()};
     GameBoxContent content{0};
     QStringList log; // the box's log messages, without the line prefix
