@@ -9,6 +9,9 @@ packages=(
     libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     adb xvfb xauth
+    # The sanitizer builds and the fuzz targets: clang, its sanitizer and libFuzzer runtimes,
+    # and llvm-symbolizer for readable stacks.
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()
