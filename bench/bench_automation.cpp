@@ -1,11 +1,15 @@
-// Capture and colour-count costs of the automation server, through Qdmsoft as the program calls
-// it, on a frame of the game's client size. The capture goal: GetScreenDataBmp of the whole frame
-// costs at most three times a plain copy of the frame's pixels.
+// Capture, colour-count and picture-search costs of the automation server, through Qdmsoft as the
+// program calls it, on a frame of the game's client size. The capture goal: GetScreenDataBmp of the
+// whole frame costs at most three times a plain copy of the frame's pixels. Compare the two in one
+// run:
+//   corvid_bench_automation --benchmark_filter='PlainFrameCopy|GetScreenDataBmp'
+//       --benchmark_enable_random_interleaving=true --benchmark_repetitions=10
 #include "device/qdmsoft.h"
 #include "platform/recordingwindow.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -89,6 +93,28 @@ static void BM_GetColorNumThreePatterns(benchmark::State &state)
     state.counters["pixels"] = count;
 }
 BENCHMARK(BM_GetColorNumThreePatterns);
+
+// The worst case of the picture search: a flat picture on a flat frame matches at every place, and
+// every hit covers places that later ones must pass over.
+static void BM_FindPicExSFlatPicture(benchmark::State &state)
+{
+    QImage flat(kWidth, kHeight, QImage::Format_RGB32);
+    flat.fill(qRgb(0x55, 0x55, 0x55));
+    RecordingWindow window(flat);
+    QTemporaryDir folder;
+    flat.copy(0, 0, 4, 4).save(folder.filePath(QStringLiteral("flat.bmp")));
+    Qdmsoft dm;
+    dm.BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"), QStringLiteral("dx"),
+                    QString(), 0);
+    dm.SetPath(folder.path());
+    QString hits;
+    for (auto _ : state) {
+        hits = dm.FindPicExS(0, 0, kWidth, kHeight, QStringLiteral("flat.bmp"), QString(), 1.0, 0);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits.count(QLatin1Char('|')) + 1;
+}
+BENCHMARK(BM_FindPicExSFlatPicture)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -13,21 +13,17 @@
 #include <QSettings>
 
 namespace {
-constexpr QLatin1String kGlobalGroup("GLOBAL");
-constexpr QLatin1String kGlobalPrefix("global_");
-constexpr QLatin1String kAccountListKey("GameAccts");
-constexpr QLatin1String kLocaleKey("_globalLocale");
+const QLatin1String kGlobalGroup("GLOBAL");
+const QLatin1String kGlobalPrefix("global_");
+const QLatin1String kAccountListKey("GameAccts");
+const QLatin1String kLocaleKey("_globalLocale");
 } // namespace
 
 Configuration &Configuration::instance()
 {
     // Never deleted: box threads and the final write may still read settings while the process
     // winds down, and a static object would be destroyed after Qt's own settings cache.
-    static Configuration *const configuration = [] {
-        auto *created = new Configuration;
-        ProgramExit::addFinalStep([created] { created->writePendingItems(); });
-        return created;
-    }();
+    static Configuration *const configuration = new Configuration;
     return *configuration;
 }
 
@@ -39,6 +35,13 @@ Configuration::Configuration() : QObject(nullptr)
     Q_UNUSED(itemType)
     Q_UNUSED(listType)
     registerItems();
+    m_finalWrite.add([this] { writePendingItems(); });
+}
+
+Configuration::~Configuration()
+{
+    m_finalWrite.remove();
+    writePendingItems();
 }
 
 void Configuration::addItem(const QString &key, SettingKind kind, const QVariant &defaultValue,
@@ -73,6 +76,27 @@ QString Configuration::pluginDir() const
 void Configuration::secureIniFile() const
 {
     OwnerFile::prepare(iniPath());
+}
+
+bool Configuration::writeIniFile(const std::function<void(QSettings &)> &fill, const QString &what,
+                                 bool &failing) const
+{
+    const QString path = iniPath();
+    secureIniFile();
+    QSettings::Status status = QSettings::NoError;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        fill(ini);
+        ini.sync();
+        status = ini.status();
+    }
+    secureIniFile();
+    const bool written = status == QSettings::NoError;
+    if (!written && !failing)
+        debugLog(QStringLiteral("could not write %1 (error %2): %3")
+                     .arg(path, QString::number(int(status)), what));
+    failing = !written;
+    return written;
 }
 
 bool Configuration::contains(const QString &key) const
@@ -196,9 +220,7 @@ void Configuration::writePendingItems()
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_queue.isEmpty())
         return;
-    secureIniFile();
-    {
-        QSettings ini(iniPath(), QSettings::IniFormat);
+    const auto fill = [this](QSettings &ini) {
         ini.beginGroup(kGlobalGroup);
         for (const SettingItem &item : qAsConst(m_queue)) {
             if (item.scope() != SettingScope::Global)
@@ -208,10 +230,10 @@ void Configuration::writePendingItems()
             ini.setValue(item.key(), item.value());
         }
         ini.endGroup();
+    };
+    // Kept when the file could not be written: the next pass tries again.
+    if (writeIniFile(fill, QStringLiteral("the global changes are kept for the next write"), m_writeFailing))
         m_queue.clear();
-        ini.sync();
-    }
-    secureIniFile();
 }
 
 QString Configuration::readGlobalIniValue(const QString &key) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/programexit.h"
 #include "core/settingitem.h"
 
 #include <QList>
@@ -7,8 +8,11 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
+
+class QSettings;
 
 // The process-wide settings service: the registry of every setting the program knows (key,
 // kind, default, scope), where "cfg.ini" lives, the application-wide values (scope Global and
@@ -23,12 +27,14 @@ class Configuration : public QObject
 {
     Q_OBJECT
 public:
-    // The program's one registry, created on first use and kept until the process ends. Its
-    // final write is registered with ProgramExit when it is created.
+    // The program's one registry, created on first use and kept until the process ends.
     static Configuration &instance();
 
-    // The program uses instance(); separate objects serve tests and tools.
+    // The program uses instance(); separate objects serve tests and tools. Each registers the
+    // write of its queue as a final step of the program's way out.
     Configuration();
+    // Writes what is still queued.
+    ~Configuration() override;
 
     // The data root ("C:/ProgramData/" of the program), created with its parents when missing;
     // ends with "/".
@@ -40,6 +46,11 @@ public:
     // when it is missing, and takes every other right away from an existing one. Every writer
     // of the file calls it before and after writing.
     void secureIniFile() const;
+    // Opens "cfg.ini", lets fill write into it and saves it, keeping it the owner's. False when
+    // the file could not be saved. A failure is traced (with what) only when it starts a run of
+    // failures, which failing remembers, so a file that stays unwritable does not flood the
+    // debug log every 2 seconds.
+    bool writeIniFile(const std::function<void(QSettings &)> &fill, const QString &what, bool &failing) const;
 
     bool contains(const QString &key) const;
     // A copy of the registered item; an empty item for an unregistered key.
@@ -69,8 +80,9 @@ public:
     void readGlobal();
 
     QList<SettingItem> pendingItems() const;
-    // Writes the queued items into group "GLOBAL" and empties the queue. The flusher calls it
-    // every 2 seconds, and once more on the way out so no queued change is lost.
+    // Writes the queued items into group "GLOBAL" and empties the queue; when the file cannot
+    // be written the queue is kept for the next pass. The flusher calls it every 2 seconds, and
+    // the program's way out once more, so no queued change is lost.
     void writePendingItems();
 
     // Single keys read from or written to the file at once (empty text when absent).
@@ -95,6 +107,8 @@ private:
     QMap<QString, SettingItem> m_items;
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
+    bool m_writeFailing = false; // under m_queueMutex
+    ProgramExit::Registration m_finalWrite;
     mutable std::shared_mutex m_valuesLock;
     QMap<QString, QVariant> m_values;
 };

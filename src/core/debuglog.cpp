@@ -28,8 +28,9 @@ void setDebugLevel(int level)
     g_debugLevel.store(level);
     if (level > 0) {
         static std::once_flag registered;
-        std::call_once(registered,
-                       [] { ProgramExit::addFinalStep([] { DebugLogWriter::instance().stop(); }); });
+        std::call_once(registered, [] {
+            ProgramExit::addFinalStep([] { DebugLogWriter::instance().stop(); }, ProgramExit::Stage::Tracing);
+        });
         DebugLogWriter::instance().startWriting();
     }
 }

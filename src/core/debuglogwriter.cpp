@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 
 namespace {
 constexpr qint64 kPeriodMs = 3000;
@@ -27,19 +26,19 @@ DebugLogWriter::~DebugLogWriter()
 
 void DebugLogWriter::enqueue(const QString &text)
 {
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     m_queue.append(text);
 }
 
 void DebugLogWriter::setFilePath(const QString &path)
 {
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     m_filePath = path;
 }
 
 QString DebugLogWriter::filePath() const
 {
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     return m_filePath;
 }
 
@@ -66,6 +65,14 @@ void DebugLogWriter::stop()
     m_running.store(false);
     if (isRunning())
         wait();
+    // What was traced since the last round (or since an earlier stop) still reaches the file.
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        pending = !m_queue.isEmpty();
+    }
+    if (pending)
+        writeBatch();
 }
 
 void DebugLogWriter::writeBatch()
@@ -73,7 +80,7 @@ void DebugLogWriter::writeBatch()
     QString batch;
     QString path;
     {
-        QMutexLocker lock(&m_queueMutex);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         batch = m_queue.join(QStringLiteral("\r\n"));
         m_queue.clear();
         path = m_filePath;
@@ -94,12 +101,4 @@ void DebugLogWriter::run()
         if (m_running.load())
             writeBatch();
     }
-    // Stopped: what was traced since the last round still reaches the file.
-    bool pending = false;
-    {
-        QMutexLocker lock(&m_queueMutex);
-        pending = !m_queue.isEmpty();
-    }
-    if (pending)
-        writeBatch();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 
 // Appends the queued debug traces to the debug log file every 3 seconds.
 class DebugLogWriter : public QThread
@@ -22,7 +22,8 @@ public:
 
     // Creates the file when missing and starts the thread unless it runs.
     void startWriting();
-    // Ends the loop after writing what is queued, and waits for the thread.
+    // Ends the loop and waits for the thread, then writes what is still queued (also traces
+    // queued after an earlier stop).
     void stop();
 
     // One round of the loop: appends the queued traces as one batch (an empty queue appends an
@@ -34,7 +35,7 @@ protected:
 
 private:
     std::atomic<bool> m_running{false};
-    mutable QMutex m_queueMutex;
+    mutable std::mutex m_queueMutex;
     QStringList m_queue;
     QString m_filePath;
 };

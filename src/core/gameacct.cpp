@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <cmath>
-#include <limits>
 
 namespace {
 // The earliest end time of a list of records: the first record's time whatever it is (so a
@@ -33,8 +32,18 @@ const QRegularExpression &groupedDigits()
     return pattern;
 }
 
+// The largest amount a text holds: the 64-bit limit cut to the tenth of a million that its short
+// form "9223372036854.7M" shows, so an amount that reaches the limit reads back as itself.
+constexpr qint64 kAmountLimit = 9223372036854700000LL;
+
+qint64 limitAmount(bool negative)
+{
+    return negative ? -kAmountLimit : kAmountLimit;
+}
+
 // A decimal number text times 10^decimals, truncated; exact for the plain "12.3" forms the game
-// shows, so "2.3K" is 2300 and not the 2299 a binary fraction would give.
+// shows, so "2.3K" is 2300 and not the 2299 a binary fraction would give. Numbers beyond the
+// limit read as the limit.
 qint64 scaledDecimal(const QString &text, int decimals)
 {
     qint64 unit = 1;
@@ -43,20 +52,24 @@ qint64 scaledDecimal(const QString &text, int decimals)
     static const QRegularExpression decimal(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
     const QRegularExpressionMatch match = decimal.match(text);
     if (match.hasMatch() && (!match.capturedRef(2).isEmpty() || !match.capturedRef(3).isEmpty())) {
+        const bool negative = match.capturedRef(1) == QLatin1String("-");
+        const QString fractionText =
+            match.captured(3).left(decimals).leftJustified(decimals, QLatin1Char('0'));
+        const qint64 fraction = decimals > 0 ? fractionText.toLongLong() : 0;
         bool ok = true;
         const qint64 whole = match.capturedRef(2).isEmpty() ? 0 : match.capturedRef(2).toLongLong(&ok);
-        if (ok && whole <= (std::numeric_limits<qint64>::max() - unit) / unit) {
-            const QString fraction =
-                match.captured(3).left(decimals).leftJustified(decimals, QLatin1Char('0'));
-            const qint64 value = whole * unit + (decimals > 0 ? fraction.toLongLong() : 0);
-            return match.capturedRef(1) == QLatin1String("-") ? -value : value;
-        }
+        if (!ok || whole > (kAmountLimit - fraction) / unit)
+            return limitAmount(negative);
+        const qint64 value = whole * unit + fraction;
+        return negative ? -value : value;
     }
-    // Other spellings of a number ("1e3"): read as a real number, within range.
+    // Other spellings of a number ("1e3"): read as a real number.
     bool ok = false;
     const double value = text.toDouble(&ok) * double(unit);
-    if (!ok || !std::isfinite(value) || std::fabs(value) >= 9.2e18)
+    if (!ok || !std::isfinite(value))
         return 0;
+    if (std::fabs(value) >= double(kAmountLimit))
+        return limitAmount(value < 0);
     return static_cast<qint64>(value);
 }
 } // namespace
@@ -480,21 +493,24 @@ qint64 GameAcct::parseAmount(const QString &text)
         return scaledDecimal(QString(text).remove(QLatin1Char('K')), 3);
     // A plain amount; long ones come from the screen with grouping points.
     const QString digits =
-        groupedDigits().match(text).hasMatch() ? QString(text).remove(QLatin1Char('.')) : text;
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : 0;
+        groupedDigits().match(text).hasMatch() ? QString(text).remove(QLatin1Char('.')) : text.trimmed();
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
+    if (!wholeNumber.match(digits).hasMatch())
+        return 0;
+    return scaledDecimal(digits, 0);
 }
 
 QString GameAcct::formatAmount(qint64 value)
 {
     if (value / 1000 == 0)
         return QString::number(value);
-    // Whole units and the truncated tenth, in integers: 1200 is "1.2K", never "1.1K".
-    const qint64 unit = value > 1000000 ? 1000000 : 1000;
-    const QLatin1Char suffix(unit == 1000000 ? 'M' : 'K');
-    const qint64 whole = value / unit;
-    const qint64 tenth = (value % unit) / (unit / 10);
+    // Whole units and the truncated tenth, in integers: 1200 is "1.2K", never "1.1K". A negative
+    // amount is its size behind a minus sign: -1500000 is "-1.5M".
+    const bool millions = value > 1000000 || value < -1000000;
+    const qint64 unit = millions ? 1000000 : 1000;
+    const QLatin1Char suffix(millions ? 'M' : 'K');
+    const qint64 whole = value / unit; // never 0 here, so it carries the sign
+    const qint64 tenth = qAbs((value % unit) / (unit / 10));
     if (tenth >= 1)
         return QStringLiteral("%1.%2%3").arg(whole).arg(tenth).arg(suffix);
     return QString::number(whole) + suffix;
@@ -536,13 +552,11 @@ QString addInt64Values(const QString &a, const QString &b)
 {
     const qint64 x = GameAcct::parseAmount(a);
     const qint64 y = GameAcct::parseAmount(b);
-    // Absurd texts must not overflow the sum; it stops at the largest amount instead.
-    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-    if (y > 0 && x > kMax - y)
-        return GameAcct::formatAmount(kMax);
-    if (y < 0 && x < kMin - y)
-        return GameAcct::formatAmount(kMin);
+    // Both lie within the limit; a sum beyond it stops at the limit, whose text reads back as it.
+    if (y > 0 && x > kAmountLimit - y)
+        return GameAcct::formatAmount(kAmountLimit);
+    if (y < 0 && x < -kAmountLimit - y)
+        return GameAcct::formatAmount(-kAmountLimit);
     return GameAcct::formatAmount(x + y);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/paths.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QTextCodec>
 
 namespace {
@@ -23,10 +22,12 @@ Logger::Logger(int boxIndex, QObject *parent)
     // Lines cross threads by queued signals.
     static const int lineType = qRegisterMetaType<Line>("Line");
     Q_UNUSED(lineType)
+    m_finalWrite.add([this] { flush(); });
 }
 
 Logger::~Logger()
 {
+    m_finalWrite.remove();
     flush();
 }
 
@@ -63,7 +64,7 @@ void Logger::log(int level, const QString &message)
     const QString line =
         formatLine(m_boxIndex, m_acctIndex.load(), Clock::instance().currentDateTime(), text);
     {
-        QMutexLocker lock(&m_queueMutex);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queue.append(Line(line, level));
     }
     qDebug().noquote() << line;
@@ -75,7 +76,7 @@ void Logger::flush()
 {
     QString text;
     {
-        QMutexLocker lock(&m_queueMutex);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         if (m_queue.isEmpty())
             return;
         for (const Line &line : qAsConst(m_queue))

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/line.h"
+#include "core/programexit.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <atomic>
+#include <mutex>
 
 // The log of one game box. Lines are queued in memory and appended to the box's log file by
-// the flusher thread; while the box is the one shown, each line also goes to the main window.
+// the flusher thread, and once more on the program's way out; while the box is the one shown,
+// each line also goes to the main window.
 class Logger : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ private:
     const QString m_logFilePath;
     std::atomic<bool> m_active{false};
     std::atomic<int> m_acctIndex{0};
-    QMutex m_queueMutex;
+    std::mutex m_queueMutex;
     QList<Line> m_queue;
+    ProgramExit::Registration m_finalWrite;
 };

@@ -1,43 +1,164 @@
 #include "core/programexit.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <QCoreApplication>
+#include <condition_variable>
 #include <cstdlib>
-#include <vector>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
-QMutex &stepsMutex()
+struct Entry
 {
-    static QMutex *mutex = new QMutex;
-    return *mutex;
+    ProgramExit::Stage stage;
+    std::function<void()> step;
+};
+
+struct State
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<quint64, Entry> entries; // ordered by registration
+    quint64 nextId = 1;
+    bool passRunning = false;
+    std::thread::id runner;     // the thread of the running pass
+    quint64 runningId = 0;      // the step it runs now, 0 between steps
+    bool exitClaimed = false;   // an exitNow is on its way out
+    std::thread::id exitThread; // ... on this thread
+    int waiting = 0;
+};
+
+// Never destroyed: steps may run while the process's static objects are being torn down.
+State &state()
+{
+    static State *const shared = new State;
+    return *shared;
 }
 
-std::vector<std::function<void()>> &steps()
+quint64 addEntry(std::function<void()> step, ProgramExit::Stage stage)
 {
-    static auto *list = new std::vector<std::function<void()>>;
-    return *list;
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const quint64 id = s.nextId++;
+    s.entries.emplace(id, Entry{stage, std::move(step)});
+    return id;
+}
+
+template <typename Predicate> void waitUntil(State &s, std::unique_lock<std::mutex> &lock, Predicate done)
+{
+    if (done())
+        return;
+    ++s.waiting;
+    s.changed.wait(lock, done);
+    --s.waiting;
+}
+
+// The next step of the stage registered after `after`; 0 when none is left.
+quint64 nextStep(const State &s, ProgramExit::Stage stage, quint64 after)
+{
+    for (auto it = s.entries.upper_bound(after); it != s.entries.end(); ++it) {
+        if (it->second.stage == stage)
+            return it->first;
+    }
+    return 0;
 }
 } // namespace
 
-void ProgramExit::addFinalStep(std::function<void()> step)
+void ProgramExit::Registration::add(std::function<void()> step, Stage stage)
 {
-    QMutexLocker lock(&stepsMutex());
-    steps().push_back(std::move(step));
+    remove();
+    m_id = addEntry(std::move(step), stage);
+}
+
+void ProgramExit::Registration::remove()
+{
+    if (m_id == 0)
+        return;
+    State &s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.entries.erase(m_id);
+    const quint64 id = m_id;
+    const std::thread::id self = std::this_thread::get_id();
+    waitUntil(s, lock, [&] { return s.runningId != id || s.runner == self; });
+    m_id = 0;
+}
+
+ProgramExit::EntryGuard::EntryGuard(QCoreApplication &application)
+    : m_aboutToQuit(QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                                     [] { ProgramExit::runFinalSteps(); }))
+{}
+
+ProgramExit::EntryGuard::~EntryGuard()
+{
+    QObject::disconnect(m_aboutToQuit);
+    runFinalSteps();
+}
+
+void ProgramExit::addFinalStep(std::function<void()> step, Stage stage)
+{
+    addEntry(std::move(step), stage);
 }
 
 void ProgramExit::runFinalSteps()
 {
-    std::vector<std::function<void()>> pending;
-    {
-        QMutexLocker lock(&stepsMutex());
-        pending.swap(steps());
+    State &s = state();
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.passRunning) {
+        if (s.runner != self)
+            waitUntil(s, lock, [&] { return !s.passRunning; });
+        return;
     }
-    for (auto &step : pending)
-        step();
+    s.passRunning = true;
+    s.runner = self;
+    for (const Stage stage : {Stage::Writes, Stage::Tracing}) {
+        // Looked up afresh each time: steps removed meanwhile are skipped, and steps added by a
+        // step (an object first created while writing) still run in this pass.
+        quint64 last = 0;
+        while (const quint64 id = nextStep(s, stage, last)) {
+            last = id;
+            const std::function<void()> step = s.entries.at(id).step;
+            s.runningId = id;
+            lock.unlock();
+            step();
+            lock.lock();
+            s.runningId = 0;
+            s.changed.notify_all();
+        }
+    }
+    s.passRunning = false;
+    s.runner = std::thread::id();
+    s.changed.notify_all();
 }
 
 void ProgramExit::exitNow(int code)
 {
+    State &s = state();
+    const std::thread::id self = std::this_thread::get_id();
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.exitClaimed) {
+            s.exitClaimed = true;
+            s.exitThread = self;
+            first = true;
+        } else if (s.exitThread == self) {
+            // Asked again from one of its own steps: nothing is left to wait for.
+            std::_Exit(code);
+        }
+    }
     runFinalSteps();
+    if (!first) {
+        // The first caller ends the process once its pass is over.
+        std::unique_lock<std::mutex> lock(s.mutex);
+        waitUntil(s, lock, [] { return false; });
+    }
     std::_Exit(code);
+}
+
+int ProgramExit::waitingCallers()
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.waiting;
 }

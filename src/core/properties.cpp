@@ -54,10 +54,12 @@ Properties::Properties(int boxIndex, QObject *parent) : QObject(parent), m_boxIn
 {
     static const int flagType = qRegisterMetaType<ChangeAcctFlag>("ChangeAcctFlag");
     Q_UNUSED(flagType)
+    m_finalWrite.add([this] { onWriteItemsTimer(); });
 }
 
 Properties::~Properties()
 {
+    m_finalWrite.remove();
     // Changes made in the last moments of a box are written, not lost.
     onWriteItemsTimer();
     qDeleteAll(m_accts);
@@ -86,7 +88,21 @@ QVariant Properties::value(const QString &key) const
 void Properties::setValue(const QString &key, const QVariant &value, bool persist)
 {
     const Configuration &configuration = Configuration::instance();
-    const bool queued = persist && configuration.contains(key);
+    const bool accountScope = configuration.itemScope(key) == SettingScope::Acct;
+    if (accountScope) {
+        // The current account's value: a box value would never be read back (the account's own
+        // value answers first), and its group needs the account's number.
+        const QList<GameAcct *> accts = gameAccts();
+        const int acctIndex = currentAcctIndex();
+        if (acctIndex >= 0 && acctIndex < accts.size()) {
+            if (persist)
+                setAcctValue(acctIndex, key, value);
+            else
+                accts.at(acctIndex)->setSetting(key, value);
+            return;
+        }
+    }
+    const bool queued = persist && configuration.contains(key) && !accountScope;
     // A value and its queue entry go in together, so that with two writers the memory and the
     // file end with the same last value.
     std::unique_lock<std::mutex> queueLock(m_queueMutex, std::defer_lock);
@@ -155,10 +171,7 @@ void Properties::onWriteItemsTimer()
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_queue.isEmpty())
         return;
-    const Configuration &configuration = Configuration::instance();
-    configuration.secureIniFile();
-    {
-        QSettings ini(configuration.iniPath(), QSettings::IniFormat);
+    const auto fill = [this](QSettings &ini) {
         for (const SettingItem &item : qAsConst(m_queue)) {
             const QString group = groupOf(item);
             if (group.isEmpty())
@@ -171,10 +184,12 @@ void Properties::onWriteItemsTimer()
             ini.setValue(item.key(), item.value());
             ini.endGroup();
         }
+    };
+    // Kept when the file could not be written: the next pass tries again.
+    if (Configuration::instance().writeIniFile(
+            fill, QStringLiteral("the changes of box %1 are kept for the next write").arg(m_boxIndex),
+            m_writeFailing))
         m_queue.clear();
-        ini.sync();
-    }
-    configuration.secureIniFile();
 }
 
 void Properties::loadSettings()
@@ -237,9 +252,7 @@ void Properties::importShareSettings(const QString &text)
     // Changes queued before the import are written first, so they cannot overwrite it later.
     onWriteItemsTimer();
     const Configuration &configuration = Configuration::instance();
-    configuration.secureIniFile();
-    {
-        QSettings ini(configuration.iniPath(), QSettings::IniFormat);
+    const auto fill = [&](QSettings &ini) {
         ini.beginGroup(shareGroup(m_boxIndex));
         ini.remove(QString());
         QString lines = text;
@@ -256,9 +269,10 @@ void Properties::importShareSettings(const QString &text)
             ini.setValue(key, value);
         }
         ini.endGroup();
-        ini.sync();
-    }
-    configuration.secureIniFile();
+    };
+    bool failing = false;
+    configuration.writeIniFile(
+        fill, QStringLiteral("the setting set of box %1 was not imported").arg(m_boxIndex), failing);
 }
 
 void Properties::deleteAcctSection(int acctIndex)
@@ -276,17 +290,15 @@ void Properties::deleteAcctSection(int acctIndex)
     // Changes queued before the deletion are written first, so they cannot bring a deleted
     // value back later.
     onWriteItemsTimer();
-    const Configuration &configuration = Configuration::instance();
-    configuration.secureIniFile();
-    {
-        QSettings ini(configuration.iniPath(), QSettings::IniFormat);
+    const auto fill = [&](QSettings &ini) {
         for (int i : qAsConst(chosen)) {
             ini.remove(acctGroup(m_boxIndex, i));
             accts.at(i)->clearSettings();
         }
-        ini.sync();
-    }
-    configuration.secureIniFile();
+    };
+    bool failing = false;
+    Configuration::instance().writeIniFile(
+        fill, QStringLiteral("the account groups of box %1 were not removed").arg(m_boxIndex), failing);
 }
 
 QVariant Properties::runValue(const QString &key) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/programexit.h"
 #include "core/settingitem.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ Q_DECLARE_METATYPE(ChangeAcctFlag)
 // A key is answered from the current account (account-scope keys), then from the box's own
 // values (scopes Share and Game), then by the registered default. Changes are kept in memory at
 // once and queued; the flusher writes the queue into "cfg.ini" every 2 seconds, and the
-// destructor writes what is still queued.
+// program's way out and the destructor write what is still queued.
 //
 // Threads: the box thread reads values and sets some, the GUI thread edits, loads and imports,
 // the flusher writes the queue, the workstation's worker resets the run state. The box values,
@@ -55,6 +56,8 @@ public:
     int intValue(const QString &key) const { return value(key).toInt(); }
     QString stringValue(const QString &key) const { return value(key).toString(); }
     // Sets a box value; queues it for the file when persist is true and the key is registered.
+    // An account-scope key is the current account's value (as setAcctValue with the current
+    // index); with no current account it is kept in memory only.
     void setValue(const QString &key, const QVariant &value, bool persist);
     // Sets an account's value and queues it (registered keys only); -1 means each of the first
     // "TotalVliadAcctNum" slots. An index outside the slots does nothing.
@@ -90,8 +93,9 @@ public:
     void setCurrentAcctIndex(int acctIndex) { m_currentAcctIndex.store(acctIndex); }
 
 public slots:
-    // Writes the queued items into their groups and empties the queue: every 2 seconds from the
-    // flusher, and once more on the way out.
+    // Writes the queued items into their groups and empties the queue (kept for the next pass
+    // when the file cannot be written): every 2 seconds from the flusher, and once more on the
+    // way out.
     void onWriteItemsTimer();
     // -1 applies the account list "GameAccts" to every slot; a slot index re-applies that slot's
     // own name (recomputing its valid flag).
@@ -129,6 +133,8 @@ private:
 
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
+    bool m_writeFailing = false; // under m_queueMutex
+    ProgramExit::Registration m_finalWrite;
 
     std::atomic<int> m_currentAcctIndex{0};
     std::atomic<int> m_startHarvestTime{0};

@@ -319,10 +319,11 @@ QString TSSoft::FindPicExS(int x1, int y1, int x2, int y2, const QString &pics, 
 QPoint TSSoft::findPicAround(int x1, int y1, int x2, int y2, const QString &pic, const QString &deltaColor,
                              double sim)
 {
-    const int left = qMax(0, x1 - kPictureMargin);
-    const int top = qMax(0, y1 - kPictureMargin);
-    const int right = qMin(kScreenWidth, x2 + kPictureMargin);
-    const int bottom = qMin(kScreenHeight, y2 + kPictureMargin);
+    // Compared before the margin is added, so no number near the integer limits wraps.
+    const int left = x1 <= kPictureMargin ? 0 : x1 - kPictureMargin;
+    const int top = y1 <= kPictureMargin ? 0 : y1 - kPictureMargin;
+    const int right = x2 >= kScreenWidth - kPictureMargin ? kScreenWidth : x2 + kPictureMargin;
+    const int bottom = y2 >= kScreenHeight - kPictureMargin ? kScreenHeight : y2 + kPictureMargin;
     if (!isCreated())
         return QPoint(-1, -1);
     return FindPic(left, top, right, bottom, pic, deltaColor, sim, 0);

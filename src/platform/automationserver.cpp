@@ -1,5 +1,6 @@
 #include "platform/automationserver.h"
 
+#include "platform/bmpwriter.h"
 #include "platform/desktop.h"
 
 #include <QDir>
@@ -34,43 +35,59 @@ std::shared_ptr<DesktopWindow> AutomationServer::boundWindow() const
     return m_bound == 0 ? nullptr : Desktop::instance().window(m_bound);
 }
 
-bool AutomationServer::currentFrame(QImage &frame)
+const QRgb *AutomationServer::Frame::row(int y, int x, int count, QVector<QRgb> &scratch) const
+{
+    if (y < picture.height() && x + count <= picture.width())
+        return reinterpret_cast<const QRgb *>(picture.constScanLine(y)) + x;
+    scratch.fill(kBlack, count);
+    const int shown = y < picture.height() ? qBound(0, picture.width() - x, count) : 0;
+    if (shown > 0)
+        std::memcpy(scratch.data(), reinterpret_cast<const QRgb *>(picture.constScanLine(y)) + x,
+                    static_cast<size_t>(shown) * sizeof(QRgb));
+    return scratch.constData();
+}
+
+bool AutomationServer::currentFrame(Frame &frame)
 {
     if (m_displayInput.startsWith(QLatin1String("pic:"))) {
-        if (!picture(m_inputPicture, frame))
+        if (!picture(m_inputPicture, frame.picture))
             return fail(FileError);
+        frame.rect = frame.picture.rect();
         return true;
     }
     const std::shared_ptr<DesktopWindow> window = boundWindow();
     if (!window)
         return fail(NotBound);
-    QImage image = window->frame();
+    const QImage image = window->frame();
     const QSize client = window->clientSize();
     if (image.isNull() || client.isEmpty())
         return fail(NoFrame);
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.size() != client) {
-        // The client area is what a capture covers; what the picture does not reach is black.
-        QImage full(client, QImage::Format_RGB32);
-        full.fill(0xff000000u);
-        const int width = qMin(client.width(), image.width());
-        for (int y = 0; y < qMin(client.height(), image.height()); ++y)
-            std::memcpy(full.scanLine(y), image.constScanLine(y), static_cast<size_t>(width) * 4);
-        image = full;
-    }
-    frame = image;
+    frame.picture = BmpWriter::rgb32(image);
+    frame.rect = QRect(QPoint(0, 0), client);
     return true;
 }
 
-bool AutomationServer::clipRect(const QImage &frame, int x1, int y1, int x2, int y2, QRect &area)
+bool AutomationServer::clipRect(const Frame &frame, int x1, int y1, int x2, int y2, QRect &area)
 {
     if (x2 <= x1 || y2 <= y1)
         return fail(BadArgument);
-    area = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)) & frame.rect();
-    if (area.isEmpty())
+    // Each edge is clamped to the client area before any arithmetic: callers' numbers may be
+    // anything, and a sum or difference of two of them may wrap.
+    const int width = frame.rect.width();
+    const int height = frame.rect.height();
+    const int left = qBound(0, x1, width);
+    const int top = qBound(0, y1, height);
+    const int right = qBound(0, x2, width);
+    const int bottom = qBound(0, y2, height);
+    if (right <= left || bottom <= top || right - left > kMaxCaptureSide || bottom - top > kMaxCaptureSide)
         return fail(BadArgument);
+    area = QRect(left, top, right - left, bottom - top);
     return true;
+}
+
+bool AutomationServer::frameArea(int x1, int y1, int x2, int y2, Frame &frame, QRect &area)
+{
+    return currentFrame(frame) && clipRect(frame, x1, y1, x2, y2, area);
 }
 
 QString AutomationServer::resolvePath(const QString &file) const

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVector>
 #include <memory>
 
 class MultiColorShape;
@@ -27,7 +28,11 @@ struct WindowInputEvent;
 //
 // Conventions that callers rely on (each is kept in one place, named below):
 //  - Rectangles are x1, y1, x2, y2 in client coordinates with x2 and y2 one past the last column
-//    and row, clipped to the client area; a rectangle that is empty after clipping fails.
+//    and row, clipped to the client area; a rectangle that is empty after clipping, or wider or
+//    higher than kMaxCaptureSide after it, fails. Numbers from callers are clamped before any
+//    arithmetic, so no value wraps.
+//  - The client area is what captures cover; a window picture smaller than it leaves the rest
+//    black, a larger one is cut to it.
 //  - Colour patterns and similarity: ColorPattern. Multi-colour offset lists: MultiColorShape.
 //  - Window search flags and types, window states, binding modes, key names, error codes and
 //    search orders: the tables at the top of the automationserver_*.cpp file of their area.
@@ -55,7 +60,11 @@ public:
         NoDictionary = -6, // no dictionary at the index in use
         UnknownKey = -7,   // a key name or code we do not know
         NoFrame = -8,      // the window shows nothing
+        NoReceiver = -9,   // the window takes no input
     };
+
+    // The widest and highest rectangle a capture, search or count takes.
+    static constexpr int kMaxCaptureSide = 8192;
 
     explicit AutomationServer(Interface interface);
     ~AutomationServer() override;
@@ -64,8 +73,6 @@ public:
 
     // The name of the method behind a dispatch id of the interface, empty when there is none.
     static QString methodName(Interface interface, int dispatchId);
-    // Every dispatch id of the interface, in ascending order.
-    static QList<int> dispatchIds(Interface interface);
 
 private:
     struct Method;
@@ -150,20 +157,44 @@ private:
     int fail(ErrorCode code);
     int succeed();
     std::shared_ptr<DesktopWindow> boundWindow() const;
-    // The picture that captures read (the bound window's frame in its client size, or the
-    // display-input picture) as RGB32 or ARGB32; false, with the error noted, when there is none.
-    bool currentFrame(QImage &frame);
-    // The rectangle clipped to the frame; false, with the error noted, when nothing is left.
-    bool clipRect(const QImage &frame, int x1, int y1, int x2, int y2, QRect &area);
+
+    // What captures read: a picture (Format_RGB32 or Format_ARGB32) seen through the client area.
+    // The picture is never copied out to the client size; what of the area it does not reach
+    // reads as black.
+    struct Frame
+    {
+        static constexpr QRgb kBlack = 0xff000000u;
+
+        QImage picture;
+        QRect rect; // the client area, top-left at (0, 0)
+
+        QRgb pixel(int x, int y) const
+        {
+            return x < picture.width() && y < picture.height()
+                       ? reinterpret_cast<const QRgb *>(picture.constScanLine(y))[x]
+                       : kBlack;
+        }
+        // The count pixels of row y from column x (all inside rect): a pointer into the picture
+        // when it holds them all, else into scratch, filled with what it holds and black.
+        const QRgb *row(int y, int x, int count, QVector<QRgb> &scratch) const;
+    };
+    // The bound window's picture in its client area, or the display-input picture; false, with
+    // the error noted, when there is none.
+    bool currentFrame(Frame &frame);
+    // The rectangle clipped to the client area; false, with the error noted, when nothing is left
+    // or what is left is too large to take.
+    bool clipRect(const Frame &frame, int x1, int y1, int x2, int y2, QRect &area);
+    // currentFrame and clipRect in one.
+    bool frameArea(int x1, int y1, int x2, int y2, Frame &frame, QRect &area);
     bool sendInput(const WindowInputEvent &event);
     QString resolvePath(const QString &file) const;
     // A picture file for searches or display input, read once and kept until FreePic.
     bool picture(const QString &name, QImage &image);
     // The search order of a direction argument: whether rows run from the right and from the bottom.
     static void searchOrder(int dir, bool &fromRight, bool &fromBottom);
-    QList<QPoint> multiColorPoints(const QImage &frame, const QRect &area, const MultiColorShape &shape,
+    QList<QPoint> multiColorPoints(const Frame &frame, const QRect &area, const MultiColorShape &shape,
                                    int dir, bool firstOnly) const;
-    QList<QPoint> pictureHits(const QImage &frame, const QRect &area, const QImage &picture,
+    QList<QPoint> pictureHits(const Frame &frame, const QRect &area, const QImage &picture,
                               const int delta[3], double sim, int dir, bool firstOnly) const;
     struct PictureHit
     {
@@ -175,7 +206,7 @@ private:
     // (only the first hit with firstOnly); false, with the error noted, when nothing was searched.
     bool searchPictures(int x1, int y1, int x2, int y2, const QString &pictures, const QString &deltaColor,
                         double sim, int dir, bool firstOnly, QList<PictureHit> &hits);
-    QList<OcrDictionary::Hit> readText(const QImage &frame, const QRect &area, const QString &color,
+    QList<OcrDictionary::Hit> readText(const Frame &frame, const QRect &area, const QString &color,
                                        double sim);
 
     const Interface m_interface;

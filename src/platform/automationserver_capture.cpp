@@ -37,11 +37,11 @@ int AutomationServer::getScreenDataBmp(int x1, int y1, int x2, int y2, const voi
 {
     data = nullptr;
     size = 0;
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return 0;
-    BmpWriter::encode(frame, area, m_bmp);
+    BmpWriter::encode(frame.picture, area, m_bmp);
     data = m_bmp.constData();
     size = m_bmp.size();
     return succeed();
@@ -52,24 +52,26 @@ const void *AutomationServer::getScreenData(int x1, int y1, int x2, int y2)
     // Raw pixels of exactly the rectangle asked for, rows from the top, four bytes a pixel:
     // 0, red, green, blue. The caller reads (x2 - x1) x (y2 - y1) pixels, so a rectangle that is
     // not wholly inside the client area is refused rather than cut.
-    QImage frame;
-    if (!currentFrame(frame))
+    Frame frame;
+    QRect area;
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return nullptr;
-    const QRect area(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
-    if (x2 <= x1 || y2 <= y1 || !frame.rect().contains(area)) {
+    // Clipping left it whole only when every edge stayed where it was; compared edge by edge, as
+    // a difference of the caller's numbers may wrap.
+    if (area.left() != x1 || area.top() != y1 || area.right() != x2 - 1 || area.bottom() != y2 - 1) {
         fail(BadArgument);
         return nullptr;
     }
     m_screenData.resize(area.width() * area.height() * 4);
     auto *out = reinterpret_cast<uchar *>(m_screenData.data());
+    QVector<QRgb> scratch;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = line[x];
+        const QRgb *line = frame.row(y, area.left(), area.width(), scratch);
+        for (int x = 0; x < area.width(); ++x) {
             out[0] = 0;
-            out[1] = static_cast<uchar>(qRed(pixel));
-            out[2] = static_cast<uchar>(qGreen(pixel));
-            out[3] = static_cast<uchar>(qBlue(pixel));
+            out[1] = static_cast<uchar>(qRed(line[x]));
+            out[2] = static_cast<uchar>(qGreen(line[x]));
+            out[3] = static_cast<uchar>(qBlue(line[x]));
             out += 4;
         }
     }
@@ -81,11 +83,12 @@ int AutomationServer::capture(int x1, int y1, int x2, int y2, const QString &fil
 {
     if (file.isEmpty())
         return fail(BadArgument);
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return 0;
-    if (!BmpWriter::save(frame, area, resolvePath(file)))
+    QByteArray bmp;
+    if (!BmpWriter::encode(frame.picture, area, bmp) || !BmpWriter::writeFile(bmp, resolvePath(file)))
         return fail(FileError);
     return succeed();
 }

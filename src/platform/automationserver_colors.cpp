@@ -35,11 +35,6 @@ template <typename Visit> void forEachPoint(const QRect &area, bool fromRight, b
     }
 }
 
-QRgb pixelAt(const QImage &frame, int x, int y)
-{
-    return reinterpret_cast<const QRgb *>(frame.constScanLine(y))[x];
-}
-
 // The point list form of the result texts: "x1,x2,...|y1,y2,...", empty for no points.
 QString pointListText(const QList<QPoint> &points)
 {
@@ -70,16 +65,15 @@ int AutomationServer::getColorNum(int x1, int y1, int x2, int y2, const QString 
     const ColorPattern pattern = ColorPattern::parse(color, sim);
     if (!pattern.isValid())
         return fail(BadArgument);
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return 0;
     // Each pixel counts once, however many of the pattern's colours it matches.
     int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        count += pattern.count(line + area.left(), area.width());
-    }
+    QVector<QRgb> scratch;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        count += pattern.count(frame.row(y, area.left(), area.width(), scratch), area.width());
     succeed();
     return count;
 }
@@ -92,14 +86,14 @@ int AutomationServer::findColor(int x1, int y1, int x2, int y2, const QString &c
     const ColorPattern pattern = ColorPattern::parse(color, sim);
     if (!pattern.isValid())
         return fail(BadArgument);
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return 0;
     bool fromRight = false, fromBottom = false;
     searchOrder(dir, fromRight, fromBottom);
     forEachPoint(area, fromRight, fromBottom, [&](int px, int py) {
-        if (!pattern.matches(pixelAt(frame, px, py)))
+        if (!pattern.matches(frame.pixel(px, py)))
             return true;
         x = px;
         y = py;
@@ -113,19 +107,19 @@ QString AutomationServer::findColorEx(int x1, int y1, int x2, int y2, const QStr
                                       int dir)
 {
     const ColorPattern pattern = ColorPattern::parse(color, sim);
-    QImage frame;
-    QRect area;
     if (!pattern.isValid()) {
         fail(BadArgument);
         return {};
     }
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    Frame frame;
+    QRect area;
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return {};
     bool fromRight = false, fromBottom = false;
     searchOrder(dir, fromRight, fromBottom);
     QList<QPoint> points;
     forEachPoint(area, fromRight, fromBottom, [&](int px, int py) {
-        if (pattern.matches(pixelAt(frame, px, py)))
+        if (pattern.matches(frame.pixel(px, py)))
             points << QPoint(px, py);
         return true;
     });
@@ -133,19 +127,21 @@ QString AutomationServer::findColorEx(int x1, int y1, int x2, int y2, const QStr
     return pointListText(points);
 }
 
-QList<QPoint> AutomationServer::multiColorPoints(const QImage &frame, const QRect &area,
+QList<QPoint> AutomationServer::multiColorPoints(const Frame &frame, const QRect &area,
                                                  const MultiColorShape &shape, int dir, bool firstOnly) const
 {
     bool fromRight = false, fromBottom = false;
     searchOrder(dir, fromRight, fromBottom);
     QList<QPoint> points;
     forEachPoint(area, fromRight, fromBottom, [&](int px, int py) {
-        if (!shape.first().matches(pixelAt(frame, px, py)))
+        if (!shape.first().matches(frame.pixel(px, py)))
             return true;
         // Every point of the shape must lie in the searched rectangle and match its colour.
         for (const MultiColorShape::Point &point : shape.points()) {
-            const QPoint at = QPoint(px, py) + point.offset;
-            if (!area.contains(at) || !point.color.matches(pixelAt(frame, at.x(), at.y())))
+            const qint64 x = qint64(px) + point.offset.x();
+            const qint64 y = qint64(py) + point.offset.y();
+            if (x < area.left() || x > area.right() || y < area.top() || y > area.bottom() ||
+                !point.color.matches(frame.pixel(int(x), int(y))))
                 return true;
         }
         points << QPoint(px, py);
@@ -163,9 +159,9 @@ int AutomationServer::findMultiColor(int x1, int y1, int x2, int y2, const QStri
     const MultiColorShape shape = MultiColorShape::parse(firstColor, offsetColor, sim);
     if (!shape.isValid())
         return fail(BadArgument);
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return 0;
     const QList<QPoint> points = multiColorPoints(frame, area, shape, dir, true);
     succeed();
@@ -184,9 +180,9 @@ QString AutomationServer::findMultiColorEx(int x1, int y1, int x2, int y2, const
         fail(BadArgument);
         return {};
     }
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return {};
     const QList<QPoint> points = multiColorPoints(frame, area, shape, dir, false);
     succeed();

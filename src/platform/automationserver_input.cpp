@@ -41,6 +41,15 @@ const KeyCode kKeyCodes[] = {
     {123, "f12"},
 };
 
+// How far from the client area's corner the pointer may stand in either direction: beyond any
+// screen, and far enough inside the integer range that a relative move never wraps.
+constexpr int kPointerLimit = 1 << 24;
+
+int pointerCoordinate(int value)
+{
+    return qBound(-kPointerLimit, value, kPointerLimit);
+}
+
 QString keyForName(const QString &name)
 {
     const QString lower = name.trimmed().toLower();
@@ -71,19 +80,22 @@ bool AutomationServer::sendInput(const WindowInputEvent &event)
     const std::shared_ptr<DesktopWindow> window = boundWindow();
     if (!window)
         return fail(NotBound);
-    window->sendInput(event);
+    if (!window->sendInput(event))
+        return fail(NoReceiver);
     return succeed();
 }
 
 int AutomationServer::moveTo(int x, int y)
 {
-    m_cursor = QPoint(x, y);
+    m_cursor = QPoint(pointerCoordinate(x), pointerCoordinate(y));
     return sendInput(WindowInputEvent::mouseMove(m_cursor)) ? 1 : 0;
 }
 
 int AutomationServer::moveR(int dx, int dy)
 {
-    m_cursor += QPoint(dx, dy);
+    // The pointer and each step are within the limit, so the sum cannot wrap.
+    m_cursor = QPoint(pointerCoordinate(m_cursor.x() + pointerCoordinate(dx)),
+                      pointerCoordinate(m_cursor.y() + pointerCoordinate(dy)));
     return sendInput(WindowInputEvent::mouseMove(m_cursor)) ? 1 : 0;
 }
 

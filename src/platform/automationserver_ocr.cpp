@@ -36,7 +36,7 @@ int AutomationServer::setExactOcr(int exact)
     return succeed();
 }
 
-QList<OcrDictionary::Hit> AutomationServer::readText(const QImage &frame, const QRect &area,
+QList<OcrDictionary::Hit> AutomationServer::readText(const Frame &frame, const QRect &area,
                                                      const QString &color, double sim)
 {
     // The text is the ink of the colour pattern, taken as given: here the similarity is how well
@@ -52,8 +52,9 @@ QList<OcrDictionary::Hit> AutomationServer::readText(const QImage &frame, const 
         return {};
     }
     QVector<uchar> mask(area.width() * area.height());
+    QVector<QRgb> scratch;
     for (int y = 0; y < area.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(frame.constScanLine(area.top() + y)) + area.left();
+        const QRgb *line = frame.row(area.top() + y, area.left(), area.width(), scratch);
         for (int x = 0; x < area.width(); ++x)
             mask[y * area.width() + x] = pattern.matches(line[x]) ? 1 : 0;
     }
@@ -67,9 +68,9 @@ QList<OcrDictionary::Hit> AutomationServer::readText(const QImage &frame, const 
 
 QString AutomationServer::ocr(int x1, int y1, int x2, int y2, const QString &color, double sim)
 {
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return {};
     QString text;
     for (const OcrDictionary::Hit &hit : readText(frame, area, color, sim))
@@ -82,9 +83,9 @@ QString AutomationServer::findStrEx(int x1, int y1, int x2, int y2, const QStrin
 {
     // Every place where one of the "|"-joined texts is read as a run of whole glyphs, as
     // "index,x,y" with the top-left of the run's first glyph, by text and then from the left.
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return {};
     const QList<OcrDictionary::Hit> hits = readText(frame, area, color, sim);
     const QStringList wanted = texts.split(QLatin1Char('|'));

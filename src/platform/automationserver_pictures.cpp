@@ -2,6 +2,7 @@
 #include "platform/automationserver.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,7 +27,7 @@ bool parseDelta(const QString &text, int delta[3])
 }
 } // namespace
 
-QList<QPoint> AutomationServer::pictureHits(const QImage &frame, const QRect &area, const QImage &picture,
+QList<QPoint> AutomationServer::pictureHits(const Frame &frame, const QRect &area, const QImage &picture,
                                             const int delta[3], double sim, int dir, bool firstOnly) const
 {
     // A place matches when at most (1 - sim) of the picture's pixels differ from the capture by
@@ -42,20 +43,22 @@ QList<QPoint> AutomationServer::pictureHits(const QImage &frame, const QRect &ar
     searchOrder(dir, fromRight, fromBottom);
     const int columns = area.width() - width + 1;
     const int rows = area.height() - height + 1;
-    QList<QRect> taken;
-    for (int row = 0; row < rows; ++row) {
-        const int top = area.top() + (fromBottom ? rows - 1 - row : row);
-        for (int column = 0; column < columns; ++column) {
-            const int left = area.left() + (fromRight ? columns - 1 - column : column);
-            const QRect place(left, top, width, height);
-            bool overlaps = false;
-            for (const QRect &other : taken)
-                overlaps = overlaps || other.intersects(place);
-            if (overlaps)
+    // taken[row * columns + column] marks the places that overlap a hit. A hit marks every place
+    // within the picture's size of it; hits never overlap one another, so all the marking costs
+    // at most four times the area, and a place is checked at once.
+    QVector<uchar> taken;
+    QVector<QRgb> scratch;
+    for (int rowStep = 0; rowStep < rows; ++rowStep) {
+        const int row = fromBottom ? rows - 1 - rowStep : rowStep;
+        const int top = area.top() + row;
+        for (int columnStep = 0; columnStep < columns; ++columnStep) {
+            const int column = fromRight ? columns - 1 - columnStep : columnStep;
+            if (!taken.isEmpty() && taken.at(row * columns + column))
                 continue;
+            const int left = area.left() + column;
             int mismatches = 0;
             for (int py = 0; py < height && mismatches <= allowed; ++py) {
-                const QRgb *screen = reinterpret_cast<const QRgb *>(frame.constScanLine(top + py)) + left;
+                const QRgb *screen = frame.row(top + py, left, width, scratch);
                 const QRgb *pic = reinterpret_cast<const QRgb *>(picture.constScanLine(py));
                 for (int px = 0; px < width; ++px)
                     if (std::abs(qRed(screen[px]) - qRed(pic[px])) > delta[0] ||
@@ -65,10 +68,16 @@ QList<QPoint> AutomationServer::pictureHits(const QImage &frame, const QRect &ar
             }
             if (mismatches > allowed)
                 continue;
-            hits << place.topLeft();
+            hits << QPoint(left, top);
             if (firstOnly)
                 return hits;
-            taken << place;
+            if (taken.isEmpty())
+                taken.fill(0, columns * rows);
+            const int firstColumn = qMax(0, column - width + 1);
+            const int lastColumn = qMin(columns - 1, column + width - 1);
+            for (int r = qMax(0, row - height + 1); r <= qMin(rows - 1, row + height - 1); ++r)
+                std::fill_n(taken.begin() + r * columns + firstColumn, lastColumn - firstColumn + 1,
+                            uchar(1));
         }
     }
     return hits;
@@ -82,9 +91,9 @@ bool AutomationServer::searchPictures(int x1, int y1, int x2, int y2, const QStr
     if (!parseDelta(deltaColor, delta))
         return fail(BadArgument);
     const QStringList names = pictures.split(QLatin1Char('|'));
-    QImage frame;
+    Frame frame;
     QRect area;
-    if (!currentFrame(frame) || !clipRect(frame, x1, y1, x2, y2, area))
+    if (!frameArea(x1, y1, x2, y2, frame, area))
         return false;
     bool searched = false;
     for (int index = 0; index < names.size(); ++index) {

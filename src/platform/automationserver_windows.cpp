@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 using namespace AutomationPlugin;
@@ -175,8 +176,12 @@ int AutomationServer::getClientRect(int hwnd, int &x1, int &y1, int &x2, int &y2
     const QSize size = window->clientSize();
     x1 = position.x();
     y1 = position.y();
-    x2 = position.x() + size.width();
-    y2 = position.y() + size.height();
+    // A window moved to the edge of the integer range must not wrap its far corner around.
+    const auto farEdge = [](int start, int length) {
+        return int(qMin<qint64>(qint64(start) + length, std::numeric_limits<int>::max()));
+    };
+    x2 = farEdge(position.x(), size.width());
+    y2 = farEdge(position.y(), size.height());
     return succeed();
 }
 

@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QtEndian>
 #include <cstring>
+#include <limits>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace {
 void put32(char *at, quint32 value)
@@ -32,33 +37,56 @@ void writeHeaders(char *data, int width, int height)
     put32(data + 34, imageSize);
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define CORVID_BMP_SSSE3 1
+// Four pixels a step with one byte shuffle: twelve colour bytes out of sixteen. The four bytes
+// stored past them are written again by the next step or by the pixels after the loop, so the
+// loop keeps at least two pixels back. Answers how many pixels it converted.
+__attribute__((target("ssse3"))) int convertRowSsse3(const quint32 *src, int width, uchar *dst)
+{
+    const __m128i colours = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, dst += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_shuffle_epi8(pixels, colours));
+    }
+    return x;
+}
+
+bool hasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 // One row of RGB32 pixels (0xffRRGGBB words) into blue, green, red bytes.
 void convertRow(const quint32 *src, int width, uchar *dst)
 {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    // A pixel word in memory is blue, green, red, alpha: store all four bytes and let the next
-    // pixel overwrite the alpha. The last pixel is written byte by byte so nothing spills over.
-    const int whole = width - 1;
-    for (int x = 0; x < whole; ++x)
-        std::memcpy(dst + x * 3, src + x, 4);
-    const quint32 last = src[whole];
-    dst[whole * 3] = static_cast<uchar>(last);
-    dst[whole * 3 + 1] = static_cast<uchar>(last >> 8);
-    dst[whole * 3 + 2] = static_cast<uchar>(last >> 16);
-#else
-    for (int x = 0; x < width; ++x) {
-        dst[x * 3] = static_cast<uchar>(src[x]);
-        dst[x * 3 + 1] = static_cast<uchar>(src[x] >> 8);
-        dst[x * 3 + 2] = static_cast<uchar>(src[x] >> 16);
-    }
+    int x = 0;
+#ifdef CORVID_BMP_SSSE3
+    if (hasSsse3())
+        x = convertRowSsse3(src, width, dst);
+    dst += x * 3;
 #endif
+    for (; x < width; ++x, dst += 3) {
+        dst[0] = static_cast<uchar>(src[x]);
+        dst[1] = static_cast<uchar>(src[x] >> 8);
+        dst[2] = static_cast<uchar>(src[x] >> 16);
+    }
 }
 } // namespace
 
-void BmpWriter::encode(const QImage &frame, const QRect &area, QByteArray &out)
+bool BmpWriter::encode(const QImage &frame, const QRect &area, QByteArray &out)
 {
     const int width = area.width();
     const int height = area.height();
+    const qint64 pixelBytes = (qint64(width) * 3 + 3) / 4 * 4 * height;
+    if (area.isEmpty() || area.left() < 0 || area.top() < 0 ||
+        pixelBytes > std::numeric_limits<int>::max() - kHeaderSize) {
+        out.clear();
+        return false;
+    }
     const int stride = rowStride(width);
     out.resize(fileSize(width, height));
     char *data = out.data();
@@ -67,42 +95,48 @@ void BmpWriter::encode(const QImage &frame, const QRect &area, QByteArray &out)
     char headers[kHeaderSize];
     writeHeaders(headers, width, height);
     std::memcpy(data, headers, kHeaderSize);
-    const int padding = stride - width * 3;
+    // The columns of the area that the frame holds; the rest, and the padding, are black.
+    const int shown = frame.isNull() ? 0 : qBound(0, frame.width() - area.left(), width);
     for (int row = 0; row < height; ++row) {
         // File row 0 is the bottom row of the area.
         const int y = area.bottom() - row;
-        const auto *src = reinterpret_cast<const quint32 *>(frame.constScanLine(y)) + area.left();
         uchar *dst = reinterpret_cast<uchar *>(data + kHeaderSize + row * stride);
-        convertRow(src, width, dst);
-        if (padding > 0)
-            std::memset(dst + width * 3, 0, static_cast<size_t>(padding));
+        const int converted = y < frame.height() ? shown : 0;
+        if (converted > 0)
+            convertRow(reinterpret_cast<const quint32 *>(frame.constScanLine(y)) + area.left(), converted,
+                       dst);
+        for (int at = converted * 3; at < stride; ++at)
+            dst[at] = 0;
     }
+    return true;
 }
 
 QByteArray BmpWriter::encode(const QImage &image)
 {
-    if (image.isNull())
-        return {};
-    const QImage frame = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                             ? image
-                             : image.convertToFormat(QImage::Format_RGB32);
     QByteArray out;
-    encode(frame, frame.rect(), out);
+    if (!image.isNull())
+        encode(rgb32(image), image.rect(), out);
     return out;
 }
 
 bool BmpWriter::save(const QImage &image, const QRect &area, const QString &path)
 {
-    const QRect clipped = area & image.rect();
-    if (image.isNull() || clipped.isEmpty())
-        return false;
-    const QImage frame = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                             ? image
-                             : image.convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
-    encode(frame, clipped, bytes);
+    return !image.isNull() && encode(rgb32(image), area & image.rect(), bytes) && writeFile(bytes, path);
+}
+
+bool BmpWriter::writeFile(const QByteArray &bmp, const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    return file.write(bytes) == bytes.size();
+    // The bytes may sit in the file's buffer until the flush; a full disk shows only there.
+    return file.write(bmp) == bmp.size() && file.flush();
+}
+
+QImage BmpWriter::rgb32(const QImage &image)
+{
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+               ? image
+               : image.convertToFormat(QImage::Format_RGB32);
 }

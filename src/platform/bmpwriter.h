@@ -19,10 +19,17 @@ public:
     static int fileSize(int width, int height) { return kHeaderSize + rowStride(width) * height; }
 
     // Encodes the area of the frame into out, reusing out's memory where it can. The frame must be
-    // of Format_RGB32 or Format_ARGB32 (alpha is dropped) and the area non-empty and inside it.
-    static void encode(const QImage &frame, const QRect &area, QByteArray &out);
+    // of Format_RGB32 or Format_ARGB32 (alpha is dropped); whatever of the area it does not reach
+    // is black. False, with out empty, for an empty area, one that starts left of or above the
+    // frame, or one too large for a single array.
+    static bool encode(const QImage &frame, const QRect &area, QByteArray &out);
     // A whole picture of any format; an empty array for a null picture.
     static QByteArray encode(const QImage &image);
-    // Writes the area of the picture as a BMP file; false when it cannot be written.
+    // Writes the area of the picture, cut to the picture, as a BMP file; false when nothing of the
+    // area lies on the picture or the file cannot be written whole.
     static bool save(const QImage &image, const QRect &area, const QString &path);
+    // Writes encoded bytes as a file; false unless every byte reached it.
+    static bool writeFile(const QByteArray &bmp, const QString &path);
+    // The picture itself when it is Format_RGB32 or Format_ARGB32, else converted to Format_RGB32.
+    static QImage rgb32(const QImage &image);
 };

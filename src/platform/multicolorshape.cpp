@@ -3,10 +3,13 @@
 #include <QStringList>
 
 namespace {
+// An offset farther than kMaxOffset is taken as kMaxOffset: that is wider than any rectangle the
+// searches take, so the point lies outside it either way, and sums with it never wrap.
 bool parseOffset(const QString &text, int &value)
 {
     bool ok = false;
-    value = text.trimmed().toInt(&ok);
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    value = int(qBound<qint64>(-MultiColorShape::kMaxOffset, number, MultiColorShape::kMaxOffset));
     return ok;
 }
 } // namespace

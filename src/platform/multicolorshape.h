@@ -26,6 +26,10 @@ public:
         ColorPattern color;
     };
 
+    // Offsets reach at most this far in either direction; a larger one in the list is taken as
+    // this far.
+    static constexpr int kMaxOffset = 1 << 16;
+
     MultiColorShape() = default;
     // An invalid shape when either part does not parse.
     static MultiColorShape parse(const QString &firstColor, const QString &offsetList, double sim = 1.0);

@@ -29,8 +29,11 @@ bool parseSide(const QString &text, int &value)
 
 bool OcrDictionary::addGlyph(const Glyph &glyph)
 {
-    if (glyph.text.isEmpty() || glyph.text.contains(QLatin1Char('\t')) ||
-        glyph.text.contains(QLatin1Char('\n')) || glyph.text.contains(QLatin1Char('\r')))
+    // A text that begins with "#" would make its line a comment: it could be written but never
+    // read back.
+    if (glyph.text.isEmpty() || glyph.text.startsWith(QLatin1Char('#')) ||
+        glyph.text.contains(QLatin1Char('\t')) || glyph.text.contains(QLatin1Char('\n')) ||
+        glyph.text.contains(QLatin1Char('\r')))
         return false;
     if (glyph.width < 1 || glyph.width > kMaxGlyphSide || glyph.height < 1 || glyph.height > kMaxGlyphSide ||
         glyph.cells.size() != glyph.width * glyph.height)

@@ -51,8 +51,8 @@ public:
 
     bool isEmpty() const { return m_glyphs.isEmpty(); }
     const QVector<Glyph> &glyphs() const { return m_glyphs; }
-    // False (and nothing added) for a glyph without text, with a TAB or line break in its text,
-    // with a size outside 1..256, or whose cells do not fit its size.
+    // False (and nothing added) for a glyph without text, whose text begins with "#" or holds a
+    // TAB or line break, with a size outside 1..256, or whose cells do not fit its size.
     bool addGlyph(const Glyph &glyph);
     // The first glyph that reads as the text, or none.
     const Glyph *glyph(const QString &text) const;

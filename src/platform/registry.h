@@ -6,7 +6,7 @@
 
 // The registry store: values addressed by a root ("HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"),
 // a key path with "\" separators and a value name. Value names match by exact case.
-// On Linux the store is the INI file "registry.ini" under the data root, one group per
+// On Linux the store is the INI file "Corvid/registry.ini" under the data root, one group per
 // root + "\" + key path, readable by its owner only (it may hold account secrets).
 namespace Registry {
 QString storePath();

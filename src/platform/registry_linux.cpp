@@ -6,12 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
+#include <mutex>
 
 namespace {
-QMutex g_storeMutex;
+std::mutex g_storeMutex;
 
 // QSettings treats "/" as its own group separator; a registry key path never holds one, and
 // "\" is kept as part of one flat group name.
@@ -31,12 +30,14 @@ QString groupName(const QString &root, const QString &keyPath)
 
 QString Registry::storePath()
 {
-    return Paths::dataRoot() + QStringLiteral("registry.ini");
+    // In the program's own folder: the data root is shared with other programs, and a file of
+    // theirs by this name must not be taken over (made owner-only and written into).
+    return Paths::dataRoot() + QStringLiteral("Corvid/registry.ini");
 }
 
 QVariant Registry::readValue(const QString &root, const QString &keyPath, const QString &name)
 {
-    QMutexLocker lock(&g_storeMutex);
+    std::lock_guard<std::mutex> lock(g_storeMutex);
     QSettings store(storePath(), QSettings::IniFormat);
     store.beginGroup(groupName(root, keyPath));
     const QStringList names = store.childKeys();
@@ -49,7 +50,7 @@ QVariant Registry::readValue(const QString &root, const QString &keyPath, const 
 
 QStringList Registry::valueNames(const QString &root, const QString &keyPath)
 {
-    QMutexLocker lock(&g_storeMutex);
+    std::lock_guard<std::mutex> lock(g_storeMutex);
     QSettings store(storePath(), QSettings::IniFormat);
     store.beginGroup(groupName(root, keyPath));
     return store.childKeys();
@@ -60,7 +61,7 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
 {
     if (name.isEmpty())
         return false;
-    QMutexLocker lock(&g_storeMutex);
+    std::lock_guard<std::mutex> lock(g_storeMutex);
     const QString path = storePath();
     if (!OwnerFile::prepare(path))
         return false;
@@ -75,7 +76,7 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
 
 bool Registry::removeValue(const QString &root, const QString &keyPath, const QString &name)
 {
-    QMutexLocker lock(&g_storeMutex);
+    std::lock_guard<std::mutex> lock(g_storeMutex);
     QSettings store(storePath(), QSettings::IniFormat);
     store.beginGroup(groupName(root, keyPath));
     if (!store.childKeys().contains(name))

@@ -113,6 +113,14 @@ public:
     int waitFieldPanel(const QPoint &field); // 1 when the field's panel came up, else 0
     void waitEnterGame() override;
 
+    // Account steps the scenes call (gameboxcontent_scenes.cpp).
+    // Switches to the next account's emulator data disks: 1 switched, 2 its disks are missing,
+    // 0 no account or the box stopped. Until mirror switching exists there is never an account:
+    // the switch is marked done and 0 answered.
+    int changeToNextMirror();
+    // Prepares a fresh login of the current account at the next tick: 1 prepared, 0 impossible.
+    int loginAgain();
+
 signals:
     void gameContent_status_changed(int boxIndex);
     void zoomViewAngle();

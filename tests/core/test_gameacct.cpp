@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 const qint64 kNowSecs = 1'500'000'000;
@@ -283,17 +284,34 @@ TEST(AmountText, ParseReadsShortFormsExactly)
         const char *text;
         qint64 value;
     } cases[] = {
-        {"999", 999},      {"0", 0},
-        {"", 0},           {"12a3", 0},
+        {"999", 999},
+        {"0", 0},
+        {"", 0},
+        {"12a3", 0},
         {"12.5", 0}, // a plain amount has no tenths
-        {"1.5K", 1500},    {"2.3K", 2300},
-        {"4.6K", 4600},    {"1.2345K", 1234},
-        {"250K", 250000},  {"1.1M", 1100000},
-        {"1.2M", 1200000}, {"12.3M", 12300000},
-        {"1MM", 1000000},  {"1e3K", 1000000},
-        {"xK", 0},         {"1.234.567", 1234567},
-        {"1.234", 1234},   {"3000000000", 3000000000LL},
+        {"1.5K", 1500},
+        {"2.3K", 2300},
+        {"4.6K", 4600},
+        {"1.2345K", 1234},
+        {"250K", 250000},
+        {"1.1M", 1100000},
+        {"1.2M", 1200000},
+        {"12.3M", 12300000},
+        {"1MM", 1000000},
+        {"1e3K", 1000000},
+        {"xK", 0},
+        {"1.234.567", 1234567},
+        {"1.234", 1234},
+        {"3000000000", 3000000000LL},
         {"-7", -7},
+        {"-1.5M", -1500000},
+        // Amounts beyond the 64-bit range read as the largest amount, never as nothing.
+        {"9223372036854.7M", 9223372036854700000LL},
+        {"9223372036854775807", 9223372036854700000LL},
+        {"99999999999999999999", 9223372036854700000LL},
+        {"9999999999999999.9M", 9223372036854700000LL},
+        {"-9999999999999999K", -9223372036854700000LL},
+        {"1e300K", 9223372036854700000LL},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GameAcct::parseAmount(text(c.text)), c.value) << c.text;
@@ -306,10 +324,31 @@ TEST(AmountText, FormatTruncatesToTenths)
         qint64 value;
         const char *text;
     } cases[] = {
-        {0, "0"},          {999, "999"},        {-999, "-999"},        {1000, "1K"},    {1049, "1K"},
-        {1200, "1.2K"},    {1500, "1.5K"},      {2300, "2.3K"},        {4600, "4.6K"},  {4699, "4.6K"},
-        {250000, "250K"},  {999999, "999.9K"},  {1000000, "1000K"},    {1000001, "1M"}, {1100000, "1.1M"},
-        {1200000, "1.2M"}, {12345678, "12.3M"}, {2000000000, "2000M"}, {-1500, "-1K"},
+        {0, "0"},
+        {999, "999"},
+        {-999, "-999"},
+        {1000, "1K"},
+        {1049, "1K"},
+        {1200, "1.2K"},
+        {1500, "1.5K"},
+        {2300, "2.3K"},
+        {4600, "4.6K"},
+        {4699, "4.6K"},
+        {250000, "250K"},
+        {999999, "999.9K"},
+        {1000000, "1000K"},
+        {1000001, "1M"},
+        {1100000, "1.1M"},
+        {1200000, "1.2M"},
+        {12345678, "12.3M"},
+        {2000000000, "2000M"},
+        // A negative amount is its size behind a minus sign.
+        {-1500, "-1.5K"},
+        {-1000000, "-1000K"},
+        {-1500000, "-1.5M"},
+        {-12345678, "-12.3M"},
+        {std::numeric_limits<qint64>::max(), "9223372036854.7M"},
+        {std::numeric_limits<qint64>::min(), "-9223372036854.7M"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GameAcct::formatAmount(c.value), text(c.text)) << c.value;
@@ -317,8 +356,9 @@ TEST(AmountText, FormatTruncatesToTenths)
 
 TEST(AmountText, RoundTripsKeepTheTruncatedValue)
 {
-    for (qint64 value : {0LL, 7LL, 999LL, 1000LL, 1200LL, 2300LL, 4600LL, 12300LL, 999900LL, 1200000LL,
-                         1300000LL, 45600000LL}) {
+    for (qint64 value :
+         {0LL, 7LL, 999LL, 1000LL, 1200LL, 2300LL, 4600LL, 12300LL, 999900LL, 1200000LL, 1300000LL,
+          45600000LL, -1500LL, -1500000LL, 9223372036854700000LL, -9223372036854700000LL}) {
         const QString shortForm = GameAcct::formatAmount(value);
         EXPECT_EQ(GameAcct::parseAmount(shortForm), value) << qPrintable(shortForm);
         EXPECT_EQ(GameAcct::parseAmount(GameAcct::formatGrouped(shortForm)), value) << qPrintable(shortForm);
@@ -353,8 +393,16 @@ TEST(AmountText, SumsAndComparisons)
     {
         const char *a, *b, *sum;
     } sums[] = {
-        {"999", "1", "1K"},       {"1.2K", "1.1K", "2.3K"}, {"2.3K", "2.3K", "4.6K"},
-        {"0.6M", "0.6M", "1.2M"}, {"", "12", "12"},         {"9223372036854775807", "5", "9223372036854.7M"},
+        {"999", "1", "1K"},
+        {"1.2K", "1.1K", "2.3K"},
+        {"2.3K", "2.3K", "4.6K"},
+        {"0.6M", "0.6M", "1.2M"},
+        {"", "12", "12"},
+        {"9223372036854775807", "5", "9223372036854.7M"},
+        {"-1M", "-0.5M", "-1.5M"},
+        // A total that reached the limit stays there as more is added.
+        {"9223372036854.7M", "1K", "9223372036854.7M"},
+        {"-9223372036854.7M", "-9223372036854.7M", "-9223372036854.7M"},
     };
     for (const Sum &s : sums)
         EXPECT_EQ(addInt64Values(text(s.a), text(s.b)), text(s.sum)) << s.a << " + " << s.b;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QSettings>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -195,6 +196,77 @@ TEST_F(PropertiesTest, AccountValuesGoToTheFirstValidAccountsOrOneSlot)
               QStringLiteral("4"));
     EXPECT_FALSE(readIni(QStringLiteral("ACCT_2_3"), QStringLiteral("GameClientType")).isValid());
     EXPECT_FALSE(readIni(QStringLiteral("ACCT_2_1"), QStringLiteral("CaptureGameWhenBattle")).isValid());
+}
+
+TEST_F(PropertiesTest, AccountScopeKeysSetOnTheBoxBelongToTheCurrentAccount)
+{
+    Properties box(0);
+    box.setValue(QStringLiteral("DonateType"), 1, true); // no slots yet: memory only
+    EXPECT_EQ(box.intValue(QStringLiteral("DonateType")), 1);
+    EXPECT_TRUE(box.pendingItems().isEmpty());
+
+    box.buildGameAccts();
+    box.setCurrentAcctIndex(2);
+    box.setValue(QStringLiteral("DonateType"), 2, true);
+    box.setValue(QStringLiteral("PrevWishDate"), QStringLiteral("2016-03-05"), false);
+    EXPECT_EQ(box.intValue(QStringLiteral("DonateType")), 2);
+    EXPECT_EQ(box.stringValue(QStringLiteral("PrevWishDate")), QStringLiteral("2016-03-05"));
+    EXPECT_EQ(box.gameAccts().at(2)->settingInt(QStringLiteral("DonateType")), 2);
+    const QList<SettingItem> pending = box.pendingItems();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().acctIndex(), 2);
+
+    box.onWriteItemsTimer();
+    EXPECT_EQ(readIni(QStringLiteral("ACCT_0_2"), QStringLiteral("DonateType")).toString(),
+              QStringLiteral("2"));
+    EXPECT_FALSE(readIni(QStringLiteral("ACCT_0_2"), QStringLiteral("PrevWishDate")).isValid());
+    EXPECT_TRUE(keysOf(QStringLiteral("ACCT_0_-1")).isEmpty());
+    box.setCurrentAcctIndex(0);
+    EXPECT_EQ(box.intValue(QStringLiteral("DonateType")), 0);
+}
+
+// Both queue writers of "cfg.ini" keep their queue while the file cannot be written, and say so
+// once, not on every pass.
+TEST_F(PropertiesTest, ChangesQueuedWhileTheFileIsUnwritableWaitForTheNextPass)
+{
+    Configuration global;
+    Properties box(1);
+    struct Writer
+    {
+        const char *name;
+        std::function<void()> queue;
+        std::function<void()> flush;
+        std::function<int()> pending;
+        const char *groupKey;
+    } writers[] = {
+        {"global", [&] { global.setValue(QStringLiteral("global_kept"), 9); },
+         [&] { global.writePendingItems(); }, [&] { return global.pendingItems().size(); },
+         "GLOBAL/global_kept"},
+        {"box", [&] { box.setValue(QStringLiteral("AutoSign"), false, true); },
+         [&] { box.onWriteItemsTimer(); }, [&] { return box.pendingItems().size(); }, "SHARE_1/AutoSign"},
+    };
+    const auto failureTraces = [this] {
+        int count = 0;
+        for (const QString &line : m_traces.lines())
+            count += line.startsWith(QStringLiteral("could not write ")) ? 1 : 0;
+        return count;
+    };
+    for (const Writer &w : writers) {
+        QFile::remove(iniPath());
+        ASSERT_TRUE(QDir().mkpath(iniPath())); // a folder where the file should be
+        const int tracesBefore = failureTraces();
+        w.queue();
+        w.flush();
+        w.flush();
+        EXPECT_EQ(w.pending(), 1) << w.name;
+        EXPECT_EQ(failureTraces(), tracesBefore + 1) << w.name;
+
+        ASSERT_TRUE(QDir().rmdir(iniPath()));
+        w.flush();
+        EXPECT_EQ(w.pending(), 0) << w.name;
+        EXPECT_TRUE(QSettings(iniPath(), QSettings::IniFormat).contains(QString::fromLatin1(w.groupKey)))
+            << w.name;
+    }
 }
 
 TEST_F(PropertiesTest, ImportReplacesTheShareGroup)

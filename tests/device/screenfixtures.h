@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
-#include <QRect>
+#include "support/testpictures.h"
+
 #include <QString>
 
 // Pictures and checks that several device tests share.
 namespace ScreenFixtures {
-// A client-sized frame of seeded random colours: no two neighbouring areas look alike.
-QImage noiseFrame(int width, int height, quint32 seed);
-// A frame of one colour.
-QImage solidFrame(int width, int height, QRgb color);
-// Paints the rectangle of the frame in the colour.
-void fill(QImage &frame, const QRect &area, QRgb color);
-// Empty when the bytes are a 24-bit bottom-up BMP of exactly the area of the source (every header
-// field and every pixel, zero padding), else what is wrong.
-QString bmpMismatch(const QByteArray &bmp, const QImage &source, const QRect &area);
+using TestPictures::bmpMismatch;
+using TestPictures::fill;
+using TestPictures::noiseFrame;
+using TestPictures::solidFrame;
 // The folder holding the program's dictionary assets.
 QString assetFolder();
 } // namespace ScreenFixtures

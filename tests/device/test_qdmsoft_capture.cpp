@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -116,6 +117,66 @@ TEST_F(BoundBox, FailedCapturesAnswerNoDataAndSayWhy)
     window->setImage(QImage());
     EXPECT_EQ(dm.GetScreenDataBmp(0, 0, 10, 10, data, size), 0);
     EXPECT_EQ(dm.GetLastError(), int(AutomationServer::NoFrame));
+}
+
+TEST_F(BoundBox, RectanglesAtTheIntegerLimitsAreClippedWithoutWrapping)
+{
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case
+    {
+        int x1, y1, x2, y2;
+        QRect area; // empty: refused
+    };
+    const Case cases[] = {
+        {kMin, kMin, kMax, kMax, QRect(0, 0, 517, 642)},
+        {0, kMin, 5, 5, QRect(0, 0, 5, 5)},
+        {kMin, 3, 2, kMax, QRect(0, 3, 2, 639)},
+        {kMax - 1, 0, kMax, 5, QRect()},
+        {kMin, 0, kMin + 1, 5, QRect()},
+        {0, kMax, 5, kMin, QRect()},
+    };
+    for (const Case &c : cases) {
+        int ok = -1;
+        const QByteArray bmp = screenBmp(c.x1, c.y1, c.x2, c.y2, &ok);
+        EXPECT_EQ(ok, c.area.isEmpty() ? 0 : 1) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+        if (!c.area.isEmpty()) {
+            EXPECT_EQ(ScreenFixtures::bmpMismatch(bmp, frame, c.area), QString());
+        }
+        EXPECT_EQ(dm.GetColorNum(c.x1, c.y1, c.x2, c.y2, QStringLiteral("000000-ffffff"), 1.0),
+                  c.area.width() * c.area.height());
+    }
+}
+
+TEST(QdmsoftCapture, AHugeClientAreaCostsOnlyTheRectangleAskedFor)
+{
+    // The picture covers a corner of the client area; the rest is black. Only the rectangle
+    // asked for is ever taken, and one too large to take is refused.
+    const QImage picture = ScreenFixtures::solidFrame(30, 20, qRgb(0x40, 0x80, 0xc0));
+    DesktopWindow::Identity identity;
+    identity.clientSize = QSize(1000000, 1000000);
+    RecordingWindow window(picture, identity);
+    Qdmsoft dm;
+    ASSERT_EQ(dm.BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
+                              QStringLiteral("dx"), QString(), 0),
+              1);
+    QImage expected = ScreenFixtures::solidFrame(60, 60, qRgb(0, 0, 0));
+    ScreenFixtures::fill(expected, QRect(0, 0, 30, 20), qRgb(0x40, 0x80, 0xc0));
+    const uchar *data = nullptr;
+    int size = 0;
+    ASSERT_EQ(dm.GetScreenDataBmp(20, 10, 50, 40, data, size), 1);
+    EXPECT_EQ(ScreenFixtures::bmpMismatch(QByteArray(reinterpret_cast<const char *>(data), size), expected,
+                                          QRect(20, 10, 30, 30)),
+              QString());
+    EXPECT_EQ(dm.GetColorNum(0, 0, 60, 60, QStringLiteral("000000-000000"), 1.0), 60 * 60 - 30 * 20);
+    EXPECT_EQ(dm.findMultiColorPoints(25, 0, 35, 1, QStringLiteral("4080c0-000000"), 1.0, 0).size(), 5);
+
+    EXPECT_EQ(dm.GetScreenDataBmp(0, 0, 1000000, 1000000, data, size), 0);
+    EXPECT_EQ(dm.GetLastError(), int(AutomationServer::BadArgument));
+    EXPECT_EQ(dm.GetColorNum(0, 0, 1000000, 1000000, QStringLiteral("000000-000000"), 1.0), 0);
+    EXPECT_EQ(dm.GetLastError(), int(AutomationServer::BadArgument));
+    const int largest = AutomationServer::kMaxCaptureSide;
+    EXPECT_EQ(dm.GetColorNum(0, 0, largest, 1, QStringLiteral("000000-000000"), 1.0), largest - 30);
+    EXPECT_EQ(dm.GetColorNum(0, 0, largest + 1, 1, QStringLiteral("000000-000000"), 1.0), 0);
 }
 
 TEST_F(BoundBox, FramesOfAnotherSizeOrFormatAreCapturedAtTheClientSize)

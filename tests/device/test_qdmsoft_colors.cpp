@@ -198,3 +198,41 @@ TEST_F(ColorBox, FindPicExSNamesEveryPlaceOfEveryPicture)
     EXPECT_EQ(dm.FindPicExS(0, 0, 517, 642, QStringLiteral("missing.bmp"), QString(), 1.0, 0), QString());
     EXPECT_EQ(dm.GetLastError(), int(AutomationServer::FileError));
 }
+
+TEST(QdmsoftPictures, AFlatPictureOnAFlatScreenIsFoundOnceForEveryTileItCovers)
+{
+    // Every place matches, and a place that overlaps a hit already found is passed over, so the
+    // hits tile the rectangle in the search order. A large screen: the search must not compare
+    // every place with every hit.
+    QTemporaryDir folder;
+    const QRgb grey = qRgb(0x55, 0x55, 0x55);
+    ASSERT_TRUE(ScreenFixtures::solidFrame(4, 4, grey).save(folder.filePath(QStringLiteral("flat.bmp"))));
+    RecordingWindow window(ScreenFixtures::solidFrame(2048, 2048, grey));
+    Qdmsoft dm;
+    ASSERT_EQ(dm.BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
+                              QStringLiteral("dx"), QString(), 0),
+              1);
+    ASSERT_EQ(dm.SetPath(folder.path()), 1);
+
+    const QStringList hits = dm.FindPicExS(0, 0, 2048, 2048, QStringLiteral("flat.bmp"), QString(), 1.0, 0)
+                                 .split(QLatin1Char('|'));
+    ASSERT_EQ(hits.size(), 512 * 512);
+    for (int i = 0; i < hits.size(); ++i)
+        ASSERT_EQ(hits.at(i), QStringLiteral("flat.bmp,%1,%2").arg(i % 512 * 4).arg(i / 512 * 4)) << i;
+
+    struct Case
+    {
+        int dir;
+        const char *hits;
+    };
+    const Case cases[] = {
+        {0, "flat.bmp,0,0|flat.bmp,4,0|flat.bmp,0,4|flat.bmp,4,4"},
+        {1, "flat.bmp,6,0|flat.bmp,2,0|flat.bmp,6,4|flat.bmp,2,4"},
+        {2, "flat.bmp,0,5|flat.bmp,4,5|flat.bmp,0,1|flat.bmp,4,1"},
+        {3, "flat.bmp,6,5|flat.bmp,2,5|flat.bmp,6,1|flat.bmp,2,1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dm.FindPicExS(0, 0, 10, 9, QStringLiteral("flat.bmp"), QString(), 1.0, c.dir),
+                  QString::fromLatin1(c.hits))
+            << "dir " << c.dir;
+}

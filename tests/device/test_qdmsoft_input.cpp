@@ -4,9 +4,16 @@
 #include "platform/virtualclock.h"
 #include "screenfixtures.h"
 
+#include "platform/desktop.h"
+
 #include <QtEndian>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -77,7 +84,7 @@ TEST(QdmsoftInput, KeyNamesBecomeTheWindowsNamedKeys)
     EXPECT_EQ(window.describedEvents(), QStringList{"key enter"});
 }
 
-TEST(QdmsoftInput, NothingIsSentWithoutABoundWindow)
+TEST(QdmsoftInput, InputFailsWithoutABoundWindowOrAWindowThatTakesIt)
 {
     RecordingWindow window(ScreenFixtures::solidFrame(517, 642, 0));
     Qdmsoft dm;
@@ -89,6 +96,56 @@ TEST(QdmsoftInput, NothingIsSentWithoutABoundWindow)
     ASSERT_EQ(dm.UnBindWindow(), 1);
     EXPECT_EQ(dm.LeftDown(), 0);
     EXPECT_TRUE(window.events().isEmpty());
+
+    // A window that shows a picture but has no receiver for input.
+    DesktopWindow::Identity identity;
+    identity.clientSize = QSize(517, 642);
+    const auto deaf = std::make_shared<DesktopWindow>(identity);
+    const QImage picture = ScreenFixtures::solidFrame(517, 642, 0);
+    deaf->setFrameSource([picture] { return picture; });
+    const int handle = Desktop::instance().addWindow(deaf);
+    ASSERT_EQ(dm.BindWindowEx(handle, QStringLiteral("dx2"), QStringLiteral("dx"), QStringLiteral("dx"),
+                              QString(), 0),
+              1);
+    const std::function<int(Qdmsoft &)> inputs[] = {
+        [](Qdmsoft &q) { return q.MoveTo(1, 2); },
+        [](Qdmsoft &q) { return q.MoveR(3, 4); },
+        [](Qdmsoft &q) { return q.LeftClick(); },
+        [](Qdmsoft &q) { return q.LeftDown(); },
+        [](Qdmsoft &q) { return q.LeftUp(); },
+        [](Qdmsoft &q) { return q.KeyPressChar(QStringLiteral("a")); },
+    };
+    for (const auto &input : inputs) {
+        EXPECT_EQ(input(dm), 0);
+        EXPECT_EQ(dm.GetLastError(), int(AutomationServer::NoReceiver));
+    }
+    EXPECT_EQ(dm.GetColorNum(0, 0, 10, 10, QStringLiteral("000000-000000"), 1.0), 100); // still seen
+    Desktop::instance().removeWindow(handle);
+}
+
+TEST(QdmsoftInput, ThePointerNeverWrapsAroundTheIntegerRange)
+{
+    RecordingWindow window(ScreenFixtures::solidFrame(517, 642, 0));
+    Qdmsoft dm;
+    ASSERT_EQ(bindTo(dm, window), 1);
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct
+    {
+        int x, y, dx, dy;
+    } moves[] = {{kMax - 50, 7, 100, 0}, {kMin + 50, 7, -100, 0}, {7, kMax, 0, kMax}, {7, kMin, 0, kMin}};
+    for (const auto &m : moves) {
+        window.clearEvents();
+        ASSERT_EQ(dm.MoveTo(m.x, m.y), 1);
+        ASSERT_EQ(dm.MoveR(m.dx, m.dy), 1);
+        const QList<WindowInputEvent> events = window.events();
+        ASSERT_EQ(events.size(), 2);
+        const QPoint before = events.at(0).pos, after = events.at(1).pos;
+        // A move goes the way it was asked, or stays at the edge.
+        EXPECT_TRUE(m.dx > 0 ? after.x() >= before.x() : after.x() <= before.x()) << m.x << "+" << m.dx;
+        EXPECT_TRUE(m.dy > 0 ? after.y() >= before.y() : after.y() <= before.y()) << m.y << "+" << m.dy;
+        EXPECT_EQ(before.x() > 0, m.x > 0);
+        EXPECT_EQ(before.y() > 0, m.y > 0);
+    }
 }
 
 TEST(QdmsoftInput, TwoBoxesOnTwoThreadsSeeOnlyTheirOwnWindows)
@@ -162,4 +219,58 @@ TEST(QdmsoftInput, OneInstanceSharedByManyThreadsAnswersEveryCallWhole)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(window.events().size(), kThreads * kRounds);
+}
+
+TEST(QdmsoftInput, OneInstanceLetsOneCallerAtATimeIntoTheWindow)
+{
+    // The window's picture is made while a caller is inside the instance. Each caller lingers
+    // there a little for another to come in; if the instance let two in at once they would meet
+    // within the first few calls.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int inside = 0;
+        int entries = 0;
+        bool met = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const QImage picture = ScreenFixtures::solidFrame(64, 64, qRgb(1, 1, 1));
+    DesktopWindow::Identity identity;
+    identity.clientSize = picture.size();
+    const auto window = std::make_shared<DesktopWindow>(identity);
+    window->setFrameSource([gate, picture] {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->met = gate->met || gate->inside > 0;
+        ++gate->inside;
+        const int entry = ++gate->entries;
+        gate->changed.notify_all();
+        gate->changed.wait_for(lock, std::chrono::milliseconds(2), [&] { return gate->entries != entry; });
+        --gate->inside;
+        return picture;
+    });
+    const int handle = Desktop::instance().addWindow(window);
+    Qdmsoft shared;
+    ASSERT_EQ(shared.BindWindowEx(handle, QStringLiteral("dx2"), QStringLiteral("dx"), QStringLiteral("dx"),
+                                  QString(), 0),
+              1);
+    constexpr int kRounds = 20;
+    std::atomic<int> failures{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 2; ++t)
+        callers.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < kRounds; ++i)
+                if (shared.GetColorNum(0, 0, 64, 64, QStringLiteral("010101-000000"), 1.0) != 64 * 64)
+                    ++failures;
+        });
+    go = true;
+    for (auto &caller : callers)
+        caller.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(gate->entries, 2 * kRounds);
+    EXPECT_FALSE(gate->met);
+    Desktop::instance().removeWindow(handle);
 }

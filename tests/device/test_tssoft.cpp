@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(TSSoft, ParsePointListPairsUpToTheShorterList)
 {
@@ -93,6 +94,11 @@ TEST(TSSoft, CallsTheTsServerByItsDispatchIdsAndStubsCallNothing)
          R"(11 0 0 517 642 "a" "b" 0.8d 0 out out)"},
         {[&](TSSoft &t) { t.findPicAround(100, 100, 120, 120, a, b, 0.8); },
          R"(11 90 90 130 130 "a" "b" 0.8d 0 out out)"},
+        {[&](TSSoft &t) {
+             t.findPicAround(std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                             std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), a, b, 0.8);
+         },
+         R"(11 0 0 517 642 "a" "b" 0.8d 0 out out)"},
         {[&](TSSoft &t) { t.findStrPoints(1, 2, 3, 4, a, b, 0.8); }, R"(49 1 2 3 4 "a" "b" 0.8d)"},
         {[&](TSSoft &t) { t.Ocr(1, 2, 3, 4, a, 0.8); }, R"(39 1 2 3 4 "a" 0.8d)"},
         {[&](TSSoft &t) { t.SetDict(1, a); }, R"(40 1 "a")"},
@@ -176,6 +182,25 @@ TEST(TSSoft, CountsColoursFromTheScreenDataOncePerMatchingItem)
     const uchar *data = ts.GetScreenData(9, 10, 11, 11);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(data), 8), QByteArray::fromHex("0020202000888888"));
+    EXPECT_NE(ts.GetScreenData(512, 637, 517, 642), nullptr);
+    // Rectangles not wholly inside the client area give no data, whatever their numbers.
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Rectangle
+    {
+        int x1, y1, x2, y2;
+    };
+    const Rectangle notInside[] = {{0, kMin, 5, 5},
+                                   {kMin, 0, 5, 5},
+                                   {0, 0, kMax, 5},
+                                   {kMin, kMin, kMax, kMax},
+                                   {-1, 0, 5, 5},
+                                   {512, 637, 518, 642},
+                                   {kMax - 1, kMax - 1, kMax, kMax}};
+    for (const Rectangle &r : notInside) {
+        EXPECT_EQ(ts.GetScreenData(r.x1, r.y1, r.x2, r.y2), nullptr)
+            << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2;
+        EXPECT_EQ(ts.GetColorNum(r.x1, r.y1, r.x2, r.y2, QStringLiteral("202020"), 1.0), 0);
+    }
     const uchar *bmp = reinterpret_cast<const uchar *>(&ts);
     int size = 7;
     EXPECT_EQ(ts.GetScreenDataBmp(0, 0, 10, 10, bmp, size), 0);
@@ -218,6 +243,11 @@ TEST(TSSoft, SearchesReadsAndSendsInputThroughTheSameServer)
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     EXPECT_EQ(ts.GetClientRect(window.handle(), x1, y1, x2, y2), 1);
     EXPECT_EQ(QRect(QPoint(x1, y1), QPoint(x2, y2)), QRect(QPoint(30, 40), QPoint(547, 682)));
+    // A window moved to the end of the integer range keeps its far edge after its near one.
+    ASSERT_EQ(ts.MoveWindow(window.handle(), std::numeric_limits<int>::max() - 100, 40), 1);
+    EXPECT_EQ(ts.GetClientRect(window.handle(), x1, y1, x2, y2), 1);
+    EXPECT_GE(x2, x1);
+    ts.MoveWindow(window.handle(), 30, 40);
 
     EXPECT_EQ(ts.FindColor(0, 0, 517, 642, QStringLiteral("fe6700-000000"), 1.0, 0), QPoint(400, 5));
     EXPECT_EQ(ts.FindColor(0, 0, 100, 100, QStringLiteral("fe6700-000000"), 1.0, 0), QPoint(-1, -1));

@@ -1,70 +1,26 @@
 #include "platform/bmpwriter.h"
+#include "support/testpictures.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
-quint32 field32(const QByteArray &bmp, int offset)
-{
-    return qFromLittleEndian<quint32>(bmp.constData() + offset);
-}
-
-quint16 field16(const QByteArray &bmp, int offset)
-{
-    return qFromLittleEndian<quint16>(bmp.constData() + offset);
-}
-
-QImage noise(int width, int height, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
-    return image;
-}
-
 // Checks every header field and every pixel of the BMP against the area of the source.
 void expectBmpOf(const QByteArray &bmp, const QImage &source, const QRect &area)
 {
-    const int width = area.width(), height = area.height();
-    const int stride = (width * 3 + 3) / 4 * 4;
-    ASSERT_EQ(bmp.size(), 54 + stride * height);
-    EXPECT_EQ(bmp.left(2), QByteArray("BM"));
-    EXPECT_EQ(field32(bmp, 2), quint32(bmp.size()));
-    EXPECT_EQ(field32(bmp, 6), 0u);
-    EXPECT_EQ(field32(bmp, 10), 54u);
-    EXPECT_EQ(field32(bmp, 14), 40u);
-    EXPECT_EQ(field32(bmp, 18), quint32(width));
-    EXPECT_EQ(field32(bmp, 22), quint32(height)); // positive: bottom-up
-    EXPECT_EQ(field16(bmp, 26), 1u);
-    EXPECT_EQ(field16(bmp, 28), 24u);
-    EXPECT_EQ(field32(bmp, 30), 0u);
-    EXPECT_EQ(field32(bmp, 34), quint32(stride * height));
-    for (int row = 0; row < height; ++row) {
-        const auto *line = reinterpret_cast<const uchar *>(bmp.constData()) + 54 + row * stride;
-        const int y = area.bottom() - row;
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = source.pixel(area.left() + x, y);
-            ASSERT_EQ(line[x * 3], qBlue(pixel)) << x << "," << y;
-            ASSERT_EQ(line[x * 3 + 1], qGreen(pixel)) << x << "," << y;
-            ASSERT_EQ(line[x * 3 + 2], qRed(pixel)) << x << "," << y;
-        }
-        for (int pad = width * 3; pad < stride; ++pad)
-            ASSERT_EQ(line[pad], 0) << "padding of row " << row;
-    }
+    EXPECT_EQ(TestPictures::bmpMismatch(bmp, source, area), QString());
 }
 } // namespace
 
 TEST(BmpWriter, EncodesAreasOfEveryWidthPaddingClassWithCorrectHeadersAndPixels)
 {
-    const QImage source = noise(23, 9, 42);
-    // Widths 1 to 5 cover every padding (0 to 3 bytes); the last areas are odd-sized inner cuts.
-    const QRect areas[] = {QRect(0, 0, 1, 1),  QRect(2, 3, 2, 4),  QRect(5, 1, 3, 8), QRect(0, 0, 4, 9),
-                           QRect(18, 0, 5, 9), QRect(3, 2, 17, 5), QRect(0, 0, 23, 9)};
+    const QImage source = TestPictures::noiseFrame(23, 9, 42);
+    // Widths 1 to 5 cover every padding (0 to 3 bytes), widths 6 to 10 the ends of the runs of four
+    // pixels converted at once; the last areas are odd-sized inner cuts.
+    const QRect areas[] = {QRect(0, 0, 1, 1),  QRect(2, 3, 2, 4),  QRect(5, 1, 3, 8),  QRect(0, 0, 4, 9),
+                           QRect(18, 0, 5, 9), QRect(1, 0, 6, 2),  QRect(0, 4, 7, 3),  QRect(15, 0, 8, 9),
+                           QRect(4, 4, 9, 5),  QRect(6, 1, 10, 1), QRect(3, 2, 17, 5), QRect(0, 0, 23, 9)};
     QByteArray out;
     for (const QRect &area : areas) {
         SCOPED_TRACE(QStringLiteral("%1x%2+%3+%4")
@@ -80,9 +36,31 @@ TEST(BmpWriter, EncodesAreasOfEveryWidthPaddingClassWithCorrectHeadersAndPixels)
     EXPECT_EQ(BmpWriter::fileSize(5, 2), 54 + 32);
 }
 
+TEST(BmpWriter, WhatTheFrameDoesNotReachIsBlackAndAreasItCannotTakeAreRefused)
+{
+    const QImage source = TestPictures::noiseFrame(23, 9, 5);
+    QImage padded(40, 20, QImage::Format_RGB32);
+    padded.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            padded.setPixel(x, y, source.pixel(x, y));
+    QByteArray out;
+    for (const QRect &area : {QRect(20, 5, 10, 8), QRect(0, 0, 40, 20), QRect(25, 12, 3, 3)}) {
+        ASSERT_TRUE(BmpWriter::encode(source, area, out));
+        expectBmpOf(out, padded, area);
+    }
+    const QRect refused[] = {QRect(), QRect(-1, 0, 4, 4), QRect(0, -1, 4, 4), QRect(0, 0, 100000, 100000),
+                             QRect(0, 0, 1000000000, 1)};
+    for (const QRect &area : refused) {
+        out = "stale";
+        EXPECT_FALSE(BmpWriter::encode(source, area, out)) << area.width() << "x" << area.height();
+        EXPECT_TRUE(out.isEmpty());
+    }
+}
+
 TEST(BmpWriter, WholePicturesOfOtherFormatsAndFilesReadBackWithQt)
 {
-    QImage argb = noise(13, 6, 7).convertToFormat(QImage::Format_ARGB32);
+    QImage argb = TestPictures::noiseFrame(13, 6, 7).convertToFormat(QImage::Format_ARGB32);
     argb.setPixel(0, 0, qRgba(10, 20, 30, 0)); // alpha is dropped, colour kept
     const QByteArray bmp = BmpWriter::encode(argb.convertToFormat(QImage::Format_RGB888));
     expectBmpOf(bmp, argb, argb.rect());
@@ -102,4 +80,8 @@ TEST(BmpWriter, WholePicturesOfOtherFormatsAndFilesReadBackWithQt)
     expectBmpOf(file.readAll(), argb, QRect(10, 4, 3, 2));
     EXPECT_FALSE(BmpWriter::save(argb, QRect(40, 40, 2, 2), dir.filePath(QStringLiteral("none.bmp"))));
     EXPECT_FALSE(BmpWriter::save(argb, argb.rect(), dir.filePath(QStringLiteral("missing/folder.bmp"))));
+    // The bytes fit the file's buffer, so a full disk shows only when they are flushed.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        EXPECT_FALSE(BmpWriter::save(argb, argb.rect(), QStringLiteral("/dev/full")));
+    }
 }

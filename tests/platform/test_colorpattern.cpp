@@ -107,7 +107,8 @@ TEST(MultiColorShape, ParsesTheOffsetListAndItsExtent)
         {"024578-1f1f2f", "a|1|ffffff", false, 0},
         {"024578-1f1f2f", "1|1|", false, 0}, // no colour
         {"024578-1f1f2f", "1|1|fffff", false, 0},
-        {"024578-1f1f2f", "1:1:ffffff", false, 0}, // the scene-line separators are no part of it
+        {"024578-1f1f2f", "1:1:ffffff", false, 0},          // the scene-line separators are no part of it
+        {"024578-1f1f2f", "99999999999|0|ffffff", true, 1}, // beyond int: held at the largest offset
     };
     for (const Case &c : cases) {
         const MultiColorShape parsed =
@@ -115,4 +116,12 @@ TEST(MultiColorShape, ParsesTheOffsetListAndItsExtent)
         EXPECT_EQ(parsed.isValid(), c.valid) << c.first << " / " << c.offsets;
         EXPECT_EQ(parsed.points().size(), c.points) << c.first << " / " << c.offsets;
     }
+
+    // Offsets at the integer limits are held within the largest offset, extent and all.
+    const MultiColorShape far =
+        MultiColorShape::parse(QStringLiteral("ffffff"), QStringLiteral("2147483647|-2147483648|000000"));
+    ASSERT_TRUE(far.isValid());
+    const int limit = MultiColorShape::kMaxOffset;
+    EXPECT_EQ(far.points().first().offset, QPoint(limit, -limit));
+    EXPECT_EQ(far.extent(), QRect(QPoint(0, -limit), QPoint(limit, 0)));
 }

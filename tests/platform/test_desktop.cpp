@@ -103,7 +103,7 @@ TEST(Desktop, ForegroundFollowsOnlyLiveWindows)
     EXPECT_EQ(desktop.foregroundWindow(), 0);
 }
 
-TEST(DesktopWindow, KeepsIdentityAndMutableState)
+TEST(DesktopWindow, NamesItsExecutableAndHasNothingToShowOrTakeUntilGivenIt)
 {
     struct Case
     {
@@ -124,14 +124,12 @@ TEST(DesktopWindow, KeepsIdentityAndMutableState)
     EXPECT_EQ(window.handle(), 0);
     EXPECT_TRUE(window.frame().isNull());
     EXPECT_FALSE(window.sendInput(WindowInputEvent::keyPress(QStringLiteral("a"))));
-    window.setTitle(QStringLiteral("new"));
-    window.setClientSize(QSize(517, 642));
-    window.setPosition(QPoint(-2000, -2000));
-    window.setState(DesktopWindow::State::Minimized);
-    EXPECT_EQ(window.title(), QStringLiteral("new"));
-    EXPECT_EQ(window.clientSize(), QSize(517, 642));
-    EXPECT_EQ(window.position(), QPoint(-2000, -2000));
-    EXPECT_EQ(window.state(), DesktopWindow::State::Minimized);
+    int received = 0;
+    window.setInputSink([&](const WindowInputEvent &) { ++received; });
+    EXPECT_TRUE(window.sendInput(WindowInputEvent::keyPress(QStringLiteral("a"))));
+    window.setInputSink({});
+    EXPECT_FALSE(window.sendInput(WindowInputEvent::keyPress(QStringLiteral("a"))));
+    EXPECT_EQ(received, 1);
 }
 
 TEST(RecordingWindow, ShowsItsPictureAndRecordsInputInOrderWithClockTimes)
@@ -172,6 +170,42 @@ TEST(RecordingWindow, ShowsItsPictureAndRecordsInputInOrderWithClockTimes)
         EXPECT_TRUE(window.events().isEmpty());
     }
     EXPECT_FALSE(Desktop::instance().isWindow(handle)); // gone with its owner
+}
+
+// An emulator's window lives as long as the emulator runs: it hands every event on but keeps
+// only the latest, and what it shows may come from its owner at each capture.
+TEST(RecordingWindow, ForwardsEveryEventKeepsOnlyTheLatestAndShowsItsProvidersFrames)
+{
+    VirtualClock clock(5000);
+    ScopedClock installed(clock);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    RecordingWindow window(image);
+    QList<WindowInputEvent> forwarded;
+    window.setInputForward([&](const WindowInputEvent &event) {
+        forwarded << event;
+        EXPECT_FALSE(window.records().isEmpty()); // recorded first, and the lock is free again
+    });
+    const int sent = RecordingWindow::kKeptEvents + 3;
+    for (int i = 0; i < sent; ++i)
+        window.window()->sendInput(WindowInputEvent::mouseMove(QPoint(i, 0)));
+    ASSERT_EQ(forwarded.size(), sent);
+    EXPECT_EQ(forwarded.last().pos, QPoint(sent - 1, 0));
+    const QList<WindowInputEvent> kept = window.events();
+    ASSERT_EQ(kept.size(), RecordingWindow::kKeptEvents);
+    EXPECT_EQ(kept.first().pos, QPoint(3, 0));
+    EXPECT_EQ(kept.last().pos, QPoint(sent - 1, 0));
+
+    QImage provided(4, 4, QImage::Format_RGB32);
+    provided.fill(Qt::red);
+    window.setFrameProvider([&] {
+        EXPECT_EQ(window.frameCount(), 1); // counted, and called outside the lock
+        return provided;
+    });
+    EXPECT_EQ(window.window()->frame().pixel(0, 0), QColor(Qt::red).rgb());
+    window.setFrameProvider({});
+    EXPECT_EQ(window.window()->frame().pixel(0, 0), QColor(Qt::black).rgb());
+    EXPECT_EQ(window.frameCount(), 2);
 }
 
 TEST(Desktop, StaysConsistentUnderConcurrentUse)

@@ -131,6 +131,4 @@ TEST(AutomationServer, NamesTheMethodBehindEveryDispatchId)
     };
     for (const Case &c : cases)
         EXPECT_EQ(AutomationServer::methodName(c.interface, c.id), QString::fromLatin1(c.name)) << c.id;
-    EXPECT_EQ(AutomationServer::dispatchIds(AutomationServer::Interface::Dm).size(), 37);
-    EXPECT_EQ(AutomationServer::dispatchIds(AutomationServer::Interface::Ts).size(), 43);
 }

@@ -66,6 +66,30 @@ TEST(OcrDictionary, SerializesAndParsesBackTheSameGlyphs)
     EXPECT_EQ(OcrDictionary::parse("a\t3\t2\tE0\r\n").glyphs().size(), 1);
 }
 
+TEST(OcrDictionary, TakesOnlyGlyphsWhoseLineReadsBack)
+{
+    struct Case
+    {
+        const char *text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"#", false},    {"#1", false}, // the line would be a comment
+        {"1#", true},    {" #", true},    {"a b", true},  {"", false},
+        {"a\tb", false}, {"a\nb", false}, {"a\r", false},
+    };
+    for (const Case &c : cases) {
+        OcrDictionary dictionary;
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(dictionary.addGlyph(glyph(text, {"#."})), c.taken) << c.text;
+        if (!c.taken)
+            continue;
+        const OcrDictionary parsed = OcrDictionary::parse(dictionary.serialize(QStringLiteral("note")));
+        ASSERT_EQ(parsed.glyphs().size(), 1) << c.text;
+        EXPECT_EQ(parsed.glyphs().first().text, text);
+    }
+}
+
 TEST(OcrDictionary, RefusesAWholeFileWithAnyBadLine)
 {
     const char *const bad[] = {

@@ -55,3 +55,27 @@ TEST(Registry, StoreIsReadableByOwnerOnly)
     ASSERT_EQ(::stat(QFile::encodeName(Registry::storePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
+
+TEST(Registry, StoreLiesInTheProgramsFolderNotBesideOtherPrograms)
+{
+    TempDataRoot root;
+    // Another program's file of the same name directly in the shared data root.
+    const QString foreign = root.dataRoot() + QStringLiteral("registry.ini");
+    {
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[theirs]\nkept=1\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(foreign, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                   QFile::ReadOther));
+    const QFileDevice::Permissions before = QFile::permissions(foreign);
+
+    EXPECT_EQ(Registry::storePath(), root.dataRoot() + QStringLiteral("Corvid/registry.ini"));
+    ASSERT_TRUE(Registry::writeValue(kRoot, kKey, QStringLiteral("Version"), QStringLiteral("1")));
+    EXPECT_EQ(Registry::readValue(kRoot, kKey, QStringLiteral("Version")).toString(), QStringLiteral("1"));
+
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[theirs]\nkept=1\n"));
+    EXPECT_EQ(QFile::permissions(foreign), before);
+}

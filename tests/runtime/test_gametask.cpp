@@ -2,7 +2,7 @@
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gametask.h"
-#include "support/clocksafety.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 
 #include <functional>
@@ -30,15 +30,12 @@ struct TaskFixture : ::testing::Test
 {
     TempDataRoot root;
     VirtualClock clock{1'000'000'000};
+    ClockSafetyStop safetyStop{clock};
     ScopedClock installed{clock};
     GameBoxContent content{0};
     ScriptedTask task{nullptr, &content, 60, QString()};
 
-    void SetUp() override
-    {
-        setTestSafetyStop(clock);
-        content.setRunning();
-    }
+    void SetUp() override { content.setRunning(); }
 };
 } // namespace
 

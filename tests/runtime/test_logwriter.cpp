@@ -4,7 +4,7 @@
 #include "core/properties.h"
 #include "platform/virtualclock.h"
 #include "runtime/logwriter.h"
-#include "support/clocksafety.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 
 #include <QFile>
@@ -19,15 +19,12 @@ struct WriterFixture : ::testing::Test
 {
     TempDataRoot root;
     VirtualClock clock{0};
+    ClockSafetyStop safetyStop{clock};
     ScopedClock installed{clock};
     Properties properties{0};
     Logger logger{0};
 
-    void SetUp() override
-    {
-        setTestSafetyStop(clock);
-        clock.setLockstep(true);
-    }
+    void SetUp() override { clock.setLockstep(true); }
 
     void queueOneOfEach(const QString &line = QStringLiteral("a queued line"))
     {
