@@ -60,6 +60,9 @@ public:
 
     void setStarting() { setStatus(Starting); }
     void setRunning() { setStatus(Running); }
+    // Starting -> running in one step; false (and nothing changed) when the box is no longer
+    // starting, as after a Stop that came before its loop.
+    bool setRunningFromStarting();
     void setStopRequested() { setStatus(StopRequested); }
     void stop(bool log) override;
     void setCurrent(bool current) { m_current.store(current); }
@@ -118,6 +121,10 @@ public:
     // 0 no account or the box stopped. Until mirror switching exists there is never an account:
     // the switch is marked done and 0 answered.
     int changeToNextMirror();
+    // Picks the next account to log in and hands it to the box's login adapter: the adapter's
+    // answer, 0 when none is left (the switch is then marked done). Until the account choice
+    // exists no account is ever picked.
+    int changeToNextAcct();
     // Prepares a fresh login of the current account at the next tick: 1 prepared, 0 impossible.
     int loginAgain();
 

@@ -11,43 +11,19 @@
 namespace {
 constexpr int kSteps = 20;
 constexpr qint64 kStepMs = 100;
-
-// The writer that exists, for the program's final step; the lock is held while that step writes,
-// so a writer being destroyed waits for it.
-std::mutex &liveWriterMutex()
-{
-    static auto *mutex = new std::mutex;
-    return *mutex;
-}
-LogWriter *g_liveWriter = nullptr;
-
-void registerFinalStep()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ProgramExit::addFinalStep([] {
-            std::lock_guard<std::mutex> lock(liveWriterMutex());
-            if (g_liveWriter)
-                g_liveWriter->writeAll();
-        });
-    });
-}
 } // namespace
 
 LogWriter::LogWriter()
 {
-    registerFinalStep();
-    std::lock_guard<std::mutex> lock(liveWriterMutex());
-    g_liveWriter = this;
+    m_finalPass.add([this] { writeAll(); });
 }
 
 LogWriter::~LogWriter()
 {
+    m_finalPass.remove(); // waits while an exit runs it
     stop();
+    Clock::JoinScope joining;
     wait();
-    std::lock_guard<std::mutex> lock(liveWriterMutex());
-    if (g_liveWriter == this)
-        g_liveWriter = nullptr;
 }
 
 void LogWriter::startWriting()

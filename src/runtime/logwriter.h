@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/programexit.h"
+
 #include <QThread>
 #include <atomic>
 #include <map>
@@ -61,4 +63,5 @@ private:
     std::map<Logger *, bool> m_loggers;
     std::mutex m_propertiesLock;
     std::map<Properties *, bool> m_properties;
+    ProgramExit::Registration m_finalPass;
 };

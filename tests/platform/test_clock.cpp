@@ -259,3 +259,33 @@ TEST(VirtualClockLockstep, AWatcherThatWakesLetsTheTimeMoveOn)
     EXPECT_EQ(clock.msecsSinceEpoch(), 100);
     EXPECT_LT(real.elapsed(), 5000);
 }
+
+// A test thread that takes part lets time pass only by its own sleeps; in a join scope it can join
+// a thread that needs the time to move.
+TEST(VirtualClockLockstep, ATakingPartTestThreadHoldsTheTimeUntilItSleepsOrJoins)
+{
+    VirtualClock clock(0);
+    ScopedClock installed(clock);
+    clock.setLockstep(true);
+    clock.threadStarted();
+    std::atomic<int> ticks{0};
+    std::thread loop = takingPart(clock, [&] {
+        for (int i = 0; i < 5; ++i) {
+            clock.sleepMs(1000);
+            ++ticks;
+        }
+    });
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 30)
+        std::this_thread::yield();
+    EXPECT_EQ(ticks, 0);
+    clock.sleepMs(2500);
+    EXPECT_EQ(ticks, 2);
+    {
+        Clock::JoinScope joining;
+        loop.join();
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 5000);
+}

@@ -5,6 +5,7 @@
 #include "device/nox_3_1.h"
 #include "device/tiantian_37.h"
 #include "device/worldfixture.h"
+#include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"
 #include "ui/enginelist.h"
