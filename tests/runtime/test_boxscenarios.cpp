@@ -15,6 +15,8 @@
 #include "runtime/gameboxcontent.h"
 #include "runtime/remotescenetexts.h"
 #include "runtime/workstation.h"
+#include "support/resourcecopy.h"
+#include "support/scopedenv.h"
 #include "world/game/simulatedgame.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
@@ -29,28 +31,6 @@
 #include <QTemporaryDir>
 
 namespace {
-// Sets an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name.constData(), m_old);
-        else
-            qunsetenv(m_name.constData());
-    }
-
-private:
-    QByteArray m_name, m_old;
-    bool m_had;
-};
-
 int freePort()
 {
     QTcpServer server;
@@ -102,13 +82,7 @@ protected:
         const QJsonObject remote = RemoteDataSource::builtInDefault().value(QLatin1String("data")).toObject();
         Engine::setGameClients(parseGameClients(remote.value(QLatin1String("GameClients")).toString()));
         // The plug-in reads its dictionaries from the asset folder, where start-up puts them.
-        const QString assets = Configuration::instance().assetDir();
-        QDir().mkpath(assets);
-        QDirIterator it(QStringLiteral(":/res/asset"));
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QFile::copy(file, assets + QFileInfo(file).fileName());
-        }
+        copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
     }
 
     void TearDown() override
