@@ -322,5 +322,5 @@ TEST(BoxScenarioRepeat, TwoRunsWriteTheSameLog)
         logs << scenario.play();
     }
     EXPECT_FALSE(logs.at(0).isEmpty());
-    EXPECT_EQ(logs.at(0), logs.at(1));
+    EXPECT_EQ(logs.at(0).toStdString(), logs.at(1).toStdString());
 }

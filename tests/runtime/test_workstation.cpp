@@ -63,12 +63,7 @@ struct StationFixture : ::testing::Test
         station->setGameBoxCount(count);
         for (int i = 0; i < count; ++i) {
             GameBox *box = station->boxAt(i);
-            auto *engine = new RecordingEngine(QStringLiteral("/emulators/box%1").arg(i));
-            engine->setWindow(window.handle());
-            box->setEngine(engine);
-            box->initOnce();
-            box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
-            box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
+            giveRecordingEngine(box, window.handle());
             logs << new LogLines;
             logs.last()->listen(box->content()->logger());
         }
