@@ -73,7 +73,7 @@ QList<AdbDeviceEntry> Engine::parseDeviceList(const QString &output)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() < 2 || fields.at(0).isEmpty())
+        if (fields.size() < 2 || fields.at(0).trimmed().isEmpty())
             continue;
         AdbDeviceEntry entry;
         entry.serial = fields.at(0).trimmed();
