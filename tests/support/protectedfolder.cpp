@@ -1,0 +1,45 @@
+#include "support/protectedfolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <unistd.h>
+
+namespace {
+bool runChattr(const QString &flag, const QString &path)
+{
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {flag, path});
+    return chattr.waitForFinished(10000) && chattr.exitStatus() == QProcess::NormalExit &&
+           chattr.exitCode() == 0;
+}
+
+QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+QFile::Permissions kOpenFolder = kReadOnlyFolder | QFile::WriteOwner;
+} // namespace
+
+ProtectedFolder::ProtectedFolder(const QString &path) : m_path(path), m_asRoot(::geteuid() == 0)
+{
+    const bool marked =
+        m_asRoot ? runChattr(QStringLiteral("+i"), path) : QFile::setPermissions(path, kReadOnlyFolder);
+    if (!marked)
+        return;
+    QFile probe(path + QStringLiteral("/.protection-probe"));
+    m_protected = !probe.open(QIODevice::WriteOnly);
+    if (!m_protected) {
+        probe.close();
+        probe.remove();
+    }
+}
+
+ProtectedFolder::~ProtectedFolder()
+{
+    release();
+}
+
+void ProtectedFolder::release()
+{
+    if (m_asRoot)
+        runChattr(QStringLiteral("-i"), m_path);
+    else
+        QFile::setPermissions(m_path, kOpenFolder);
+}
