@@ -919,6 +919,10 @@
         <source>拍照</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>update_failed %1</source>
+        <translation>自动更新失败：%1</translation>
+    </message>
 </context>
 <context>
     <name>MapViewer</name>
@@ -1053,6 +1057,37 @@
     <message>
         <source>connect_emulator_failed</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHandOff</name>
+    <message>
+        <source>the update gives no size or checksum</source>
+        <translation>更新未给出大小或校验值</translation>
+    </message>
+    <message>
+        <source>the download cannot be read: %1</source>
+        <translation>无法读取下载的文件：%1</translation>
+    </message>
+    <message>
+        <source>the download has %1 bytes, the update %2</source>
+        <translation>下载的文件有%1字节，更新应为%2字节</translation>
+    </message>
+    <message>
+        <source>the download does not have the checksum of the update</source>
+        <translation>下载的文件与更新的校验值不符</translation>
+    </message>
+    <message>
+        <source>the program folder %1 cannot take the new build</source>
+        <translation>程序目录%1无法放入新版本</translation>
+    </message>
+    <message>
+        <source>the update script cannot be written to %1</source>
+        <translation>无法将更新脚本写入%1</translation>
+    </message>
+    <message>
+        <source>the update script cannot be started</source>
+        <translation>无法启动更新脚本</translation>
     </message>
 </context>
 <context>
