@@ -13,15 +13,16 @@ bool runChattr(const QString &flag, const QString &path)
            chattr.exitCode() == 0;
 }
 
-QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
-QFile::Permissions kOpenFolder = kReadOnlyFolder | QFile::WriteOwner;
+const QFile::Permissions kReadOnlyFolder =
+    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
 } // namespace
 
-ProtectedFolder::ProtectedFolder(const QString &path) : m_path(path), m_asRoot(::geteuid() == 0)
+ProtectedFolder::ProtectedFolder(const QString &path)
+    : m_path(path), m_asRoot(::geteuid() == 0), m_permissions(QFile::permissions(path))
 {
-    const bool marked =
+    m_marked =
         m_asRoot ? runChattr(QStringLiteral("+i"), path) : QFile::setPermissions(path, kReadOnlyFolder);
-    if (!marked)
+    if (!m_marked)
         return;
     QFile probe(path + QStringLiteral("/.protection-probe"));
     m_protected = !probe.open(QIODevice::WriteOnly);
@@ -38,8 +39,10 @@ ProtectedFolder::~ProtectedFolder()
 
 void ProtectedFolder::release()
 {
+    if (!m_marked)
+        return;
     if (m_asRoot)
         runChattr(QStringLiteral("-i"), m_path);
     else
-        QFile::setPermissions(m_path, kOpenFolder);
+        QFile::setPermissions(m_path, m_permissions);
 }

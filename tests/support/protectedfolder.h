@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 // Keeps anything from being added to, removed from or renamed in a folder for the life of the
@@ -22,5 +23,7 @@ private:
 
     QString m_path;
     bool m_asRoot = false;
+    QFile::Permissions m_permissions; // as the folder had them
+    bool m_marked = false;
     bool m_protected = false;
 };
