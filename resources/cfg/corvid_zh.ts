@@ -972,12 +972,71 @@
         <source>拍照</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>update_failed %1</source>
+        <translation>自动更新失败：%1</translation>
+    </message>
 </context>
 <context>
     <name>MapViewer</name>
     <message>
         <source>MapViewer</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MirrorDisks</name>
+    <message>
+        <source>BlueStacks is not installed</source>
+        <translation>尚未安装BlueStacks</translation>
+    </message>
+    <message>
+        <source>the BlueStacks data folder &quot;%1&quot; cannot hold mirrors</source>
+        <translation>BlueStacks数据目录“%1”无法存放镜像</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1不是文件夹</translation>
+    </message>
+    <message>
+        <source>%1 could not be created</source>
+        <translation>无法创建%1</translation>
+    </message>
+    <message>
+        <source>the link %1 could not be copied</source>
+        <translation>无法复制链接%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied: %2</source>
+        <translation>无法复制%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe, socket or device</source>
+        <translation>%1是管道、套接字或设备</translation>
+    </message>
+    <message>
+        <source>the old data %1 could not be removed</source>
+        <translation>无法删除旧数据%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed to %2</source>
+        <translation>无法将%1重命名为%2</translation>
+    </message>
+    <message>
+        <source>mirror %1 does not exist</source>
+        <translation>镜像%1不存在</translation>
+    </message>
+    <message>
+        <source>the game client %1 of account %2 has no valid package and activity</source>
+        <translation>账号%2的游戏客户端%1的包名或活动名无效</translation>
+    </message>
+    <message>
+        <source>the disk settings of BlueStacks could not be written</source>
+        <translation>无法写入BlueStacks的磁盘设置</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed</source>
+        <translation>无法删除%1</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1060,10 @@
     <message>
         <source>mirror %1 created!</source>
         <translation>镜像%1创建完成！</translation>
+    </message>
+    <message>
+        <source>creating mirror %1 failed: %2</source>
+        <translation>创建镜像%1失败：%2</translation>
     </message>
 </context>
 <context>
@@ -1047,6 +1110,37 @@
     <message>
         <source>connect_emulator_failed</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHandOff</name>
+    <message>
+        <source>the update gives no size or checksum</source>
+        <translation>更新未给出大小或校验值</translation>
+    </message>
+    <message>
+        <source>the download cannot be read: %1</source>
+        <translation>无法读取下载的文件：%1</translation>
+    </message>
+    <message>
+        <source>the download has %1 bytes, the update %2</source>
+        <translation>下载的文件有%1字节，更新应为%2字节</translation>
+    </message>
+    <message>
+        <source>the download does not have the checksum of the update</source>
+        <translation>下载的文件与更新的校验值不符</translation>
+    </message>
+    <message>
+        <source>the program folder %1 cannot take the new build</source>
+        <translation>程序目录%1无法放入新版本</translation>
+    </message>
+    <message>
+        <source>the update script cannot be written to %1</source>
+        <translation>无法将更新脚本写入%1</translation>
+    </message>
+    <message>
+        <source>the update script cannot be started</source>
+        <translation>无法启动更新脚本</translation>
     </message>
 </context>
 <context>
