@@ -60,6 +60,13 @@
     </message>
 </context>
 <context>
+    <name>Downloader</name>
+    <message>
+        <source>自动更新</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Engine</name>
     <message>
         <source>restart_game</source>
@@ -91,6 +98,17 @@
     <message>
         <source>auto_detect</source>
         <translation type="unfinished">自动检测</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorForm</name>
+    <message>
+        <source>程序崩溃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1037,6 +1055,57 @@
     <message>
         <source>%1 could not be removed</source>
         <translation>无法删除%1</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSet</name>
+    <message>
+        <source>MoreSet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载该配置到本地，下载完成后需要点一下才能生效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时均金币收益</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时均圣水收益</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时均重油收益</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加速次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统计次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exist set</source>
+        <translation>该配置已存在</translation>
+    </message>
+    <message>
+        <source>down failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>down finished</source>
+        <translation>下载完成</translation>
     </message>
 </context>
 <context>
