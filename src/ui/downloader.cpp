@@ -30,7 +30,7 @@ Downloader::~Downloader()
 
 QString Downloader::targetPath()
 {
-    return Paths::programDir() + QLatin1Char('/') + QLatin1String(DownloadFileName);
+    return Paths::programDir() + QLatin1Char('/') + QLatin1String(UpdateHandOff::kDownloadName);
 }
 
 void Downloader::setUrlAndShow(const QString &url, bool startNow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/updatehandoff.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -12,12 +14,8 @@ namespace Ui {
 class Downloader;
 }
 
-// The file the update is downloaded to, in the program folder; the update hand-off takes it
-// from there.
-constexpr char DownloadFileName[] = "download.temp";
-
 // The update download: a small frameless window with a progress bar that fetches the new build
-// into the program folder's DownloadFileName and then sends downloadCompleted(). The file only
+// into the program folder's UpdateHandOff::kDownloadName and then sends downloadCompleted(). The file only
 // appears when the whole answer arrived: status 200, as many bytes as announced, every byte
 // written; anything else leaves no file and no signal, and the window hides either way.
 class Downloader : public QDialog
@@ -39,7 +37,7 @@ public:
     static QString targetPath();
 
 signals:
-    // DownloadFileName is closed and holds the whole answer.
+    // UpdateHandOff::kDownloadName is closed and holds the whole answer.
     void downloadCompleted();
 
 public slots:

@@ -85,7 +85,7 @@ TEST_F(DownloaderTest, aWholeAnswerBecomesTheFileAndIsSignalledOnce)
         QFile file(Downloader::targetPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == build);
-        EXPECT_EQ(programFiles(), QStringList{DownloadFileName});
+        EXPECT_EQ(programFiles(), QStringList{UpdateHandOff::kDownloadName});
         EXPECT_FALSE(downloader.isVisible());
         EXPECT_EQ(bar()->maximum(), c.barMaximum);
     }
