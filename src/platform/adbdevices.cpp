@@ -3,10 +3,12 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 namespace {
 QMutex g_mutex;
 QMap<QString, std::shared_ptr<AdbDevice>> g_devices;
+QSet<QString> g_connected; // serials "adb connect" has reached since they were attached
 
 AdbDeviceReply reply(const QString &text, int exitCode = 0)
 {
@@ -15,7 +17,14 @@ AdbDeviceReply reply(const QString &text, int exitCode = 0)
 
 AdbDeviceReply runOnDevice(const QString &serial, AdbDevice &device, const QStringList &command)
 {
-    if (device.state() != QLatin1String("device"))
+    const QString state = device.state();
+    if (state == QLatin1String("unauthorized"))
+        return reply(QStringLiteral("error: device unauthorized.\n"
+                                    "This adb server's $ADB_VENDOR_KEYS is not set\n"
+                                    "Try 'adb kill-server' if that seems wrong.\n"
+                                    "Otherwise check for a confirmation dialog on your device.\n"),
+                     1);
+    if (state != QLatin1String("device"))
         return reply(QStringLiteral("error: device offline\n"), 1);
     const QString verb = command.value(0);
     if (verb == QLatin1String("shell"))
@@ -32,12 +41,14 @@ void AdbDevices::attach(const QString &serial, std::shared_ptr<AdbDevice> device
 {
     QMutexLocker lock(&g_mutex);
     g_devices.insert(serial, std::move(device));
+    g_connected.remove(serial);
 }
 
 void AdbDevices::detach(const QString &serial)
 {
     QMutexLocker lock(&g_mutex);
     g_devices.remove(serial);
+    g_connected.remove(serial);
 }
 
 std::shared_ptr<AdbDevice> AdbDevices::find(const QString &serial)
@@ -55,9 +66,16 @@ QStringList AdbDevices::serials()
 std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments)
 {
     if (arguments.size() == 2 && arguments.at(0) == QLatin1String("connect")) {
-        if (!find(arguments.at(1)))
+        const QString serial = arguments.at(1);
+        QMutexLocker lock(&g_mutex);
+        if (!g_devices.contains(serial))
             return std::nullopt;
-        return reply(QStringLiteral("already connected to %1\n").arg(arguments.at(1)));
+        // As adb answers: the first connect makes the connection, later ones find it made.
+        const bool first = !g_connected.contains(serial);
+        g_connected.insert(serial);
+        return reply(
+            (first ? QStringLiteral("connected to %1\n") : QStringLiteral("already connected to %1\n"))
+                .arg(serial));
     }
     if (arguments.size() >= 2 && arguments.at(0) == QLatin1String("-s")) {
         const QString serial = arguments.at(1);

@@ -17,7 +17,9 @@ public:
     static QStringList serials();
 
     // adb's answer to an argument list that addresses a simulated device ("-s SERIAL ...",
-    // "connect SERIAL"); nothing when the real adb must answer.
+    // "connect SERIAL": "connected to" the first time after the device was attached, "already
+    // connected to" after); nothing when the real adb must answer. A device that is not in the
+    // state "device" refuses its commands as adb does ("offline", "unauthorized").
     static std::optional<AdbDeviceReply> answer(const QStringList &arguments);
     // The output of "adb devices" with a line for every simulated device added to the list.
     static QString withSimulatedDevices(const QString &devicesOutput);

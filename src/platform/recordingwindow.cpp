@@ -12,6 +12,9 @@ struct RecordingWindow::Shared
     QImage image;
     int frames = 0;
     QList<Record> records;
+    // Held by shared pointers so a call copies a pointer, not the callable, under the lock.
+    std::shared_ptr<const FrameProvider> provider;
+    std::shared_ptr<const InputForward> forward;
 };
 
 RecordingWindow::RecordingWindow(const QImage &image, DesktopWindow::Identity identity)
@@ -24,14 +27,28 @@ RecordingWindow::RecordingWindow(const QImage &image, DesktopWindow::Identity id
 
     std::shared_ptr<Shared> shared = m_shared;
     m_window->setFrameSource([shared] {
-        QMutexLocker lock(&shared->mutex);
-        ++shared->frames;
-        return shared->image;
+        std::shared_ptr<const FrameProvider> provider;
+        {
+            QMutexLocker lock(&shared->mutex);
+            ++shared->frames;
+            if (!shared->provider)
+                return shared->image;
+            provider = shared->provider;
+        }
+        return (*provider)();
     });
     m_window->setInputSink([shared](const WindowInputEvent &event) {
         const qint64 now = Clock::instance().msecsSinceEpoch();
-        QMutexLocker lock(&shared->mutex);
-        shared->records << Record{event, now};
+        std::shared_ptr<const InputForward> forward;
+        {
+            QMutexLocker lock(&shared->mutex);
+            shared->records << Record{event, now};
+            if (shared->records.size() > kKeptEvents)
+                shared->records.removeFirst();
+            forward = shared->forward;
+        }
+        if (forward)
+            (*forward)(event);
     });
     Desktop::instance().addWindow(m_window);
 }
@@ -56,6 +73,18 @@ QImage RecordingWindow::image() const
 {
     QMutexLocker lock(&m_shared->mutex);
     return m_shared->image;
+}
+
+void RecordingWindow::setFrameProvider(FrameProvider provider)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->provider = provider ? std::make_shared<const FrameProvider>(std::move(provider)) : nullptr;
+}
+
+void RecordingWindow::setInputForward(InputForward forward)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->forward = forward ? std::make_shared<const InputForward>(std::move(forward)) : nullptr;
 }
 
 int RecordingWindow::frameCount() const

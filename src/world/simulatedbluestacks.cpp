@@ -59,7 +59,7 @@ int SimulatedBlueStacks::instanceNumber(const QString &id) const
     return id == defaultInstanceId() ? 0 : -1;
 }
 
-int SimulatedBlueStacks::defaultAdbPort(int number) const
+qint64 SimulatedBlueStacks::defaultAdbPort(int number) const
 {
     Q_UNUSED(number)
     return 5555;
@@ -214,7 +214,12 @@ SimulatedEmulator::Windows SimulatedBlueStacks::windows(const Instance &instance
     // BlueStacks sizes its window from the guest settings each time it starts.
     const QSize guest(registryInt(kFrameBufferKey, "WindowWidth"),
                       registryInt(kFrameBufferKey, "WindowHeight"));
-    windows.topSize = guest.width() > 0 && guest.height() > 0 ? guest : instance.clientSize;
+    // The registry may hold anything a repair or a user wrote: a size outside what a window can
+    // have is not taken, as the window is allocated from it.
+    const auto fits = [](int side) {
+        return side > 0 && side <= kMaxWindowSide;
+    };
+    windows.topSize = fits(guest.width()) && fits(guest.height()) ? guest : instance.clientSize;
     windows.renderClass = kWindowClass;
     windows.renderTitle = kRenderTitle;
     windows.renderSize = instance.renderSize;

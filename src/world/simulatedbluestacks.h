@@ -23,7 +23,7 @@ protected:
     QString defaultInstanceId() const override { return QStringLiteral("Android"); }
     int maxInstances() const override { return 1; }
     int instanceNumber(const QString &id) const override;
-    int defaultAdbPort(int number) const override;
+    qint64 defaultAdbPort(int number) const override;
     QSize defaultClientSize() const override;
     QString installFolder() const override { return QStringLiteral("BlueStacks/"); }
     bool parseLine(const QJsonObject &object, QString *error) override;

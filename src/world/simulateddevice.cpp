@@ -35,6 +35,18 @@ const QString SimulatedDevice::kGamePackageFamily = QStringLiteral("com.hcg.cok"
 
 SimulatedDevice::SimulatedDevice(QSize screenSize) : m_screenSize(screenSize) {}
 
+QString SimulatedDevice::state() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_state;
+}
+
+void SimulatedDevice::setState(const QString &state)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state = state;
+}
+
 void SimulatedDevice::setGameInstalled(bool installed)
 {
     QMutexLocker lock(&m_mutex);
@@ -74,20 +86,57 @@ QString SimulatedDevice::foregroundPackage() const
 
 void SimulatedDevice::reset()
 {
-    QMutexLocker lock(&m_mutex);
-    m_running.clear();
-    m_foreground.clear();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running.clear();
+        m_foreground.clear();
+    }
+    if (const std::shared_ptr<AppListener> told = listener())
+        told->deviceReset();
 }
 
 bool SimulatedDevice::startApp(const QString &component)
 {
+    return start(component, false);
+}
+
+bool SimulatedDevice::start(const QString &component, bool stopFirst)
+{
     const QString package = packageOf(component);
     if (!isInstalled(package))
         return false;
-    QMutexLocker lock(&m_mutex);
-    m_running = package;
-    m_foreground = package;
+    QString stopped;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (stopFirst && m_running == package)
+            stopped = package;
+        m_running = package;
+        m_foreground = package;
+    }
+    if (const std::shared_ptr<AppListener> told = listener()) {
+        if (!stopped.isEmpty())
+            told->appStopped(stopped);
+        told->appStarted(component, stopFirst);
+    }
     return true;
+}
+
+void SimulatedDevice::setLaunchActivity(const QString &package, const QString &activityClass)
+{
+    QMutexLocker lock(&m_mutex);
+    m_launchActivities.insert(package, activityClass);
+}
+
+void SimulatedDevice::setAppListener(std::shared_ptr<AppListener> listener)
+{
+    QMutexLocker lock(&m_mutex);
+    m_listener = std::move(listener);
+}
+
+std::shared_ptr<SimulatedDevice::AppListener> SimulatedDevice::listener() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_listener;
 }
 
 void SimulatedDevice::setScreenSource(std::function<QImage()> source)
@@ -146,17 +195,36 @@ AdbDeviceReply SimulatedDevice::run(const QStringList &words)
     if (program == QLatin1String("am") && words.value(1) == QLatin1String("start"))
         return startActivity(words.mid(2));
     if (program == QLatin1String("am") && words.value(1) == QLatin1String("force-stop")) {
-        QMutexLocker lock(&m_mutex);
-        if (m_running == words.value(2)) {
-            m_running.clear();
-            m_foreground.clear();
+        bool stopped = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_running == words.value(2)) {
+                m_running.clear();
+                m_foreground.clear();
+                stopped = true;
+            }
         }
+        const std::shared_ptr<AppListener> told = listener();
+        if (stopped && told)
+            told->appStopped(words.value(2));
         return reply(QString());
     }
     if (program == QLatin1String("input")) {
+        const std::shared_ptr<AppListener> told = listener();
         if (words.value(1) == QLatin1String("keyevent") && words.value(2) == QLatin1String("3")) {
-            QMutexLocker lock(&m_mutex);
-            m_foreground.clear(); // HOME: the launcher comes to the front, the app keeps running
+            {
+                QMutexLocker lock(&m_mutex);
+                m_foreground.clear(); // HOME: the launcher comes to the front, the app keeps running
+            }
+            if (told)
+                told->homePressed();
+        } else if (words.value(1) == QLatin1String("keyevent") && told) {
+            bool ok = false;
+            const int code = words.value(2).toInt(&ok);
+            if (ok)
+                told->keyEvent(code);
+        } else if (words.value(1) == QLatin1String("text") && words.size() == 3 && told) {
+            told->textTyped(words.value(2));
         }
         return reply(QString());
     }
@@ -193,11 +261,19 @@ AdbDeviceReply SimulatedDevice::startActivity(const QStringList &arguments)
     if (!component.contains(QLatin1Char('/')))
         return reply(QStringLiteral("Error: Activity not started, unable to resolve Intent") + kCrLf, 1);
     const QString package = packageOf(component);
+    QString activity = component.section(QLatin1Char('/'), 1);
+    if (activity.startsWith(QLatin1Char('.')))
+        activity.prepend(package);
+    QString launchable;
+    {
+        QMutexLocker lock(&m_mutex);
+        launchable = m_launchActivities.value(package);
+    }
     QString text;
     if (stopFirst && isInstalled(package))
         text += QStringLiteral("Stopping: %1").arg(package) + kCrLf;
     text += QStringLiteral("Starting: Intent { cmp=%1 }").arg(component) + kCrLf;
-    if (!startApp(component)) {
+    if ((!launchable.isEmpty() && activity != launchable) || !start(component, stopFirst)) {
         text += QStringLiteral("Error type 3") + kCrLf +
                 QStringLiteral("Error: Activity class {%1} does not exist.").arg(component) + kCrLf;
         return reply(text, 1);

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // The Android system inside one simulated emulator instance, as adb reaches it: the packages
 // installed, the app that runs and is in front, the files the device holds, and every command
@@ -18,7 +19,8 @@
 //   am start [-S] [-n] P/A "Stopping: P" (with -S) and "Starting: Intent { cmp=P/A }"; the app
 //                          runs and is in front. An app that is not installed gives Android's error.
 //   am force-stop P        nothing; P stops
-//   input ...              nothing ("input keyevent 3", HOME, puts the launcher in front)
+//   input ...              nothing ("input keyevent 3", HOME, puts the launcher in front; text and
+//                          other keys go to the app listener)
 //   screencap -p PATH      nothing; PATH holds a PNG of the screen (black unless a screen source is set)
 //   getprop sys.boot_completed   "1"
 //   pull PATH LOCAL        copies the device file; adb's transfer line, or its error for a missing file
@@ -32,8 +34,31 @@ public:
     // The package family of the game: with gameInstalled, every package of it is installed.
     static const QString kGamePackageFamily;
 
+    // What happens to the apps, told to whoever draws the screen (the simulated game). Called
+    // on the thread of the command, outside the device's lock, after the device changed.
+    class AppListener
+    {
+    public:
+        virtual ~AppListener() = default;
+        // An app came to the front by "am start" (stoppedFirst: "-S" stopped it first) or
+        // from the launcher; component is "package/class".
+        virtual void appStarted(const QString &component, bool stoppedFirst) = 0;
+        virtual void appStopped(const QString &package) = 0;
+        // HOME: the launcher is in front, the app keeps running.
+        virtual void homePressed() = 0;
+        // "input text": the argument as the tool got it ("%s" stands for a blank).
+        virtual void textTyped(const QString &text) = 0;
+        // "input keyevent" with any other code than HOME.
+        virtual void keyEvent(int code) = 0;
+        // The device booted or went down: nothing runs.
+        virtual void deviceReset() = 0;
+    };
+
     explicit SimulatedDevice(QSize screenSize = QSize(517, 642));
 
+    // "device" unless the world says "offline" or "unauthorized": adb then refuses its commands.
+    QString state() const override;
+    void setState(const QString &state);
     AdbDeviceReply shell(const QString &commandLine) override;
     AdbDeviceReply pull(const QString &remotePath, const QString &localPath) override;
 
@@ -49,6 +74,10 @@ public:
     void reset();
     // Starts an app the way the launcher does; false when it is not installed.
     bool startApp(const QString &component);
+    // The activity class a package starts with; "am start" of another class of it fails as
+    // Android's does. Packages without one start whatever is asked.
+    void setLaunchActivity(const QString &package, const QString &activityClass);
+    void setAppListener(std::shared_ptr<AppListener> listener);
 
     // What the device shows, for screen captures; black of the screen size without one.
     void setScreenSource(std::function<QImage()> source);
@@ -60,6 +89,8 @@ public:
 private:
     AdbDeviceReply run(const QStringList &words);
     AdbDeviceReply startActivity(const QStringList &arguments);
+    bool start(const QString &component, bool stopFirst);
+    std::shared_ptr<AppListener> listener() const;
     QImage screen() const;
 
     mutable QMutex m_mutex;
@@ -73,4 +104,7 @@ private:
     QStringList m_commands;
     QStringList m_refused;
     std::function<QImage()> m_screenSource;
+    QMap<QString, QString> m_launchActivities;
+    QString m_state = QStringLiteral("device");
+    std::shared_ptr<AppListener> m_listener;
 };

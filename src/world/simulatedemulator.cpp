@@ -12,20 +12,41 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
+#include <cmath>
 
 namespace {
+constexpr int kMaxPort = 65535;
+
+// A JSON number that is a whole number within [low, high]; checked before any conversion, since
+// converting a double outside the int range is undefined.
+bool wholeNumberIn(const QJsonValue &value, double low, double high, int *number)
+{
+    if (!value.isDouble())
+        return false;
+    const double d = value.toDouble();
+    if (!(d >= low && d <= high) || d != std::floor(d))
+        return false;
+    *number = int(d);
+    return true;
+}
+
 bool readSize(const QJsonObject &object, const char *name, QSize *size, QString *error)
 {
     const QJsonValue value = object.value(QLatin1String(name));
     if (value.isUndefined())
         return true;
     const QJsonArray pair = value.toArray();
-    if (!value.isArray() || pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble() ||
-        pair.at(0).toInt() <= 0 || pair.at(1).toInt() <= 0) {
-        *error = QStringLiteral("\"%1\" must be two positive numbers").arg(QLatin1String(name));
+    int width = 0;
+    int height = 0;
+    const int most = SimulatedEmulator::kMaxWindowSide;
+    if (!value.isArray() || pair.size() != 2 || !wholeNumberIn(pair.at(0), 1, most, &width) ||
+        !wholeNumberIn(pair.at(1), 1, most, &height)) {
+        *error = QStringLiteral("\"%1\" must be two whole numbers from 1 to %2")
+                     .arg(QLatin1String(name))
+                     .arg(most);
         return false;
     }
-    *size = QSize(pair.at(0).toInt(), pair.at(1).toInt());
+    *size = QSize(width, height);
     return true;
 }
 
@@ -123,24 +144,36 @@ bool SimulatedEmulator::parse(const QJsonObject &object, const QString &simulate
         }
         ids.insert(instance.id);
         instance.clientSize = defaultClientSize();
-        instance.adbPort = defaultAdbPort(instance.number);
 
         const QJsonValue boot = fields.value(QLatin1String("bootSeconds"));
         if (!boot.isUndefined()) {
-            if (!boot.isDouble() || boot.toDouble() < 0) {
-                *error = QStringLiteral("%1 %2: \"bootSeconds\" must be a number of seconds")
-                             .arg(type(), instance.id);
+            const double seconds = boot.toDouble(-1);
+            if (!boot.isDouble() || !(seconds >= 0 && seconds <= kMaxBootSeconds)) {
+                *error = QStringLiteral("%1 %2: \"bootSeconds\" must be a number of seconds from 0 to %3")
+                             .arg(type(), instance.id)
+                             .arg(kMaxBootSeconds);
                 return false;
             }
-            instance.bootMs = qRound64(boot.toDouble() * 1000);
+            instance.bootMs = qRound64(seconds * 1000);
         }
         const QJsonValue port = fields.value(QLatin1String("adbPort"));
         if (!port.isUndefined()) {
-            if (!port.isDouble() || port.toInt() < 1 || port.toInt() > 65535) {
+            if (!wholeNumberIn(port, 1, kMaxPort, &instance.adbPort)) {
                 *error = QStringLiteral("%1 %2: \"adbPort\" must be a port number").arg(type(), instance.id);
                 return false;
             }
-            instance.adbPort = port.toInt();
+        } else {
+            // The port the line derives from the clone number must be one, or two instances
+            // could meet on a wrapped one.
+            const qint64 derived = defaultAdbPort(instance.number);
+            if (derived < 1 || derived > kMaxPort) {
+                *error = QStringLiteral("%1 %2: clone %3 has no adb port (%4); give \"adbPort\"")
+                             .arg(type(), instance.id)
+                             .arg(instance.number)
+                             .arg(derived);
+                return false;
+            }
+            instance.adbPort = int(derived);
         }
         QString fieldError;
         if (!readBool(fields, "boots", &instance.boots, &fieldError) ||
@@ -152,7 +185,20 @@ bool SimulatedEmulator::parse(const QJsonObject &object, const QString &simulate
             *error = QStringLiteral("%1 %2: %3").arg(type(), instance.id, fieldError);
             return false;
         }
+        const QJsonValue adbState = fields.value(QLatin1String("adbState"));
+        if (!adbState.isUndefined()) {
+            static const QStringList states = {QStringLiteral("device"), QStringLiteral("offline"),
+                                               QStringLiteral("unauthorized")};
+            if (!states.contains(adbState.toString())) {
+                *error =
+                    QStringLiteral("%1 %2: \"adbState\" must be \"device\", \"offline\" or \"unauthorized\"")
+                        .arg(type(), instance.id);
+                return false;
+            }
+            instance.adbState = adbState.toString();
+        }
         instance.explicitPackages = fields.contains(QLatin1String("packages"));
+        instance.game = fields.value(QLatin1String("game"));
         m_instances << instance;
     }
     return parseLine(object, error);

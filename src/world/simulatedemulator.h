@@ -29,6 +29,8 @@ public:
         QStringList packages;
         int adbPort = 0;
         bool forwardingEntry = true;
+        QString adbState = QStringLiteral("device"); // as "adb devices" lists the device
+        QJsonValue game;                             // the instance's "game" object, read by the world
     };
 
     // What a start of one of the line's executables does.
@@ -60,6 +62,11 @@ public:
         const char *key;
         const char *name;
     };
+
+    // Bounds of what a world file may ask for: a window side in pixels and a boot time in seconds.
+    // Windows are allocated from their sizes, and times become clock milliseconds.
+    static constexpr int kMaxWindowSide = 4096;
+    static constexpr int kMaxBootSeconds = 24 * 3600;
 
     static std::unique_ptr<SimulatedEmulator> create(const QString &type);
     static QStringList types();
@@ -101,7 +108,8 @@ protected:
     virtual int maxInstances() const { return 1000; }
     // The clone number of an id, or -1 when the line has no such instance name.
     virtual int instanceNumber(const QString &id) const = 0;
-    virtual int defaultAdbPort(int number) const = 0;
+    // In 64 bits: a clone number may be anything up to the largest int.
+    virtual qint64 defaultAdbPort(int number) const = 0;
     virtual QSize defaultClientSize() const = 0;
     virtual QString installFolder() const = 0; // relative to the simulated root
     virtual bool parseLine(const QJsonObject &object, QString *error);

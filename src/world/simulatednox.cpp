@@ -33,9 +33,9 @@ int SimulatedNox::instanceNumber(const QString &id) const
     return cloneNumber(id, defaultInstanceId(), kClonePrefix);
 }
 
-int SimulatedNox::defaultAdbPort(int number) const
+qint64 SimulatedNox::defaultAdbPort(int number) const
 {
-    return kFirstAdbPort + kAdbPortStep * number;
+    return kFirstAdbPort + kAdbPortStep * qint64(number);
 }
 
 QSize SimulatedNox::defaultClientSize() const

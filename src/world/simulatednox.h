@@ -21,7 +21,7 @@ protected:
     QString defaultVersion() const override { return QStringLiteral("3.1.0.0"); }
     QString defaultInstanceId() const override { return QStringLiteral("nox"); }
     int instanceNumber(const QString &id) const override;
-    int defaultAdbPort(int number) const override;
+    qint64 defaultAdbPort(int number) const override;
     QSize defaultClientSize() const override;
     QString installFolder() const override { return QStringLiteral("Nox/bin/"); }
 };

@@ -36,9 +36,9 @@ int SimulatedTianTian::instanceNumber(const QString &id) const
     return cloneNumber(id, defaultInstanceId(), kClonePrefix);
 }
 
-int SimulatedTianTian::defaultAdbPort(int number) const
+qint64 SimulatedTianTian::defaultAdbPort(int number) const
 {
-    return kFirstAdbPort + kAdbPortStep * number;
+    return kFirstAdbPort + kAdbPortStep * qint64(number);
 }
 
 QSize SimulatedTianTian::defaultClientSize() const

@@ -20,7 +20,7 @@ protected:
     QString defaultVersion() const override { return QStringLiteral("3.7.1.1037"); }
     QString defaultInstanceId() const override { return QStringLiteral("TianTian"); }
     int instanceNumber(const QString &id) const override;
-    int defaultAdbPort(int number) const override;
+    qint64 defaultAdbPort(int number) const override;
     QSize defaultClientSize() const override;
     QString installFolder() const override { return QStringLiteral("TianTian/"); }
 };

@@ -5,6 +5,9 @@
 #include "platform/paths.h"
 #include "platform/recordingwindow.h"
 #include "platform/registry.h"
+#include "world/game/gamelayout.h"
+#include "world/game/gamesetup.h"
+#include "world/game/simulatedgame.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedemulator.h"
 #include "world/virtualprocesses.h"
@@ -61,6 +64,7 @@ struct SimulatedWorld::Run
     std::unique_ptr<RecordingWindow> top;
     std::unique_ptr<RecordingWindow> render;
     QString attachedSerial;
+    std::shared_ptr<SimulatedGame> game;
 };
 
 // What a start did, for the work that must wait until the world's lock is released.
@@ -172,6 +176,30 @@ bool SimulatedWorld::load(const QJsonObject &world)
         else if (emulator->parse(value.toObject(), simulatedRoot, &error))
             emulators.emplace(type, std::move(emulator));
     }
+    // Each instance's game, read against the screen tables its overrides change.
+    std::map<QString, std::pair<GameSetup, GameLayout>> games;
+    for (const auto &entry : emulators) {
+        for (const SimulatedEmulator::Instance &instance : entry.second->instances()) {
+            GameLayout layout = GameLayout::builtIn();
+            GameSetup setup;
+            QString reason;
+            if (error.isEmpty() && !GameSetup::parse(instance.game, &layout, &setup, &reason))
+                error = QStringLiteral("%1 %2: %3").arg(entry.first, instance.id, reason);
+            games.emplace(runKey(entry.first, instance.id), std::make_pair(setup, layout));
+        }
+    }
+    // One serial is one device: a second instance on it would replace the first one's.
+    QMap<QString, QString> serials;
+    for (const auto &entry : emulators) {
+        for (const SimulatedEmulator::Instance &instance : entry.second->instances()) {
+            const QString serial = entry.second->adbSerial(instance);
+            const QString name = entry.first + QLatin1Char(' ') + instance.id;
+            if (error.isEmpty() && serials.contains(serial))
+                error = QStringLiteral("%1 and %2 share the adb serial %3")
+                            .arg(serials.value(serial), name, serial);
+            serials.insert(serial, name);
+        }
+    }
 
     QMutexLocker lock(&m_mutex);
     clearLocked();
@@ -212,10 +240,24 @@ bool SimulatedWorld::load(const QJsonObject &world)
             run->type = type;
             run->id = instance.id;
             run->device = std::make_shared<SimulatedDevice>(instance.renderSize);
+            run->device->setState(instance.adbState);
             if (instance.explicitPackages)
                 run->device->setPackages(instance.packages);
             else
                 run->device->setGameInstalled(instance.gameInstalled);
+            const auto &game = games.at(runKey(type, instance.id));
+            run->game = std::make_shared<SimulatedGame>(game.first, game.second);
+            run->game->setDevice(run->device);
+            for (const GameSetup::Client &client : game.first.clients)
+                run->device->setLaunchActivity(client.package, client.activity.startsWith(QLatin1Char('.'))
+                                                                   ? client.package + client.activity
+                                                                   : client.activity);
+            run->device->setAppListener(run->game);
+            const std::weak_ptr<SimulatedGame> weakGame = run->game;
+            run->device->setScreenSource([weakGame] {
+                const std::shared_ptr<SimulatedGame> shown = weakGame.lock();
+                return shown ? shown->frame() : QImage();
+            });
             m_runs.emplace(runKey(type, instance.id), std::move(run));
         }
     }
@@ -351,6 +393,7 @@ std::optional<SimulatedWorld::InstanceInfo> SimulatedWorld::infoLocked(const QSt
     info.topWindow = run.top ? run.top->handle() : 0;
     info.renderWindow = run.render ? run.render->handle() : 0;
     info.device = run.device;
+    info.game = run.game;
     return info;
 }
 
@@ -468,6 +511,27 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
     render.parent = run.top->handle();
     render.position = top.position + windows.renderOffset;
     run.render = std::make_unique<RecordingWindow>(blackImage(windows.renderSize), render);
+    // Both windows show the game, whichever an engine binds: the render window as it is, the top
+    // window with the render window's screen where it stands in it.
+    // A frame has the window's client size of the moment, so a capture never pads or cuts it.
+    const std::shared_ptr<SimulatedGame> game = run.game;
+    const QPoint offset = windows.renderOffset;
+    const std::weak_ptr<DesktopWindow> renderWindow = run.render->window();
+    const std::weak_ptr<DesktopWindow> topWindow = run.top->window();
+    const auto sizeOf = [](const std::weak_ptr<DesktopWindow> &window) {
+        const std::shared_ptr<DesktopWindow> shown = window.lock();
+        return shown ? shown->clientSize() : QSize();
+    };
+    run.render->setFrameProvider(
+        [game, renderWindow, sizeOf] { return game->windowFrame(sizeOf(renderWindow), QPoint()); });
+    run.render->setInputForward([game](const WindowInputEvent &event) { game->input(event); });
+    run.top->setFrameProvider(
+        [game, topWindow, sizeOf, offset] { return game->windowFrame(sizeOf(topWindow), offset); });
+    run.top->setInputForward([game, offset](const WindowInputEvent &event) {
+        WindowInputEvent moved = event;
+        moved.pos -= offset;
+        game->input(moved);
+    });
 
     run.booted = true;
     run.device->reset();

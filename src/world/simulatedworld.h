@@ -11,6 +11,7 @@
 
 class SimulatedDevice;
 class SimulatedEmulator;
+class SimulatedGame;
 class WorldScheduler;
 
 // The emulators installed on the simulated Windows desktop: on Linux the program finds, starts,
@@ -31,15 +32,24 @@ class WorldScheduler;
 //   instances        default one instance with the default id
 //   id               BlueStacks "Android" (its only instance); Nox "nox", "Nox_1", ...;
 //                    TianTian "TianTian", "TianTian_1", ...
-//   bootSeconds      clock time from the start to the windows and the device, default 20
+//   bootSeconds      clock time from the start to the windows and the device, default 20,
+//                    at most 86400
 //   boots            false: the process runs, nothing else ever comes up (default true)
 //   clientSize       top window; default BlueStacks 517 x 690 (0.8 line 517 x 726),
-//                    Nox 557 x 676, TianTian 517 x 676
-//   renderSize       render window, default 517 x 642
+//                    Nox 557 x 676, TianTian 517 x 676; each side 1 to 4096
+//   renderSize       render window, default 517 x 642; each side 1 to 4096
 //   gameInstalled    every package of the game ("com.hcg.cok" and "com.hcg.cok.*"), default true
 //   packages         instead: exactly these packages are installed
-//   adbPort          default BlueStacks 5555, Nox 62001 + 24 n, TianTian 6555 + 2 n (n: clone number)
+//   adbPort          default BlueStacks 5555, Nox 62001 + 24 n, TianTian 6555 + 2 n (n: clone number);
+//                    a clone whose derived port is above 65535 needs its own. No two instances
+//                    may share a serial.
 //   forwardingEntry  false: the machine file has no adb forwarding rule (default true)
+//   adbState         "device" (default), "offline" or "unauthorized": as adb lists the device;
+//                    adb refuses its commands unless it is "device"
+//   game             what the game inside the instance holds: its clients, accounts, fields,
+//                    timings, switches and changes of its screen tables; see
+//                    src/world/game/gamesetup.h (default: the sina and ewan clients, two sina
+//                    accounts)
 //
 // What an installation holds, under Paths::dataRoot() + "Corvid/Simulated/" (registry key paths are
 // Windows texts, every value that names a file is this machine's path):
@@ -75,7 +85,9 @@ class WorldScheduler;
 //     "Qt5QWindowIcon" "ScreenBoardClassWindow";
 //   TianTian: top-level "Qt5QWindowIcon" titled by -t (after "天天模拟器 - " when the text lacks
 //     that name), with a child "Qt5QWindowIcon" "kaopu001_tiantianplayer_opengl_wndWindow".
-// The windows show black and record their input (RecordingWindow).
+// The windows show the game's screen (SimulatedGame; the top window with the render window's
+// screen at its offset) and hand it their input, keeping the latest events (RecordingWindow);
+// the device's screen captures show it too.
 //
 // Boot times run on the clock seam: under a VirtualClock through VirtualClock::callAt (a sleep
 // that passes the time boots the instance), under the system clock on a timer thread.
@@ -96,6 +108,7 @@ public:
         int topWindow = 0;    // desktop handles, 0 before the boot
         int renderWindow = 0;
         std::shared_ptr<SimulatedDevice> device; // the instance's device, also while it is down
+        std::shared_ptr<SimulatedGame> game;     // the game its screen shows
     };
 
     static SimulatedWorld &instance();

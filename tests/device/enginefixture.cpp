@@ -2,13 +2,11 @@
 
 #include "core/adbrunner.h"
 #include "platform/adbdevices.h"
-#include "support/clocksafety.h"
 
 #include <QFile>
 
 void EngineFixture::SetUp()
 {
-    setTestSafetyStop(clock);
     m_adb = m_dir.filePath(QStringLiteral("adb"));
     m_log = m_dir.filePath(QStringLiteral("adb.log"));
     QFile script(m_adb);

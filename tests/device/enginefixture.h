@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/virtualclock.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 #include "testengine.h"
 
@@ -24,6 +25,7 @@ protected:
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
     std::shared_ptr<ScriptedDevice> device = std::make_shared<ScriptedDevice>();
 
 private:

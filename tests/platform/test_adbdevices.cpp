@@ -42,14 +42,23 @@ TEST_F(AdbDevicesFixture, DeviceCommandsForASimulatedSerialStayInProcess)
                             QStringLiteral("/sdcard/a.png"), QStringLiteral("/tmp/a.png")});
     EXPECT_EQ(pull->output, QByteArray("/sdcard/a.png -> /tmp/a.png"));
 
-    const auto connect = AdbDevices::answer({QStringLiteral("connect"), QStringLiteral("127.0.0.1:5555")});
-    EXPECT_EQ(connect->output, QByteArray("already connected to 127.0.0.1:5555\n"));
+    // The first connect after the device came up connects; later ones find it connected, until
+    // the device goes and comes again.
+    const QStringList connect = {QStringLiteral("connect"), QStringLiteral("127.0.0.1:5555")};
+    EXPECT_EQ(AdbDevices::answer(connect)->output, QByteArray("connected to 127.0.0.1:5555\n"));
+    EXPECT_EQ(AdbDevices::answer(connect)->output, QByteArray("already connected to 127.0.0.1:5555\n"));
+    AdbDevices::detach(QStringLiteral("127.0.0.1:5555"));
+    AdbDevices::attach(QStringLiteral("127.0.0.1:5555"), device);
+    EXPECT_EQ(AdbDevices::answer(connect)->output, QByteArray("connected to 127.0.0.1:5555\n"));
 
-    device->currentState = QStringLiteral("offline");
-    const auto offline = AdbDevices::answer({QStringLiteral("-s"), QStringLiteral("127.0.0.1:5555"),
-                                             QStringLiteral("shell"), QStringLiteral("ls")});
-    EXPECT_EQ(offline->output, QByteArray("error: device offline\n"));
-    EXPECT_EQ(offline->exitCode, 1);
+    for (const char *state : {"offline", "unauthorized"}) {
+        device->currentState = QLatin1String(state);
+        const auto refused = AdbDevices::answer({QStringLiteral("-s"), QStringLiteral("127.0.0.1:5555"),
+                                                 QStringLiteral("shell"), QStringLiteral("ls")});
+        EXPECT_TRUE(refused->output.startsWith("error: device " + QByteArray(state))) << state;
+        EXPECT_EQ(refused->exitCode, 1);
+    }
+    EXPECT_EQ(device->shellLines.size(), 1);
 
     // Other serials and server commands are the real adb's.
     EXPECT_FALSE(AdbDevices::answer(

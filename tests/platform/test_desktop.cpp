@@ -172,6 +172,42 @@ TEST(RecordingWindow, ShowsItsPictureAndRecordsInputInOrderWithClockTimes)
     EXPECT_FALSE(Desktop::instance().isWindow(handle)); // gone with its owner
 }
 
+// An emulator's window lives as long as the emulator runs: it hands every event on but keeps
+// only the latest, and what it shows may come from its owner at each capture.
+TEST(RecordingWindow, ForwardsEveryEventKeepsOnlyTheLatestAndShowsItsProvidersFrames)
+{
+    VirtualClock clock(5000);
+    ScopedClock installed(clock);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    RecordingWindow window(image);
+    QList<WindowInputEvent> forwarded;
+    window.setInputForward([&](const WindowInputEvent &event) {
+        forwarded << event;
+        EXPECT_FALSE(window.records().isEmpty()); // recorded first, and the lock is free again
+    });
+    const int sent = RecordingWindow::kKeptEvents + 3;
+    for (int i = 0; i < sent; ++i)
+        window.window()->sendInput(WindowInputEvent::mouseMove(QPoint(i, 0)));
+    ASSERT_EQ(forwarded.size(), sent);
+    EXPECT_EQ(forwarded.last().pos, QPoint(sent - 1, 0));
+    const QList<WindowInputEvent> kept = window.events();
+    ASSERT_EQ(kept.size(), RecordingWindow::kKeptEvents);
+    EXPECT_EQ(kept.first().pos, QPoint(3, 0));
+    EXPECT_EQ(kept.last().pos, QPoint(sent - 1, 0));
+
+    QImage provided(4, 4, QImage::Format_RGB32);
+    provided.fill(Qt::red);
+    window.setFrameProvider([&] {
+        EXPECT_EQ(window.frameCount(), 1); // counted, and called outside the lock
+        return provided;
+    });
+    EXPECT_EQ(window.window()->frame().pixel(0, 0), QColor(Qt::red).rgb());
+    window.setFrameProvider({});
+    EXPECT_EQ(window.window()->frame().pixel(0, 0), QColor(Qt::black).rgb());
+    EXPECT_EQ(window.frameCount(), 2);
+}
+
 TEST(Desktop, StaysConsistentUnderConcurrentUse)
 {
     // Windows come and go on several threads while others look them up and read their frames.

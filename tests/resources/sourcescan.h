@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,3 +26,21 @@ QStringList templateNamesIn(const QString &literal);
 
 // The colour patterns in a literal: its parts, split at "|" and ",", of the form "RRGGBB-RRGGBB".
 QStringList colourPatternsIn(const QString &literal);
+
+// One place where a file reaches across the layers of the program.
+struct LayerBreach
+{
+    QString file; // relative to the tree's root, with "/"
+    int line;
+    QString text; // the line as written
+};
+
+// The program's source and build files under a root (its src, tools, resources, tests, bench and
+// cmake folders and the top CMakeLists.txt), by path relative to the root.
+QMap<QString, QString> treeFiles(const QString &root);
+
+// Where a tree breaks the simulated world's place in the layering: only the program entry
+// (src/app), the tests and the benchmarks may include "world/" or link corvid_world (besides the
+// world itself, src/world), and the world reaches nothing above the platform: no include of
+// "core/", "device/" or "runtime/" in src/world. Comments do not count.
+QVector<LayerBreach> worldLayerBreaches(const QMap<QString, QString> &files);

@@ -63,3 +63,55 @@ TEST(SourceScan, EveryTemplateNameInTheProgramIsBundled)
         }
     }
 }
+
+TEST(SourceScan, FindsWhereTheWorldsLayeringIsBroken)
+{
+    const struct
+    {
+        const char *path;
+        const char *text;
+        int breachLine; // 0: none
+    } cases[] = {
+        {"src/device/engine.cpp", "#include \"device/engine.h\"\n#include \"world/simulatedworld.h\"\n", 2},
+        {"src/platform/desktop.cpp", "#include <world/game/simulatedgame.h>\n", 1},
+        {"tools/placeholders/main.cpp", "  #  include \"world/game/gamelayout.h\"\n", 1},
+        {"src/world/game/simulatedgame.cpp", "#include \"platform/clock.h\"\n#include \"core/logger.h\"\n",
+         2},
+        {"src/world/simulateddevice.cpp", "#include \"device/qdmsoft.h\"\n", 1},
+        {"src/world/simulatedworld.cpp", "#include \"runtime/gameboxcontent.h\"\n", 1},
+        {"src/core/CMakeLists.txt",
+         "target_link_libraries(corvid_core PUBLIC\n    corvid_platform corvid_world)\n", 2},
+        {"CMakeLists.txt", "link_libraries(corvid_world)\n", 1},
+        // Allowed: the entry, tests and benchmarks use the world; the world uses the platform.
+        {"src/app/main.cpp", "#include \"world/simulatedworld.h\"\n", 0},
+        {"tests/device/worldfixture.cpp", "#include \"world/simulatedworld.h\"\n", 0},
+        {"bench/bench_world.cpp", "#include \"world/game/simulatedgame.h\"\n", 0},
+        {"src/world/game/gameart.cpp", "#include \"platform/ocrdictionary.h\"\n", 0},
+        {"tests/world/CMakeLists.txt", "corvid_add_test_executable(t SOURCES a.cpp LIBS corvid_world)\n", 0},
+        {"src/world/CMakeLists.txt", "add_library(corvid_world STATIC a.cpp)\n", 0},
+        // Words that only look like a breach.
+        {"src/device/engine.cpp", "// #include \"world/simulatedworld.h\"\n/* #include \"world/a.h\" */\n",
+         0},
+        {"src/device/engine.cpp", "const char *text = \"#include \\\"world/a.h\\\"\";\n", 0},
+        {"src/core/CMakeLists.txt", "# not linked: corvid_world\nadd_library(corvid_worldly STATIC a.cpp)\n",
+         0},
+        {"src/core/systemtools.cpp", "#include \"platform/worldclock.h\"\n", 0},
+    };
+    for (const auto &c : cases) {
+        const QVector<LayerBreach> breaches =
+            worldLayerBreaches({{QLatin1String(c.path), QString::fromUtf8(c.text)}});
+        ASSERT_EQ(breaches.size(), c.breachLine ? 1 : 0) << c.path << ": " << c.text;
+        if (c.breachLine) {
+            EXPECT_EQ(breaches.first().line, c.breachLine) << c.path;
+        }
+    }
+}
+
+TEST(SourceScan, TheWorldStaysBehindItsSeams)
+{
+    const QMap<QString, QString> files = treeFiles(QStringLiteral(CORVID_SOURCE_DIR));
+    ASSERT_TRUE(files.contains(QStringLiteral("src/world/simulatedworld.cpp")));
+    ASSERT_TRUE(files.contains(QStringLiteral("src/world/CMakeLists.txt")));
+    for (const LayerBreach &breach : worldLayerBreaches(files))
+        ADD_FAILURE() << qPrintable(breach.file) << ":" << breach.line << ": " << qPrintable(breach.text);
+}

@@ -7,7 +7,6 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "platform/ocrdictionary.h"
-#include "support/clocksafety.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +71,6 @@ void BoxScreenTest::SetUpTestSuite()
 void BoxScreenTest::SetUp()
 {
     ASSERT_TRUE(assetsInstalled);
-    setTestSafetyStop(clock);
     ASSERT_EQ(content.dm()->BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
                                          QStringLiteral("dx"), QString(), 0),
               1);

@@ -3,6 +3,7 @@
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 
 #include <QImage>
@@ -60,6 +61,7 @@ protected:
     bool assetsInstalled = BoxScreen::installAssets();
     VirtualClock clock;
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
     RecordingWindow window{BoxScreen::blank()};
     GameBoxContent content{0};
 

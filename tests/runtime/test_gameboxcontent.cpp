@@ -5,7 +5,7 @@
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
-#include "support/clocksafety.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 
 #include <QPainter>
@@ -41,6 +41,7 @@ struct ContentFixture : ::testing::Test
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
     RecordingWindow window{blankFrame()};
     GameBoxContent content{0};
 
@@ -48,7 +49,6 @@ struct ContentFixture : ::testing::Test
 
     void SetUp() override
     {
-        setTestSafetyStop(clock);
         ASSERT_EQ(content.dm()->BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
                                              QStringLiteral("dx"), QString(), 0),
                   1);

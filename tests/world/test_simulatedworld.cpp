@@ -8,7 +8,9 @@
 #include "platform/registry.h"
 #include "platform/shelltools.h"
 #include "platform/virtualclock.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
+#include "world/game/simulatedgame.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 #include "world/virtualprocesses.h"
@@ -101,6 +103,7 @@ public:
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
 };
 } // namespace
 
@@ -210,6 +213,21 @@ TEST_F(SimulatedWorldTest, ABadWorldLeavesAnEmptyOne)
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"boots": "yes"} ]} ]})",
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": -1} ]} ]})",
         R"({"emulators": [ {"type": "TianTian", "instances": [ {"packages": "com.hcg.cok"} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"adbState": "gone"} ]} ]})",
+        // Numbers that would wrap, overflow or allocate beyond reason.
+        R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_99999"} ]} ]})",
+        R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_2147483647"} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"id": "TianTian_2147483647"} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": 1e300} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"adbPort": 1e300} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"adbPort": 5555.5} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"clientSize": [100000, 100000]} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"renderSize": [517, 4097]} ]} ]})",
+        R"({"emulators": [ {"type": "TianTian", "instances": [ {"renderSize": [1e300, 642]} ]} ]})",
+        // Two instances on one serial: one device would replace the other.
+        R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "nox"}, {"id": "Nox_1", "adbPort": 62001} ]} ]})",
+        R"({"emulators": [ {"type": "BlueStacks"},
+                           {"type": "TianTian", "instances": [ {"adbPort": 5555} ]} ]})",
     };
     for (const char *json : bad) {
         ASSERT_TRUE(world.load(worldOf(kThreeLines)));
@@ -219,6 +237,29 @@ TEST_F(SimulatedWorldTest, ABadWorldLeavesAnEmptyOne)
         EXPECT_TRUE(world.installDir(QStringLiteral("TianTian")).isEmpty()) << json;
         EXPECT_TRUE(registry(kBlueStacksKey, QStringLiteral("Version")).isEmpty()) << json;
     }
+
+    // The reasons name what was refused.
+    const struct
+    {
+        const char *json;
+        const char *reason;
+    } named[] = {
+        {R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_99999"} ]} ]})", "Nox_99999"},
+        {R"({"emulators": [ {"type": "TianTian", "instances": [ {"bootSeconds": 1e300} ]} ]})",
+         "bootSeconds"},
+        {R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "nox"}, {"id": "Nox_1", "adbPort": 62001} ]} ]})",
+         "127.0.0.1:62001"},
+    };
+    for (const auto &c : named) {
+        EXPECT_FALSE(world.load(worldOf(c.json)));
+        EXPECT_TRUE(world.lastError().contains(QLatin1String(c.reason))) << world.lastError().toStdString();
+    }
+    // The highest clone whose port is one still loads; the next one does not.
+    EXPECT_TRUE(
+        world.load(worldOf(R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_147"} ]} ]})")));
+    EXPECT_EQ(info(QStringLiteral("Nox"), QStringLiteral("Nox_147")).adbPort, 65529);
+    EXPECT_FALSE(
+        world.load(worldOf(R"({"emulators": [ {"type": "Nox", "instances": [ {"id": "Nox_148"} ]} ]})")));
 
     const QString file = root.path(QStringLiteral("world.json"));
     QFile out(file);
@@ -380,7 +421,13 @@ TEST_F(SimulatedWorldTest, StartedInstancesBootOnTheClockWithTheirWindowsAndDevi
         EXPECT_EQ(windows.at(1)->title(), QLatin1String(c.renderTitle));
         EXPECT_EQ(windows.at(1)->clientSize(), QSize(517, 642));
         EXPECT_EQ(windows.at(1)->parent(), up.topWindow);
-        EXPECT_EQ(windows.at(1)->frame().pixelColor(10, 10), QColor(Qt::black));
+        // Both windows show the game's screen: the render window as it is, the top window with
+        // it where the render window stands.
+        const QImage screen = up.game->frame();
+        EXPECT_EQ(windows.at(1)->frame(), screen);
+        EXPECT_EQ(windows.at(0)->frame().copy(
+                      QRect(windows.at(1)->position() - windows.at(0)->position(), screen.size())),
+                  screen);
         EXPECT_EQ(AdbDevices::find(QLatin1String(c.serial)), up.device);
         EXPECT_EQ(runAdb(QStringLiteral("-s %1 get-state").arg(QLatin1String(c.serial))),
                   QStringLiteral("device\n"));
@@ -563,6 +610,16 @@ TEST_F(SimulatedWorldTest, BlueStacksTakesItsGuestSizeFromTheRegistryAtEachStart
     clock.advance(5000);
     const int restarted = info(QStringLiteral("BlueStacks"), QStringLiteral("Android")).topWindow;
     EXPECT_EQ(Desktop::instance().window(restarted)->clientSize(), QSize(517, 690));
+
+    // A size no window can have is not taken from the registry: the instance's own is.
+    for (const int height : {0, -690, 5000, 2000000000}) {
+        Registry::writeValue(kHklm, kFrameBufferKey, QStringLiteral("WindowHeight"), height);
+        start(QStringLiteral("BlueStacks"), QStringLiteral("HD-Restart.exe"));
+        clock.advance(5000);
+        const int window = info(QStringLiteral("BlueStacks"), QStringLiteral("Android")).topWindow;
+        EXPECT_EQ(Desktop::instance().window(window)->clientSize(), QSize(517, 726)) << height;
+        EXPECT_EQ(Desktop::instance().window(window)->frame().size(), QSize(517, 726)) << height;
+    }
 }
 
 TEST_F(SimulatedWorldTest, TheDeviceAnswersAdbCommandsAsTheEmulatorsAndroidDoes)
@@ -595,8 +652,15 @@ TEST_F(SimulatedWorldTest, TheDeviceAnswersAdbCommandsAsTheEmulatorsAndroidDoes)
         {" shell pm path com.other.app", "", "com.hcg.cok.cn1", "com.hcg.cok.cn1"},
         {" shell input keyevent 3", "", "com.hcg.cok.cn1", ""},
         {" shell am force-stop com.hcg.cok.cn1", "", "", ""},
+        {" shell am start -S com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity",
+         "Stopping: com.hcg.cok.cn1\r\nStarting: Intent { cmp=com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity "
+         "}\r\n",
+         "com.hcg.cok.cn1", "com.hcg.cok.cn1"},
+        // The game's clients start only with their own activity.
         {" shell am start -S com.hcg.cok.cn1/.MainActivity",
-         "Stopping: com.hcg.cok.cn1\r\nStarting: Intent { cmp=com.hcg.cok.cn1/.MainActivity }\r\n",
+         "Stopping: com.hcg.cok.cn1\r\nStarting: Intent { cmp=com.hcg.cok.cn1/.MainActivity }\r\nError type "
+         "3\r\n"
+         "Error: Activity class {com.hcg.cok.cn1/.MainActivity} does not exist.\r\n",
          "com.hcg.cok.cn1", "com.hcg.cok.cn1"},
         {" shell am start -S com.other.app/.Main",
          "Starting: Intent { cmp=com.other.app/.Main }\r\nError type 3\r\n"
@@ -747,4 +811,37 @@ TEST(SimulatedWorldSystemClock, BootsAfterRealTime)
     EXPECT_TRUE(AdbDevices::find(QStringLiteral("127.0.0.1:62001")));
     world.clear();
     EXPECT_FALSE(AdbDevices::find(QStringLiteral("127.0.0.1:62001")));
+}
+
+// adb connects a device the first time and finds it connected after; a device the world puts
+// offline or unauthorized is listed so and refuses every command.
+TEST_F(SimulatedWorldTest, AdbConnectsOnceAndSeesTheDevicesStateOfTheWorldFile)
+{
+    ASSERT_TRUE(world.load(worldOf(R"({"emulators": [ {"type": "Nox", "instances": [
+        {"id": "nox", "bootSeconds": 1}, {"id": "Nox_1", "bootSeconds": 1, "adbState": "offline"},
+        {"id": "Nox_2", "bootSeconds": 1, "adbState": "unauthorized"} ]} ]})")));
+    for (const char *clone : {"nox", "Nox_1", "Nox_2"})
+        start(QStringLiteral("Nox"), QStringLiteral("Nox.exe"),
+              {QStringLiteral("-clone:") + QLatin1String(clone)});
+    clock.advance(1000);
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
+              QStringLiteral("connected to 127.0.0.1:62001\n"));
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
+              QStringLiteral("already connected to 127.0.0.1:62001\n"));
+    const QString devices = AdbDevices::withSimulatedDevices(QString());
+    EXPECT_TRUE(devices.contains(QStringLiteral("127.0.0.1:62001\tdevice\n")));
+    EXPECT_TRUE(devices.contains(QStringLiteral("127.0.0.1:62025\toffline\n")));
+    EXPECT_TRUE(devices.contains(QStringLiteral("127.0.0.1:62049\tunauthorized\n")));
+    EXPECT_EQ(runAdb(QStringLiteral("-s 127.0.0.1:62025 shell pm path com.hcg.cok.cn1")),
+              QStringLiteral("error: device offline\n"));
+    EXPECT_TRUE(runAdb(QStringLiteral("-s 127.0.0.1:62049 shell pm path com.hcg.cok.cn1"))
+                    .startsWith(QStringLiteral("error: device unauthorized.")));
+    EXPECT_TRUE(info(QStringLiteral("Nox"), QStringLiteral("Nox_1")).device->commands().isEmpty());
+    // A restart comes up unconnected again.
+    start(QStringLiteral("Nox"), QStringLiteral("Nox.exe"), {QStringLiteral("-clone:nox")});
+    ProcessTable::kill(info(QStringLiteral("Nox"), QStringLiteral("nox")).processId, 0);
+    start(QStringLiteral("Nox"), QStringLiteral("Nox.exe"), {QStringLiteral("-clone:nox")});
+    clock.advance(1000);
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
+              QStringLiteral("connected to 127.0.0.1:62001\n"));
 }

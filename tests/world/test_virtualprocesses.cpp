@@ -1,6 +1,7 @@
 #include "platform/processtable.h"
 #include "platform/shelltools.h"
 #include "platform/virtualclock.h"
+#include "support/clocksafetystop.h"
 #include "world/virtualprocesses.h"
 #include "world/worldscheduler.h"
 
@@ -91,6 +92,7 @@ TEST(VirtualProcesses, RunWaitsThroughTheClockAndKillsWhatOutlivesIt)
     SimulatedProgram emulator(true);
     VirtualClock clock;
     ScopedClock installed(clock);
+    ClockSafetyStop safetyStop(clock);
     ProcessRunOptions options;
     options.finishTimeoutMs = 2000;
     qint64 reported = 0;
@@ -123,6 +125,7 @@ TEST(WorldScheduler, RunsOnTheVirtualClockOnlyWhenItsTimeHasComeAndNotWhenCancel
     WorldScheduler scheduler;
     VirtualClock clock;
     ScopedClock installed(clock);
+    ClockSafetyStop safetyStop(clock);
     QStringList ran;
     scheduler.schedule(1000, [&ran] { ran << QStringLiteral("a"); });
     const quint64 b = scheduler.schedule(500, [&ran] { ran << QStringLiteral("b"); });
@@ -151,4 +154,25 @@ TEST(WorldScheduler, RunsOnItsTimerThreadUnderTheSystemClock)
     EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran.load() == 1; }, 5000));
     QTest::qWait(60);
     EXPECT_EQ(ran.load(), 1);
+}
+
+// A wait that never ends spins the virtual clock; the stop ends the test process instead of
+// letting it spin until ctest gives up.
+TEST(ClockSafetyStopDeathTest, EndsTheProcessOnceTheClockRunsPastItsLimit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            VirtualClock clock;
+            ScopedClock installed(clock);
+            ClockSafetyStop safetyStop(clock, 60000);
+            for (;;)
+                clock.sleepMs(1000);
+        },
+        ::testing::ExitedWithCode(3), "a wait never ended");
+    VirtualClock clock;
+    {
+        ClockSafetyStop disarmed(clock, 1000);
+    }
+    clock.advance(5000); // a stop that is gone does nothing
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// One request of the program to a web service.
+struct HttpRequest
+{
+    QUrl url;
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    qint64 maxBytes = 4 * 1024 * 1024; // a longer body fails the request
+    qint64 timeoutMs = 15000; // from the start of the request to the end of the body, on the clock seam
+};
+
+struct HttpReply
+{
+    enum Outcome {
+        Finished,       // the server answered with a status and a whole body (see status)
+        AddressRefused, // the address rule refused the address; nothing was sent
+        NetworkError,   // no answer, or the connection broke (errorText says how)
+        TimedOut,
+        TooLarge,
+        Incomplete, // the body ended before its announced length
+        Stopped,    // the caller asked the request to stop
+    };
+
+    Outcome outcome = NetworkError;
+    int status = 0; // the HTTP status when the server answered, else 0
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QString errorText; // Qt's words for a network error
+
+    // A finished request with status 200: the only reply a caller may use.
+    bool isOk() const { return outcome == Finished && status == 200; }
+    // Why the reply cannot be used, for log lines: "HTTP status 500", "time-out", "too large",
+    // "incomplete", "address refused", "stopped" or Qt's error text; empty for a usable reply.
+    QString failureReason() const;
+};
+
+// The one way the program talks to web services. Addresses must pass the address rule
+// (isAllowedAddress); redirects are never followed (a 3xx is a finished reply with that status);
+// TLS peers are verified. The call blocks its thread: it waits for the socket in real slices of
+// at most 100 ms, processing that thread's events, and measures the request's time limit on the
+// clock seam, so a test moves a VirtualClock past the limit instead of waiting for it.
+class HttpClient
+{
+public:
+    static constexpr int kSliceMs = 100;
+
+    // https to any host, or http to a literal loopback address (127.0.0.0/8, ::1) or "localhost",
+    // decided from the text alone (no name lookup); never a user name or password in the address.
+    static bool isAllowedAddress(const QUrl &url);
+    // The address as log lines may show it: without its user part.
+    static QString displayAddress(const QUrl &url);
+
+    // stopRequested is asked between slices; when it answers true the request ends as Stopped.
+    static HttpReply fetch(const HttpRequest &request, const std::function<bool()> &stopRequested = {});
+};

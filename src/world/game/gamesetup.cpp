@@ -1,0 +1,362 @@
+#include "world/game/gamesetup.h"
+
+#include "world/game/gamelayout.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+namespace {
+constexpr int kMaxTextLength = 64;
+constexpr double kMapSize = 100000;
+
+class Reader
+{
+public:
+    explicit Reader(QString *error) : m_error(error) {}
+
+    bool fail(const QString &reason)
+    {
+        if (m_error->isEmpty())
+            *m_error = reason;
+        return false;
+    }
+    bool ok() const { return m_error->isEmpty(); }
+
+    // Refuses keys that are not known: a misspelt key would be passed over silently.
+    bool keysOf(const QJsonObject &object, const QSet<QString> &known, const QString &where)
+    {
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!known.contains(it.key()))
+                return fail(QStringLiteral("%1: unknown key \"%2\"").arg(where, it.key()));
+        return true;
+    }
+    bool text(const QJsonObject &object, const char *key, QString *out, const QString &where, bool required)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return !required || fail(QStringLiteral("%1: \"%2\" is missing").arg(where, QLatin1String(key)));
+        if (!value.isString() || value.toString().isEmpty() || value.toString().size() > kMaxTextLength)
+            return fail(QStringLiteral("%1: \"%2\" must be a text of 1 to %3 characters")
+                            .arg(where, QLatin1String(key))
+                            .arg(kMaxTextLength));
+        *out = value.toString();
+        return true;
+    }
+    bool flag(const QJsonObject &object, const char *key, bool *out, const QString &where)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return true;
+        if (!value.isBool())
+            return fail(QStringLiteral("%1: \"%2\" must be true or false").arg(where, QLatin1String(key)));
+        *out = value.toBool();
+        return true;
+    }
+    bool number(const QJsonObject &object, const char *key, double low, double high, double *out,
+                const QString &where)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return true;
+        const double d = value.toDouble(std::nan(""));
+        if (!value.isDouble() || !(d >= low && d <= high))
+            return fail(QStringLiteral("%1: \"%2\" must be a number from %3 to %4")
+                            .arg(where, QLatin1String(key))
+                            .arg(low)
+                            .arg(high));
+        *out = d;
+        return true;
+    }
+    bool whole(const QJsonObject &object, const char *key, int low, int high, int *out, const QString &where)
+    {
+        double d = *out;
+        if (!number(object, key, low, high, &d, where))
+            return false;
+        if (d != std::floor(d))
+            return fail(QStringLiteral("%1: \"%2\" must be a whole number").arg(where, QLatin1String(key)));
+        *out = int(d);
+        return true;
+    }
+    bool point(const QJsonValue &value, QPoint *out, const QString &where)
+    {
+        const QJsonArray pair = value.toArray();
+        const auto coordinate = [](const QJsonValue &v) {
+            const double d = v.toDouble(-1);
+            return v.isDouble() && d >= 0 && d <= kMapSize && d == std::floor(d);
+        };
+        if (pair.size() != 2 || !coordinate(pair.at(0)) || !coordinate(pair.at(1)))
+            return fail(QStringLiteral("%1: a place must be [x, y], each 0 to %2").arg(where).arg(kMapSize));
+        *out = QPoint(pair.at(0).toInt(), pair.at(1).toInt());
+        return true;
+    }
+    // A text that the layout's element draws, fitting its rectangle.
+    bool drawable(const GameLayout &layout, const char *screen, const char *element, const QString &text,
+                  const QString &where)
+    {
+        const GameLayout::Screen *owner = layout.screen(QLatin1String(screen));
+        const QString name = QLatin1String(element);
+        for (const GameLayout::Element &e : owner ? owner->elements : QVector<GameLayout::Element>()) {
+            if (e.name != name)
+                continue;
+            int width = 0;
+            int height = 0;
+            if (!GameLayout::textWidth(e.kind, e.source, text, &width, &height))
+                return fail(QStringLiteral("%1: \"%2\" cannot be drawn").arg(where, text));
+            const int room = e.rect.isValid() ? e.rect.right() + 1 - e.at.x() : width;
+            if (width > room)
+                return fail(QStringLiteral("%1: \"%2\" does not fit its place").arg(where, text));
+            return true;
+        }
+        return true;
+    }
+
+private:
+    QString *m_error;
+};
+
+GameSetup::Account account(const QString &name, const QString &password, const QStringList &resources)
+{
+    GameSetup::Account a;
+    a.name = name;
+    a.password = password;
+    a.client = QStringLiteral("com.hcg.cok.cn1");
+    a.resources = resources;
+    return a;
+}
+} // namespace
+
+GameSetup GameSetup::defaults()
+{
+    GameSetup setup;
+    const QString activity = QStringLiteral("org.cocos2dx.lib.MainActivity");
+    setup.clients = {{QStringLiteral("com.hcg.cok.cn1"), activity, QStringLiteral("sina")},
+                     {QStringLiteral("com.hcg.cok.ewan"), activity, QStringLiteral("ewan")}};
+    setup.accounts = {account(QStringLiteral("corvid_one"), QStringLiteral("first pass"),
+                              {QStringLiteral("12.5K"), QStringLiteral("88K"), QStringLiteral("1.2M"),
+                               QStringLiteral("930")}),
+                      account(QStringLiteral("corvid_two"), QStringLiteral("second pass"),
+                              {QStringLiteral("12K"), QStringLiteral("8.8K"), QString(), QString()})};
+    setup.loggedIn = 0;
+    setup.fields = {{QStringLiteral("wood"), QPoint(2120, 1900), false},
+                    {QStringLiteral("food"), QPoint(1850, 2100), false},
+                    {QStringLiteral("iron"), QPoint(2300, 2050), false},
+                    {QStringLiteral("silver"), QPoint(1700, 1850), false},
+                    {QStringLiteral("empty"), QPoint(2200, 2150), false}};
+    return setup;
+}
+
+const GameSetup::Client *GameSetup::client(const QString &package) const
+{
+    for (const Client &c : clients)
+        if (c.package == package)
+            return &c;
+    return nullptr;
+}
+
+bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetup *setup, QString *error)
+{
+    error->clear();
+    GameSetup parsed = defaults();
+    if (value.isUndefined()) {
+        *setup = parsed;
+        return true;
+    }
+    Reader read(error);
+    const QJsonObject game = value.toObject();
+    if (!value.isObject())
+        return read.fail(QStringLiteral("game must be an object"));
+    read.keysOf(game,
+                {"clients", "accounts", "loggedIn", "city", "fields", "timings", "switches", "overrides"},
+                QStringLiteral("game"));
+    GameLayout layout = *layoutInOut;
+    if (read.ok() && game.contains(QLatin1String("overrides"))) {
+        QString reason;
+        if (!game.value(QLatin1String("overrides")).isObject())
+            read.fail(QStringLiteral("game: \"overrides\" must be an object"));
+        else if (!layout.applyOverrides(game.value(QLatin1String("overrides")).toObject(), &reason))
+            read.fail(QStringLiteral("game: ") + reason);
+    }
+
+    static const QRegularExpression package(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$"));
+    static const QRegularExpression activityClass(
+        QStringLiteral("^\\.?[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)*$"));
+    if (read.ok() && game.contains(QLatin1String("clients"))) {
+        parsed.clients.clear();
+        for (const QJsonValue &item : game.value(QLatin1String("clients")).toArray()) {
+            const QJsonObject object = item.toObject();
+            const QString where = QStringLiteral("game: client %1").arg(parsed.clients.size());
+            Client c;
+            read.keysOf(object, {"package", "activity", "login"}, where);
+            read.text(object, "package", &c.package, where, true);
+            read.text(object, "activity", &c.activity, where, true);
+            read.text(object, "login", &c.login, where, true);
+            if (read.ok() && !package.match(c.package).hasMatch())
+                read.fail(QStringLiteral("%1: \"%2\" is not a package name").arg(where, c.package));
+            if (read.ok() && !activityClass.match(c.activity).hasMatch())
+                read.fail(QStringLiteral("%1: \"%2\" is not an activity class").arg(where, c.activity));
+            if (read.ok() && c.login != QLatin1String("sina") && c.login != QLatin1String("ewan"))
+                read.fail(QStringLiteral("%1: \"login\" must be \"sina\" or \"ewan\"").arg(where));
+            if (read.ok() && parsed.client(c.package))
+                read.fail(QStringLiteral("%1: %2 is listed twice").arg(where, c.package));
+            parsed.clients << c;
+        }
+        if (read.ok() && (!game.value(QLatin1String("clients")).isArray() || parsed.clients.isEmpty()))
+            read.fail(QStringLiteral("game: \"clients\" must be a list of at least one client"));
+    }
+
+    if (read.ok() && game.contains(QLatin1String("accounts"))) {
+        parsed.accounts.clear();
+        parsed.loggedIn = -1;
+        if (!game.value(QLatin1String("accounts")).isArray())
+            read.fail(QStringLiteral("game: \"accounts\" must be a list"));
+        for (const QJsonValue &item : game.value(QLatin1String("accounts")).toArray()) {
+            const QJsonObject object = item.toObject();
+            const QString where = QStringLiteral("game: account %1").arg(parsed.accounts.size());
+            Account a;
+            a.client = parsed.clients.first().package;
+            a.resources = QStringList{QStringLiteral("1K"), QStringLiteral("1K"), QString(), QString()};
+            read.keysOf(object,
+                        {"name", "password", "client", "verifyCode", "resources", "marchSlots", "marches",
+                         "soldiers"},
+                        where);
+            read.text(object, "name", &a.name, where, true);
+            read.text(object, "password", &a.password, where, true);
+            read.text(object, "client", &a.client, where, false);
+            read.flag(object, "verifyCode", &a.verifyCode, where);
+            read.whole(object, "marchSlots", 1, kMaxMarches, &a.marchSlots, where);
+            read.whole(object, "soldiers", 0, 100000000, &a.soldiers, where);
+            if (read.ok() && !parsed.client(a.client))
+                read.fail(QStringLiteral("%1: no client %2").arg(where, a.client));
+            for (const Account &other : qAsConst(parsed.accounts))
+                if (read.ok() && other.name == a.name && other.client == a.client)
+                    read.fail(QStringLiteral("%1: %2 is listed twice").arg(where, a.name));
+            if (read.ok() && object.contains(QLatin1String("resources"))) {
+                const QJsonArray texts = object.value(QLatin1String("resources")).toArray();
+                if (texts.size() > 4 || texts.size() < 2)
+                    read.fail(QStringLiteral("%1: \"resources\" must hold two to four amounts").arg(where));
+                a.resources = QStringList{QString(), QString(), QString(), QString()};
+                for (int i = 0; read.ok() && i < texts.size(); ++i) {
+                    a.resources[i] = texts.at(i).toString();
+                    static const char *const amounts[] = {"hud.amount1", "hud.amount2", "hud.amount3",
+                                                          "hud.amount4"};
+                    if (!texts.at(i).isString() || (i < 2 && a.resources.at(i).isEmpty()))
+                        read.fail(
+                            QStringLiteral("%1: resource %2 must be an amount text").arg(where).arg(i + 1));
+                    else
+                        read.drawable(layout, "city", amounts[i], a.resources.at(i),
+                                      QStringLiteral("%1: resource %2").arg(where).arg(i + 1));
+                }
+                if (read.ok() && a.resources.at(2).isEmpty() && !a.resources.at(3).isEmpty())
+                    read.fail(QStringLiteral("%1: a fourth resource needs a third").arg(where));
+            }
+            if (read.ok() && object.contains(QLatin1String("marches"))) {
+                const QJsonArray marches = object.value(QLatin1String("marches")).toArray();
+                if (marches.size() > a.marchSlots)
+                    read.fail(QStringLiteral("%1: more marches than march slots").arg(where));
+                for (const QJsonValue &m : marches) {
+                    March march;
+                    const QString at = QStringLiteral("%1: march %2").arg(where).arg(a.marches.size());
+                    read.keysOf(m.toObject(), {"state", "time"}, at);
+                    read.text(m.toObject(), "state", &march.state, at, true);
+                    read.text(m.toObject(), "time", &march.time, at, true);
+                    if (read.ok())
+                        read.drawable(layout, "worldMap", "marchList.state", march.state, at);
+                    if (read.ok())
+                        read.drawable(layout, "worldMap", "marchList.time", march.time, at);
+                    a.marches << march;
+                }
+            }
+            parsed.accounts << a;
+        }
+    }
+
+    if (!game.contains(QLatin1String("accounts"))) {
+        // The default accounts stay only with a client they can play on.
+        QVector<Account> playable;
+        for (const Account &a : qAsConst(parsed.accounts))
+            if (parsed.client(a.client))
+                playable << a;
+        if (playable.size() != parsed.accounts.size())
+            parsed.loggedIn = -1;
+        parsed.accounts = playable;
+    }
+    if (game.contains(QLatin1String("accounts")) && !game.contains(QLatin1String("loggedIn"))) {
+        // The sina client starts as its first account unless the file says which.
+        for (int i = parsed.accounts.size() - 1; i >= 0; --i) {
+            const Client *c = parsed.client(parsed.accounts.at(i).client);
+            if (c && c->login == QLatin1String("sina"))
+                parsed.loggedIn = i;
+        }
+    }
+    if (read.ok() && game.contains(QLatin1String("loggedIn"))) {
+        QString name;
+        read.text(game, "loggedIn", &name, QStringLiteral("game"), true);
+        parsed.loggedIn = -1;
+        for (int i = 0; i < parsed.accounts.size(); ++i) {
+            const Client *c = parsed.client(parsed.accounts.at(i).client);
+            if (parsed.accounts.at(i).name == name && c && c->login == QLatin1String("sina"))
+                parsed.loggedIn = i;
+        }
+        if (read.ok() && parsed.loggedIn < 0)
+            read.fail(QStringLiteral("game: \"loggedIn\" names no sina account: %1").arg(name));
+    }
+    if (read.ok() && game.contains(QLatin1String("city")))
+        read.point(game.value(QLatin1String("city")), &parsed.city, QStringLiteral("game: city"));
+    if (read.ok() && game.contains(QLatin1String("fields"))) {
+        parsed.fields.clear();
+        if (!game.value(QLatin1String("fields")).isArray())
+            read.fail(QStringLiteral("game: \"fields\" must be a list"));
+        for (const QJsonValue &item : game.value(QLatin1String("fields")).toArray()) {
+            const QJsonObject object = item.toObject();
+            const QString where = QStringLiteral("game: field %1").arg(parsed.fields.size());
+            Field f;
+            read.keysOf(object, {"kind", "at", "busy"}, where);
+            read.text(object, "kind", &f.kind, where, true);
+            if (read.ok() && layout.fieldTemplate(f.kind).isEmpty())
+                read.fail(QStringLiteral("%1: no field kind \"%2\"").arg(where, f.kind));
+            if (read.ok())
+                read.point(object.value(QLatin1String("at")), &f.at, where);
+            read.flag(object, "busy", &f.busy, where);
+            parsed.fields << f;
+        }
+    }
+    if (read.ok() && game.contains(QLatin1String("timings"))) {
+        const QJsonObject timings = game.value(QLatin1String("timings")).toObject();
+        read.keysOf(timings, {"loading", "cloud", "mapLoading"}, QStringLiteral("game: timings"));
+        const struct
+        {
+            const char *key;
+            qint64 *ms;
+        } items[] = {
+            {"loading", &parsed.loadingMs}, {"cloud", &parsed.cloudMs}, {"mapLoading", &parsed.mapLoadingMs}};
+        for (const auto &item : items) {
+            double seconds = *item.ms / 1000.0;
+            read.number(timings, item.key, 0, kMaxSeconds, &seconds, QStringLiteral("game: timings"));
+            *item.ms = qRound64(seconds * 1000);
+        }
+    }
+    if (read.ok() && game.contains(QLatin1String("switches"))) {
+        const QJsonObject switches = game.value(QLatin1String("switches")).toObject();
+        const QString where = QStringLiteral("game: switches");
+        read.keysOf(switches, {"hungPanel", "popup", "unknownScreen", "marchRefused"}, where);
+        read.flag(switches, "hungPanel", &parsed.hungPanel, where);
+        read.flag(switches, "unknownScreen", &parsed.unknownScreen, where);
+        read.flag(switches, "marchRefused", &parsed.marchRefused, where);
+        const QJsonValue popup = switches.value(QLatin1String("popup"));
+        if (popup.isDouble() && popup.toDouble() >= 1 && popup.toDouble() <= 9 &&
+            popup.toDouble() == std::floor(popup.toDouble()))
+            parsed.popup = QString::number(popup.toInt());
+        else if (popup == QJsonValue(QStringLiteral("version")))
+            parsed.popup = QStringLiteral("version");
+        else if (!popup.isUndefined())
+            read.fail(QStringLiteral("%1: \"popup\" must be 1 to 9 or \"version\"").arg(where));
+    }
+    if (!read.ok())
+        return false;
+    *setup = parsed;
+    *layoutInOut = layout;
+    return true;
+}

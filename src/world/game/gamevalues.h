@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+// The game's state as the screen tables bind it: texts ("$amount1"), flags ("$atTopLeft") and
+// lists whose items carry texts of their own ("$state" of a march). A point is written "x,y";
+// an item flag is true when its text is not empty.
+struct GameValues
+{
+    using Item = QHash<QString, QString>;
+
+    QHash<QString, QString> texts;
+    QSet<QString> flags;
+    QHash<QString, QVector<Item>> lists;
+};

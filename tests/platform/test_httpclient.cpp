@@ -1,0 +1,184 @@
+#include "platform/httpclient.h"
+#include "platform/virtualclock.h"
+#include "support/httpresponder.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    HttpReply fetch(const QUrl &url, qint64 maxBytes = 4 * 1024 * 1024)
+    {
+        HttpRequest request;
+        request.url = url;
+        request.maxBytes = maxBytes;
+        return HttpClient::fetch(request);
+    }
+
+    VirtualClock clock;
+    ScopedClock installed{clock};
+    HttpResponder responder;
+};
+} // namespace
+
+TEST(HttpAddress, HttpsAnywhereButPlainHttpOnlyToThisMachine)
+{
+    struct Case
+    {
+        const char *address;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"https://service.example/remote.json", true},
+        {"HTTPS://service.example:8443/r?k=1", true},
+        {"http://127.0.0.1:8080/remote", true},
+        {"http://127.200.3.4/", true},
+        {"http://[::1]:99/", true},
+        {"http://localhost/", true},
+        {"http://LocalHost:1/", true},
+        {"http://2130706433/", true}, // 127.0.0.1 written as one number
+        {"http://service.example/remote.json", false},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.1.service.example/", false},
+        {"http://localhost.service.example/", false},
+        {"http://[::ffff:127.0.0.1]/", false},
+        {"http://[::2]/", false},
+        {"http://10.0.0.1/", false},
+        {"https://user@service.example/", false},
+        {"https://user:secret@service.example/", false},
+        {"http://:secret@127.0.0.1/", false},
+        {"https://@service.example/", false},
+        {"http://evil.example#@127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"ftp://127.0.0.1/", false},
+        {"javascript:alert(1)", false},
+        {"corvid://127.0.0.1/", false},
+        {"https:///remote.json", false},
+        {"http:127.0.0.1", false},
+        {"127.0.0.1:8080/remote", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HttpClient::isAllowedAddress(QUrl(QString::fromUtf8(c.address), QUrl::StrictMode)),
+                  c.allowed)
+            << c.address;
+}
+
+TEST(HttpAddress, LogLinesShowNoUserPart)
+{
+    EXPECT_EQ(HttpClient::displayAddress(QUrl("https://user:secret@service.example/r?k=1")),
+              "https://service.example/r?k=1");
+}
+
+TEST_F(HttpClientTest, OnlyAWholeReplyWithStatus200IsUsable)
+{
+    using Reply = HttpResponder::Reply;
+    struct Case
+    {
+        const char *name;
+        Reply reply;
+        qint64 maxBytes;
+        QString reason;
+    };
+    const QByteArray body = QByteArray(1000, 'b');
+    const std::vector<Case> cases = {
+        {"whole", Reply::ok(body), 4096, QString()},
+        {"error status with a body", Reply::withStatus(500, body), 4096, "HTTP status 500"},
+        {"cut short", Reply::endingWith(Reply::CutShort, body), 4096, "incomplete"},
+        {"announced too long", Reply::ok(body), 999, "too large"},
+        {"endless", Reply::endingWith(Reply::Endless, QByteArray()), 256 * 1024, "too large"},
+    };
+    for (const Case &c : cases) {
+        responder.setReply(c.reply);
+        const HttpReply reply = fetch(responder.url(), c.maxBytes);
+        EXPECT_EQ(reply.failureReason(), c.reason) << c.name;
+        EXPECT_EQ(reply.isOk(), c.reason.isEmpty()) << c.name;
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(reply.body, body) << c.name;
+        }
+    }
+    EXPECT_EQ(responder.requestCount(), int(cases.size()));
+}
+
+TEST_F(HttpClientTest, ARedirectIsAnAnswerNotAWayOn)
+{
+    HttpResponder target;
+    responder.setReply(HttpResponder::Reply::redirect(target.url().toEncoded()));
+    const HttpReply reply = fetch(responder.url());
+    EXPECT_EQ(reply.failureReason(), "HTTP status 302");
+    EXPECT_EQ(target.requestCount(), 0);
+}
+
+TEST_F(HttpClientTest, ARefusedAddressSendsNothing)
+{
+    QUrl withUser = responder.url();
+    withUser.setUserName("user");
+    EXPECT_EQ(fetch(withUser).outcome, HttpReply::AddressRefused);
+    EXPECT_EQ(fetch(QUrl("file:///etc/hostname")).failureReason(), "address refused");
+    EXPECT_EQ(responder.requestCount(), 0);
+}
+
+TEST_F(HttpClientTest, NoListenerIsANetworkError)
+{
+    const HttpReply reply =
+        fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(HttpResponder::closedPort())));
+    EXPECT_EQ(reply.outcome, HttpReply::NetworkError);
+    EXPECT_FALSE(reply.failureReason().isEmpty());
+}
+
+TEST_F(HttpClientTest, AStallEndsWhenTheClockPassesTheLimit)
+{
+    responder.setReply(HttpResponder::Reply::endingWith(HttpResponder::Reply::Stall, "{}"));
+    responder.setOnStall([this] { clock.advance(15000); });
+    HttpRequest request;
+    request.url = responder.url();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const HttpReply reply = HttpClient::fetch(request);
+    EXPECT_EQ(reply.failureReason(), "time-out");
+    EXPECT_LT(elapsed.elapsed(), 5000); // the limit is on the clock, not in real time
+    EXPECT_EQ(clock.totalSleptMs(), 0);
+}
+
+TEST_F(HttpClientTest, AStopRequestEndsAStallWithinASlice)
+{
+    std::atomic<bool> stop{false};
+    responder.setReply(HttpResponder::Reply::endingWith(HttpResponder::Reply::Stall, "{}"));
+    responder.setOnStall([&] { stop = true; });
+    HttpRequest request;
+    request.url = responder.url();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const HttpReply reply = HttpClient::fetch(request, [&] { return stop.load(); });
+    EXPECT_EQ(reply.outcome, HttpReply::Stopped);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
+TEST_F(HttpClientTest, APostCarriesItsBodyAndHeaders)
+{
+    HttpRequest request;
+    request.url = responder.url("/upload");
+    request.method = "POST";
+    request.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/plain"));
+    request.body = "line one\r\nline two";
+    EXPECT_TRUE(HttpClient::fetch(request).isOk());
+    ASSERT_EQ(responder.requestCount(), 1);
+    const QByteArray received = responder.requests().first();
+    EXPECT_TRUE(received.startsWith("POST /upload HTTP/1.1\r\n"));
+    EXPECT_TRUE(received.contains("Content-Type: text/plain\r\n"));
+    EXPECT_TRUE(received.endsWith("\r\n\r\nline one\r\nline two"));
+}
+
+TEST_F(HttpClientTest, AnUnverifiedServerGetsNoRequest)
+{
+    HttpResponder unsigned_(HttpResponder::SelfSignedTls);
+    if (!unsigned_.isListening())
+        GTEST_SKIP() << "no openssl tool to make a certificate";
+    const HttpReply reply = fetch(unsigned_.url());
+    EXPECT_EQ(reply.outcome, HttpReply::NetworkError) << qPrintable(reply.failureReason());
+    EXPECT_EQ(unsigned_.requestCount(), 0);
+}
