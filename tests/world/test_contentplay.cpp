@@ -219,6 +219,27 @@ TEST_F(ContentPlay, GatheringMarchesToEachFieldOnceWithOnePressAndShortReturns)
         EXPECT_TRUE(f.busy) << f.kind.toStdString();
 }
 
+TEST_F(ContentPlay, AnAttackDuringGatheringRaisesAShieldAndTheSearchGoesOnFromItsView)
+{
+    start(QJsonObject{{"accounts", QJsonArray{QJsonObject{{"name", "alpha"},
+                                                          {"password", "pw"},
+                                                          {"marchSlots", 1},
+                                                          {"attacked", true},
+                                                          {"shieldItems", QJsonArray{1, 0, 0, 0}}}}},
+                      {"fields", QJsonArray{field("wood", placeInView(-1, 0, QPoint(200, 300)))}}});
+    setSetting("AutoOpenCoverWhenBeAttacked", 1);
+    toWorldMap();
+    acct()->setRankTotal(1);
+    EXPECT_TRUE(content().worldCollect(1));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("is being attack,try open cover"),
+                                  QStringLiteral("continue to collect")}));
+    EXPECT_GT(state().shieldEndMs, clock.msecsSinceEpoch());
+    // Back from the city in the search's own slides: the field where the view shows it.
+    EXPECT_EQ(acct()->runtimeValue(QStringLiteral("LocatedFileds")).toString(),
+              QStringLiteral("-1_0_199_299"));
+    EXPECT_EQ(state().marches.size(), 1);
+}
+
 TEST_F(ContentPlay, TwoFieldsOfOneViewInTheSecondRingGetOneMarchEach)
 {
     // Both show only in the view two slides left; the third only two slides right.
