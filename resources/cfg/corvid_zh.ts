@@ -108,6 +108,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>current acct %1 status is invalid,need login again,but the game type is not sina,can not auto change acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current acct %1 status is invalid,need login again,but the username or password is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct invalid ,login again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>wait %1 minutes then login</source>
         <translation type="unfinished"></translation>
     </message>
@@ -157,6 +169,47 @@
     </message>
     <message>
         <source>full soldier collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSceneDesktop</name>
+    <message>
+        <source>scene desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSceneException</name>
+    <message>
+        <source>operate too much change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSceneMain</name>
+    <message>
+        <source>scene main ui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct valid ,login game acct again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time out then restart game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>last cycle error %1,next cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>capture acct failed </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>harvest time out ,close harvest mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

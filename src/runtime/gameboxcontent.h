@@ -175,6 +175,9 @@ public:
     // Points BlueStacks' disks at the next account's own copy and restarts the emulator: 1
     // switched, 2 its disks are missing or could not be set, 0 no account or the box stopped.
     int changeToNextMirror();
+    // Prepares a fresh login of the current account at the next switch: 1 prepared, 0 when its
+    // client cannot log in again or it has no name or password.
+    int loginAgain();
     // "wait %1 minutes then login" for a wait of that many seconds, the minutes cut (not rounded)
     // to hundredths in the shortest form ("2", "1.5", "1.15"); seconds are not negative.
     static QString loginWaitText(int seconds);
