@@ -1221,4 +1221,26 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ewanLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sinaLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verify code change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change acct success %1|%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
