@@ -60,6 +60,17 @@
     </message>
 </context>
 <context>
+    <name>ChangeAcctAdapter</name>
+    <message>
+        <source>change ewan next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change sina next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Downloader</name>
     <message>
         <source>自动更新</source>
@@ -112,6 +123,37 @@
     </message>
 </context>
 <context>
+    <name>GameBox</name>
+    <message>
+        <source>game_box_start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bind_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_has_dead_then_restart_it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 time out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown_scene_will_restart_game %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_game_failed_too_many_then_restart_engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GameBoxContent</name>
     <message>
         <source>game_stopped</source>
@@ -135,6 +177,58 @@
     </message>
     <message>
         <source>acct invalid ,login again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 has no name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 mirror error,set the acct invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not write the registry key %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change next mirror %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough gold to open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is being attack,try open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not allow to collect any resource</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continue to collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full soldier collect</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1213,6 +1307,45 @@
     </message>
 </context>
 <context>
+    <name>Workstation</name>
+    <message>
+        <source>try_to_link_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please_start_one_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>linked_emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dulipcate_linked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_start_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zeq_game_version_select_error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_fix_emulator_resolution_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>XMessageBox</name>
     <message>
         <source>Info</source>
@@ -1248,6 +1381,28 @@
     </message>
     <message>
         <source>确定要删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ewanLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sinaLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verify code change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change acct success %1|%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
