@@ -5,12 +5,6 @@
 #include "core/logger.h"
 #include "core/properties.h"
 
-int GameBoxContent::changeToNextMirror()
-{
-    m_properties->setChangeAcctFlag(ChangeAcctDone);
-    return 0;
-}
-
 int GameBoxContent::loginAgain()
 {
     m_properties->setChangeAcctFlag(ChangeAcctWanted);

@@ -4,7 +4,6 @@
 #include "core/properties.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
-#include "support/clocksafety.h"
 
 #include <QPainter>
 
@@ -48,7 +47,6 @@ void SceneFixture::SetUpTestSuite()
 
 void SceneFixture::SetUp()
 {
-    setTestSafetyStop(clock);
     ASSERT_EQ(content.dm()->BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
                                          QStringLiteral("dx"), QString(), 0),
               1);

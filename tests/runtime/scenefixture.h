@@ -3,6 +3,7 @@
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
+#include "support/clocksafetystop.h"
 #include "support/tempdataroot.h"
 
 #include <QImage>
@@ -35,6 +36,7 @@ struct SceneFixture : ::testing::Test
 {
     TempDataRoot root;
     VirtualClock clock;
+    ClockSafetyStop safetyStop{clock};
     ScopedClock installed{clock};
     RecordingWindow window{Screen()};
     GameBoxContent content{0};
