@@ -114,10 +114,6 @@ public:
     int waitFieldPanel(const QPoint &field); // 1 when the field's panel came up, else 0
     void waitEnterGame() override;
 
-    // Account steps the scenes call (gameboxcontent_scenes.cpp).
-    // Prepares a fresh login of the current account at the next tick: 1 prepared, 0 impossible.
-    int loginAgain();
-
     // ---- Map navigation, world-map marches, shield and screen reading, next account ----------
     // (gameboxcontent_navigation.cpp, _worldmap.cpp, _reading.cpp, _accounts.cpp)
 
@@ -180,6 +176,9 @@ public:
     // Points BlueStacks' disks at the next account's own copy and restarts the emulator: 1
     // switched, 2 its disks are missing or could not be set, 0 no account or the box stopped.
     int changeToNextMirror();
+    // Prepares a fresh login of the current account at the next switch: 1 prepared, 0 when its
+    // client cannot log in again or it has no name or password.
+    int loginAgain();
     // "wait %1 minutes then login" for a wait of that many seconds, the minutes cut (not rounded)
     // to hundredths in the shortest form ("2", "1.5", "1.15"); seconds are not negative.
     static QString loginWaitText(int seconds);

@@ -60,8 +60,8 @@ protected:
     // The glyph dictionaries lie in the asset folder before the content loads them.
     bool assetsInstalled = BoxScreen::installAssets();
     VirtualClock clock;
-    ClockSafetyStop safetyStop{clock};
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
     RecordingWindow window{BoxScreen::blank()};
     GameBoxContent content{0};
 

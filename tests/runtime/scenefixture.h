@@ -36,8 +36,8 @@ struct SceneFixture : ::testing::Test
 {
     TempDataRoot root;
     VirtualClock clock;
-    ClockSafetyStop safetyStop{clock};
     ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
     RecordingWindow window{Screen()};
     GameBoxContent content{0};
     QStringList log; // the box's log messages, without the line prefix

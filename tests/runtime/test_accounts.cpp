@@ -256,3 +256,37 @@ TEST_F(MirrorSwitch, WithNoMirrorLeftTheSwitchIsDone)
     EXPECT_EQ(content.nextAcct(), nullptr);
     EXPECT_EQ(disk(1), QStringLiteral("own data"));
 }
+
+TEST_F(NextAccount, ALoggedOutAccountIsLoggedInAgainOnlyWhenItsClientAndLoginDataAllow)
+{
+    const struct
+    {
+        const char *name;
+        const char *accounts;
+        int clientType;
+        int result;
+        const char *line;
+    } cases[] = {
+        {"sina with login data", "a|1", 0, 1, "acct invalid ,login again"},
+        {"another client", "a|1", 5, 0,
+         "current acct 1 status is invalid,need login again,but the game type is not sina,can not auto "
+         "change "
+         "acct"},
+        {"no password", "a", 0, 0,
+         "current acct 1 status is invalid,need login again,but the username or password is empty"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAccounts(QLatin1String(c.accounts));
+        account(0)->setMirrorFlag(true);
+        account(0)->setSetting(QStringLiteral("GameClientType"), c.clientType);
+        content.properties()->setChangeAcctFlag(ChangeAcctDone);
+        content.properties()->setRunValue(QStringLiteral("loginGameAcctAgain"), false);
+        const int lines = logLines().size();
+        EXPECT_EQ(content.loginAgain(), c.result);
+        EXPECT_EQ(logLines().mid(lines), QStringList({QLatin1String(c.line)}));
+        EXPECT_EQ(content.properties()->changeAcctFlag(), ChangeAcctWanted);
+        EXPECT_EQ(content.properties()->runBool(QStringLiteral("loginGameAcctAgain")), c.result == 1);
+        EXPECT_EQ(account(0)->mirrorFlag(), c.result == 1); // the mirror switch passes it over
+    }
+}

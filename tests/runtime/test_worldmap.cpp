@@ -1,6 +1,7 @@
 #include "core/gameacct.h"
 #include "core/properties.h"
 #include "runtime/boxscreen.h"
+#include "runtime/dragstarts.h"
 #include "runtime/spiralwalk.h"
 
 #include <QSet>
@@ -41,18 +42,6 @@ QImage worldHud()
     pasteCentred(frame, QStringLiteral("scene_main_task_icon.bmp"), QPoint(156, 605));
     paint(frame, 471, 15, 499, 44, qRgb(0xfd, 0xb3, 0x16), 101);
     return frame;
-}
-
-// Where each drag of the input began, in order.
-QStringList dragStarts(const QStringList &input)
-{
-    QStringList starts;
-    for (int i = 0; i + 2 < input.size(); ++i)
-        if (input.at(i).startsWith(QLatin1String("down left")) &&
-            input.at(i + 1).startsWith(QLatin1String("move")) &&
-            input.at(i + 2).startsWith(QLatin1String("move")))
-            starts << input.at(i).mid(10);
-    return starts;
 }
 
 int count(const QStringList &input, const QString &event)

@@ -10,6 +10,7 @@
 namespace {
 constexpr int kMaxTextLength = 64;
 constexpr double kMapSize = 100000;
+constexpr int kMaxShieldSeconds = 30 * 24 * 3600;
 
 class Reader
 {
@@ -220,7 +221,7 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             a.resources = QStringList{QStringLiteral("1K"), QStringLiteral("1K"), QString(), QString()};
             read.keysOf(object,
                         {"name", "password", "client", "verifyCode", "resources", "marchSlots", "marches",
-                         "soldiers"},
+                         "soldiers", "gold", "shieldItems", "shield", "protected", "attacked"},
                         where);
             read.text(object, "name", &a.name, where, true);
             read.text(object, "password", &a.password, where, true);
@@ -228,6 +229,38 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             read.flag(object, "verifyCode", &a.verifyCode, where);
             read.whole(object, "marchSlots", 1, kMaxMarches, &a.marchSlots, where);
             read.whole(object, "soldiers", 0, 100000000, &a.soldiers, where);
+            read.whole(object, "gold", 0, 100000000, &a.gold, where);
+            read.whole(object, "shield", 0, kMaxShieldSeconds, &a.shieldSeconds, where);
+            read.flag(object, "attacked", &a.attacked, where);
+            if (read.ok() && object.contains(QLatin1String("shieldItems"))) {
+                const QJsonArray counts = object.value(QLatin1String("shieldItems")).toArray();
+                if (counts.size() != 4)
+                    read.fail(QStringLiteral("%1: \"shieldItems\" must hold four counts").arg(where));
+                for (int i = 0; read.ok() && i < counts.size(); ++i) {
+                    const double d = counts.at(i).toDouble(-1);
+                    if (!counts.at(i).isDouble() || d < 0 || d > 1000 || d != std::floor(d))
+                        read.fail(QStringLiteral("%1: shield item %2 must be a count from 0 to 1000")
+                                      .arg(where)
+                                      .arg(i + 1));
+                    else
+                        a.shieldItems[i] = int(d);
+                }
+            }
+            if (read.ok() && object.contains(QLatin1String("protected"))) {
+                const QJsonArray texts = object.value(QLatin1String("protected")).toArray();
+                if (texts.size() > 4)
+                    read.fail(QStringLiteral("%1: \"protected\" must hold at most four amounts").arg(where));
+                for (int i = 0; read.ok() && i < texts.size(); ++i) {
+                    a.protectedAmounts << texts.at(i).toString();
+                    if (!texts.at(i).isString())
+                        read.fail(
+                            QStringLiteral("%1: protected amount %2 must be a text").arg(where).arg(i + 1));
+                    else
+                        read.drawable(layout, "resourcePanel", "resourcePanel.protected",
+                                      a.protectedAmounts.last(),
+                                      QStringLiteral("%1: protected amount %2").arg(where).arg(i + 1));
+                }
+            }
             if (read.ok() && !parsed.client(a.client))
                 read.fail(QStringLiteral("%1: no client %2").arg(where, a.client));
             for (const Account &other : qAsConst(parsed.accounts))
@@ -259,9 +292,10 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
                 for (const QJsonValue &m : marches) {
                     March march;
                     const QString at = QStringLiteral("%1: march %2").arg(where).arg(a.marches.size());
-                    read.keysOf(m.toObject(), {"state", "time"}, at);
+                    read.keysOf(m.toObject(), {"state", "time", "league"}, at);
                     read.text(m.toObject(), "state", &march.state, at, true);
                     read.text(m.toObject(), "time", &march.time, at, true);
+                    read.flag(m.toObject(), "league", &march.league, at);
                     if (read.ok())
                         read.drawable(layout, "worldMap", "marchList.state", march.state, at);
                     if (read.ok())
@@ -325,13 +359,15 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
     }
     if (read.ok() && game.contains(QLatin1String("timings"))) {
         const QJsonObject timings = game.value(QLatin1String("timings")).toObject();
-        read.keysOf(timings, {"loading", "cloud", "mapLoading"}, QStringLiteral("game: timings"));
+        read.keysOf(timings, {"loading", "cloud", "mapLoading", "march"}, QStringLiteral("game: timings"));
         const struct
         {
             const char *key;
             qint64 *ms;
-        } items[] = {
-            {"loading", &parsed.loadingMs}, {"cloud", &parsed.cloudMs}, {"mapLoading", &parsed.mapLoadingMs}};
+        } items[] = {{"loading", &parsed.loadingMs},
+                     {"cloud", &parsed.cloudMs},
+                     {"mapLoading", &parsed.mapLoadingMs},
+                     {"march", &parsed.marchMs}};
         for (const auto &item : items) {
             double seconds = *item.ms / 1000.0;
             read.number(timings, item.key, 0, kMaxSeconds, &seconds, QStringLiteral("game: timings"));
