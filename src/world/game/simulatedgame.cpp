@@ -248,6 +248,7 @@ void SimulatedGame::closeTopLocked()
 QImage SimulatedGame::frame()
 {
     QMutexLocker lock(&m_mutex);
+    ++m_frameRequests;
     advanceLocked(Clock::instance().msecsSinceEpoch());
     renderLocked();
     return m_frame;
@@ -256,6 +257,7 @@ QImage SimulatedGame::frame()
 QImage SimulatedGame::windowFrame(QSize clientSize, QPoint offset)
 {
     QMutexLocker lock(&m_mutex);
+    ++m_frameRequests;
     advanceLocked(Clock::instance().msecsSinceEpoch());
     renderLocked();
     if (clientSize == m_frame.size() && offset.isNull())
@@ -824,4 +826,10 @@ int SimulatedGame::renders() const
 {
     QMutexLocker lock(&m_mutex);
     return m_renders;
+}
+
+int SimulatedGame::frameRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frameRequests;
 }

@@ -91,8 +91,9 @@ public:
     // Puts the running game on a screen at once, for tests and tools that need a screen without
     // the way there (the city on its first screen). The game must run and be in front.
     void show(const QString &base, const QStringList &overlays = {});
-    // How many frames were drawn so far.
+    // How many frames were drawn so far, and how many were asked for (each capture asks once).
     int renders() const;
+    int frameRequests() const;
     const GameLayout &layout() const { return m_layout; }
 
 private:
@@ -202,6 +203,7 @@ private:
     QImage m_frame;
     GameRenderer::Painted m_painted; // what the last drawing into m_frame painted
     int m_renders = 0;
+    int m_frameRequests = 0;
     quint64 m_windowVersion = 0;
     QSize m_windowSize;
     QPoint m_windowOffset;
