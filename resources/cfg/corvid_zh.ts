@@ -60,6 +60,17 @@
     </message>
 </context>
 <context>
+    <name>ChangeAcctAdapter</name>
+    <message>
+        <source>change ewan next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change sina next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Engine</name>
     <message>
         <source>restart_game</source>
@@ -91,6 +102,37 @@
     <message>
         <source>auto_detect</source>
         <translation type="unfinished">自动检测</translation>
+    </message>
+</context>
+<context>
+    <name>GameBox</name>
+    <message>
+        <source>game_box_start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bind_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_has_dead_then_restart_it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 time out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown_scene_will_restart_game %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_game_failed_too_many_then_restart_engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_engine</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1223,6 +1265,45 @@
     <name>TianTian_35</name>
     <message>
         <source>connect_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Workstation</name>
+    <message>
+        <source>try_to_link_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please_start_one_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>linked_emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dulipcate_linked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_start_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zeq_game_version_select_error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_fix_emulator_resolution_failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

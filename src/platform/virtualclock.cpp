@@ -97,7 +97,7 @@ void VirtualClock::sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end)
     const std::thread::id self = std::this_thread::get_id();
     const auto member = m_members.find(self);
     if (member != m_members.end())
-        member->second = true;
+        member->second.asleep = true;
     const auto sleeping = m_sleepEnds.emplace(end, self);
     m_wake.notify_all(); // this may have been the last taking-part thread awake
     auto waitingSince = std::chrono::steady_clock::now();
@@ -122,9 +122,10 @@ void VirtualClock::sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end)
     }
     m_now = std::max(m_now, end); // lockstep turned off meanwhile
     m_sleepEnds.erase(sleeping);
+    m_wake.notify_all(); // the time may move on once this sleeper has left
     const auto awake = m_members.find(self);
     if (awake != m_members.end())
-        awake->second = false;
+        awake->second.asleep = false;
 }
 
 void VirtualClock::advanceToEarliestEnd(std::unique_lock<std::mutex> &lock)
@@ -144,7 +145,7 @@ void VirtualClock::markDueSleepersAwake()
     for (auto it = m_sleepEnds.begin(); it != m_sleepEnds.end() && it->first <= m_now; ++it) {
         const auto member = m_members.find(it->second);
         if (member != m_members.end())
-            member->second = false;
+            member->second.asleep = false;
     }
 }
 
@@ -152,7 +153,7 @@ int VirtualClock::awakeMembers() const
 {
     int awake = m_announced;
     for (const auto &member : m_members)
-        if (!member.second)
+        if (!member.second.asleep && member.second.joining == 0)
             ++awake;
     return awake;
 }
@@ -195,7 +196,7 @@ void VirtualClock::threadStarted()
         return;
     if (m_announced > 0)
         --m_announced;
-    if (m_members.emplace(std::this_thread::get_id(), false).second)
+    if (m_members.emplace(std::this_thread::get_id(), Member()).second)
         t_memberships.clocks.push_back(this);
 }
 
@@ -268,4 +269,14 @@ void VirtualClock::runDueLocked(std::unique_lock<std::mutex> &lock)
         due();
         lock.lock();
     }
+}
+
+void VirtualClock::threadJoins(bool joining)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto member = m_members.find(std::this_thread::get_id());
+    if (member == m_members.end())
+        return;
+    member->second.joining += joining ? 1 : -1;
+    m_wake.notify_all();
 }

@@ -23,7 +23,9 @@
 // two runs of a scenario see the same order of events.
 //
 // A taking-part thread that blocks on something other than a sleep (a lock, a join, a process)
-// holds the time still until it sleeps again or ends.
+// holds the time still until it sleeps again or ends. A test thread may take part too
+// (threadStarted), so that time passes only when the test sleeps; around a join of the program's
+// threads it stops holding the time (Clock::JoinScope), as the program's own joins do.
 class VirtualClock : public Clock
 {
 public:
@@ -60,6 +62,9 @@ public:
     // Threads now taking part, announced ones included.
     int takingPartThreads() const;
 
+    // While the calling thread joins others it no longer holds the time, if it takes part.
+    void threadJoins(bool joining) override;
+
 private:
     void sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end);
     // Moves the time to the earliest sleeper's end and runs the callbacks due by then; called with
@@ -82,8 +87,13 @@ private:
     std::multimap<qint64, std::function<void()>> m_callbacks;
 
     bool m_lockstep = false;
-    int m_announced = 0;                       // taking part, not running yet
-    std::map<std::thread::id, bool> m_members; // taking part: asleep or not
+    int m_announced = 0; // taking part, not running yet
+    struct Member
+    {
+        bool asleep = false;
+        int joining = 0; // JoinScopes open
+    };
+    std::map<std::thread::id, Member> m_members; // taking part
     std::multimap<qint64, std::thread::id> m_sleepEnds;
     // The thread now moving the time and running its callbacks; sleepers stay asleep meanwhile.
     std::thread::id m_advancer;

@@ -62,6 +62,9 @@ public:
 
     void setStarting() { setStatus(Starting); }
     void setRunning() { setStatus(Running); }
+    // Starting -> running in one step; false (and nothing changed) when the box is no longer
+    // starting, as after a Stop that came before its loop.
+    bool setRunningFromStarting();
     void setStopRequested() { setStatus(StopRequested); }
     void stop(bool log) override;
     void setCurrent(bool current) { m_current.store(current); }

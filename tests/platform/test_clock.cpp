@@ -230,3 +230,62 @@ TEST(VirtualClockLockstep, EndedThreadsLeaveAndTurningItOffReleasesSleepers)
     busy = false;
     holder.join();
 }
+
+// A watcher's sleep that ends lets a lone taking-part sleeper move the time on at once, not after
+// the stall report's ten seconds of real time.
+TEST(VirtualClockLockstep, AWatcherThatWakesLetsTheTimeMoveOn)
+{
+    VirtualClock clock(0);
+    clock.setLockstep(true);
+    std::atomic<bool> go{false};
+    std::thread loop = takingPart(clock, [&] {
+        while (!go)
+            std::this_thread::yield();
+        clock.sleepMs(100);
+    });
+    // The taking-part thread goes to sleep only once the watcher below is asleep.
+    std::thread release([&] {
+        QElapsedTimer real;
+        real.start();
+        while (real.elapsed() < 20)
+            std::this_thread::yield();
+        go = true;
+    });
+    QElapsedTimer real;
+    real.start();
+    clock.sleepMs(50); // ends first; its leaving must wake the other sleeper
+    loop.join();
+    release.join();
+    EXPECT_EQ(clock.msecsSinceEpoch(), 100);
+    EXPECT_LT(real.elapsed(), 5000);
+}
+
+// A test thread that takes part lets time pass only by its own sleeps; in a join scope it can join
+// a thread that needs the time to move.
+TEST(VirtualClockLockstep, ATakingPartTestThreadHoldsTheTimeUntilItSleepsOrJoins)
+{
+    VirtualClock clock(0);
+    ScopedClock installed(clock);
+    clock.setLockstep(true);
+    clock.threadStarted();
+    std::atomic<int> ticks{0};
+    std::thread loop = takingPart(clock, [&] {
+        for (int i = 0; i < 5; ++i) {
+            clock.sleepMs(1000);
+            ++ticks;
+        }
+    });
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 30)
+        std::this_thread::yield();
+    EXPECT_EQ(ticks, 0);
+    clock.sleepMs(2500);
+    EXPECT_EQ(ticks, 2);
+    {
+        Clock::JoinScope joining;
+        loop.join();
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 5000);
+}

@@ -10,23 +10,11 @@ QVector<SourceInclude> quotedIncludes(const QString &source, const QString &file
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     QVector<SourceInclude> includes;
-    bool inBlockComment = false;
-    const QStringList lines = source.split(QLatin1Char('\n'));
+    const QStringList lines = withoutComments(source).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        QString text = lines.at(i);
-        if (inBlockComment) {
-            const int end = text.indexOf(QLatin1String("*/"));
-            if (end < 0)
-                continue;
-            inBlockComment = false;
-            text = text.mid(end + 2);
-        }
-        const QRegularExpressionMatch match = include.match(text);
+        const QRegularExpressionMatch match = include.match(lines.at(i));
         if (match.hasMatch())
             includes.append({file, i + 1, match.captured(1)});
-        const int open = text.lastIndexOf(QLatin1String("/*"));
-        if (open >= 0 && text.indexOf(QLatin1String("*/"), open + 2) < 0)
-            inBlockComment = true;
     }
     return includes;
 }

@@ -128,8 +128,8 @@ bool under(const QString &path, const char *folder)
 {
     return path.startsWith(QLatin1String(folder) + QLatin1Char('/'));
 }
+} // namespace
 
-// A C++ text with its comments blanked, line breaks kept, so that lines still count.
 QString withoutComments(const QString &source)
 {
     QString out = source;
@@ -151,7 +151,6 @@ QString withoutComments(const QString &source)
     }
     return out;
 }
-} // namespace
 
 QVector<LayerBreach> worldLayerBreaches(const QMap<QString, QString> &files)
 {

@@ -40,6 +40,9 @@ struct LayerBreach
     QString text; // the line as written
 };
 
+// A C++ text with its comments blanked, line breaks kept, so that lines still count.
+QString withoutComments(const QString &source);
+
 // The program's source and build files under a root (its src, tools, resources, tests, bench and
 // cmake folders and the top CMakeLists.txt), by path relative to the root.
 QMap<QString, QString> treeFiles(const QString &root);
