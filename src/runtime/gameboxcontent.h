@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 
 class GameAcct;
 class Logger;
@@ -104,6 +105,24 @@ public:
     bool checkZoomIndicator();
     bool dismissYellowPopup();
     bool handleVersionUpdate();
+
+    // One polling wait: a test each poll period, up to the tries its setting gives (none for 0
+    // or less), ending early when the box stops. True when done answered true.
+    struct WaitPlan
+    {
+        const char *timeoutKey;
+        qint64 pollMs;
+        bool whileStarting;   // also poll while the box is starting, not only while it runs
+        bool endsWhenAborted; // an aborted cycle ends the wait
+        bool abortsOnTimeout; // running out of tries (or a stop) aborts the cycle
+        std::function<bool()> done;
+        std::function<void(int)> onMiss; // after a try that did not succeed
+    };
+    bool pollWait(const WaitPlan &plan);
+    // How the waits read their tries: the box's settings as stored, until the task layer sets
+    // its checked reader.
+    using TriesReader = std::function<int(GameBoxContent *box, const QString &key)>;
+    void setTriesReader(TriesReader reader) { m_triesReader = std::move(reader); }
 
     // Polling waits: one test a poll period, up to the tries their setting gives, ending early
     // when the box stops. See each for its answer.
@@ -216,8 +235,7 @@ signals:
     int changeNextAcctAdapter();
 
 private:
-    struct WaitPlan;
-    bool pollWait(const WaitPlan &plan);
+    int waitTries(const char *timeoutKey);
     void setStatus(Status status);
     int colorCount(int x1, int y1, int x2, int y2, const char *pattern);
 
@@ -234,6 +252,7 @@ private:
     std::atomic<int> m_startTime{0};
     std::atomic<bool> m_aborted{false};
     std::atomic<GameAcct *> m_nextAcct{nullptr};
+    TriesReader m_triesReader; // set before the box's thread runs
 };
 
 // The smallest x of the points, searched from 517; -1 for no points.
