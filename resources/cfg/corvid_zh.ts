@@ -71,6 +71,13 @@
     </message>
 </context>
 <context>
+    <name>Downloader</name>
+    <message>
+        <source>自动更新</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Engine</name>
     <message>
         <source>restart_game</source>
@@ -102,6 +109,17 @@
     <message>
         <source>auto_detect</source>
         <translation type="unfinished">自动检测</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorForm</name>
+    <message>
+        <source>程序崩溃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -161,6 +179,58 @@
         <source>acct invalid ,login again</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 has no name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 mirror error,set the acct invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not write the registry key %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change next mirror %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough gold to open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is being attack,try open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not allow to collect any resource</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continue to collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full soldier collect</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GameSceneDesktop</name>
@@ -200,6 +270,13 @@
     </message>
     <message>
         <source>harvest time out ,close harvest mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HarvestMode</name>
+    <message>
+        <source>acct %1 harvest mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1014,11 +1091,196 @@
         <source>拍照</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>update_failed %1</source>
+        <translation>自动更新失败：%1</translation>
+    </message>
 </context>
 <context>
     <name>MapViewer</name>
     <message>
         <source>MapViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MirrorDisks</name>
+    <message>
+        <source>BlueStacks is not installed</source>
+        <translation>尚未安装BlueStacks</translation>
+    </message>
+    <message>
+        <source>the BlueStacks data folder &quot;%1&quot; cannot hold mirrors</source>
+        <translation>BlueStacks数据目录“%1”无法存放镜像</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1不是文件夹</translation>
+    </message>
+    <message>
+        <source>%1 could not be created</source>
+        <translation>无法创建%1</translation>
+    </message>
+    <message>
+        <source>the link %1 could not be copied</source>
+        <translation>无法复制链接%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied: %2</source>
+        <translation>无法复制%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe, socket or device</source>
+        <translation>%1是管道、套接字或设备</translation>
+    </message>
+    <message>
+        <source>the old data %1 could not be removed</source>
+        <translation>无法删除旧数据%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed to %2</source>
+        <translation>无法将%1重命名为%2</translation>
+    </message>
+    <message>
+        <source>mirror %1 does not exist</source>
+        <translation>镜像%1不存在</translation>
+    </message>
+    <message>
+        <source>the game client %1 of account %2 has no valid package and activity</source>
+        <translation>账号%2的游戏客户端%1的包名或活动名无效</translation>
+    </message>
+    <message>
+        <source>the disk settings of BlueStacks could not be written</source>
+        <translation>无法写入BlueStacks的磁盘设置</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed</source>
+        <translation>无法删除%1</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSet</name>
+    <message>
+        <source>MoreSet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载该配置到本地，下载完成后需要点一下才能生效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时均金币收益</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时均圣水收益</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时均重油收益</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加速次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统计次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exist set</source>
+        <translation>该配置已存在</translation>
+    </message>
+    <message>
+        <source>down failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>down finished</source>
+        <translation>下载完成</translation>
+    </message>
+</context>
+<context>
+    <name>NormalMode</name>
+    <message>
+        <source>hash open manual login,wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>runtime wait %1s for troop foot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next login time,%1m later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league_search_but</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slide left top error,restart game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open cover continue task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ranks num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>killing activity status is active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>covert is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accelerate collect is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no rank to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only collect league field when killing activity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport target coordinate is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport resource under cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move world pos failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not found assit button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rank is full</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1043,6 +1305,10 @@
     <message>
         <source>mirror %1 created!</source>
         <translation>镜像%1创建完成！</translation>
+    </message>
+    <message>
+        <source>creating mirror %1 failed: %2</source>
+        <translation>创建镜像%1失败：%2</translation>
     </message>
 </context>
 <context>
@@ -1083,12 +1349,86 @@
         <source>%1d %2:%3:%4</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error recognize rank num,please contact admin to reslove,set default 5/5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no wounded soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found league field icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found active league field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is unable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TaskSettings</name>
+    <message>
+        <source>setting %1 is unusable, default %2 used</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TianTian_35</name>
     <message>
         <source>connect_emulator_failed</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHandOff</name>
+    <message>
+        <source>the update gives no size or checksum</source>
+        <translation>更新未给出大小或校验值</translation>
+    </message>
+    <message>
+        <source>the download cannot be read: %1</source>
+        <translation>无法读取下载的文件：%1</translation>
+    </message>
+    <message>
+        <source>the download has %1 bytes, the update %2</source>
+        <translation>下载的文件有%1字节，更新应为%2字节</translation>
+    </message>
+    <message>
+        <source>the download does not have the checksum of the update</source>
+        <translation>下载的文件与更新的校验值不符</translation>
+    </message>
+    <message>
+        <source>the program folder %1 cannot take the new build</source>
+        <translation>程序目录%1无法放入新版本</translation>
+    </message>
+    <message>
+        <source>the update script cannot be written to %1</source>
+        <translation>无法将更新脚本写入%1</translation>
+    </message>
+    <message>
+        <source>the update script cannot be started</source>
+        <translation>无法启动更新脚本</translation>
     </message>
 </context>
 <context>
@@ -1166,6 +1506,28 @@
     </message>
     <message>
         <source>确定要删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ewanLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sinaLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verify code change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change acct success %1|%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "device/bluestacks_926.h"
 
+#include "core/androidnames.h"
 #include "core/configuration.h"
 #include "core/logger.h"
 #include "core/properties.h"
@@ -290,14 +291,14 @@ bool BlueStacks_926::restartWithGame()
     }
     const GameClient client = clients.value(type);
     // The names become the tool's arguments; remote data may carry anything.
-    if (!isValidPackageName(client.package) || !isValidActivity(client.activity)) {
+    RunAppTarget target;
+    if (!runAppTarget(client, &target)) {
         m_content->logger()->logLevel1(tr("refused game client activity %1").arg(client.activity));
         return false;
     }
     quitEmulator();
-    const QString activityClass = client.activity.split(QLatin1Char('/')).value(1);
     runProcessWait(toolPath(QLatin1String(kRunAppTool)),
-                   QStringLiteral(" -p ") + client.package + QStringLiteral(" -a ") + activityClass);
+                   QStringLiteral(" -p ") + target.package + QStringLiteral(" -a ") + target.activityClass);
     waitEmulatorStarted();
     return isUp() && isBoxActive();
 }

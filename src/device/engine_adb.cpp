@@ -2,6 +2,7 @@
 #include "device/engine.h"
 
 #include "core/adbrunner.h"
+#include "core/androidnames.h"
 #include "core/configuration.h"
 #include "core/debuglog.h"
 #include "core/logger.h"
@@ -73,7 +74,7 @@ QList<AdbDeviceEntry> Engine::parseDeviceList(const QString &output)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() < 2 || fields.at(0).isEmpty())
+        if (fields.size() < 2 || fields.at(0).trimmed().isEmpty())
             continue;
         AdbDeviceEntry entry;
         entry.serial = fields.at(0).trimmed();
@@ -218,16 +219,10 @@ QString Engine::screencap()
 
 bool Engine::isValidPackageName(const QString &package)
 {
-    static const QRegularExpression rule(
-        QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$"));
-    return rule.match(package).hasMatch();
+    return ::isValidPackageName(package);
 }
 
 bool Engine::isValidActivity(const QString &activity)
 {
-    // package "/" class, the class either relative to the package (".Main") or fully named.
-    static const QRegularExpression rule(
-        QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+/"
-                       "\\.?[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*$"));
-    return rule.match(activity).hasMatch();
+    return ::isValidActivity(activity);
 }

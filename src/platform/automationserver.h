@@ -73,6 +73,8 @@ public:
 
     // The name of the method behind a dispatch id of the interface, empty when there is none.
     static QString methodName(Interface interface, int dispatchId);
+    // Every dispatch id of the interface, in ascending order.
+    static QList<int> dispatchIds(Interface interface);
 
 private:
     struct Method;

@@ -436,3 +436,10 @@ QString AutomationServer::methodName(Interface interface, int dispatchId)
     const auto it = table.constFind(dispatchId);
     return it == table.constEnd() ? QString() : QString::fromLatin1(it->name);
 }
+
+QList<int> AutomationServer::dispatchIds(Interface interface)
+{
+    QList<int> ids = methodTable(interface).keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}

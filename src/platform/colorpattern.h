@@ -48,9 +48,9 @@ private:
         bool contains(QRgb pixel) const
         {
             // Bitwise "and" without branches lets the compiler vectorise a run of pixels.
-            return (unsigned(qRed(pixel)) - low[0] <= span[0]) &
-                   (unsigned(qGreen(pixel)) - low[1] <= span[1]) &
-                   (unsigned(qBlue(pixel)) - low[2] <= span[2]);
+            return bool(unsigned(unsigned(qRed(pixel)) - low[0] <= span[0]) &
+                        unsigned(unsigned(qGreen(pixel)) - low[1] <= span[1]) &
+                        unsigned(unsigned(qBlue(pixel)) - low[2] <= span[2]));
         }
     };
     QVector<Range> m_ranges;

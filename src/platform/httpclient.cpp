@@ -123,11 +123,22 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
         return result;
     };
 
+    qint64 received = 0;
     while (true) {
-        result.body += reply->readAll();
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (result.body.size() > request.maxBytes || announced > request.maxBytes)
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 announced = length.toLongLong();
+        if (received > request.maxBytes || announced > request.maxBytes)
             return failWith(HttpReply::TooLarge);
+        if (!chunk.isEmpty()) {
+            if (!request.bodySink)
+                result.body += chunk;
+            else if (!request.bodySink(chunk))
+                return failWith(HttpReply::Stopped);
+            if (request.onProgress)
+                request.onProgress(received, length.isValid() ? announced : -1);
+        }
         if (reply->isFinished())
             break;
         // A thread told to end is stopped as well: its event loops no longer wait.
@@ -150,7 +161,7 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
     }
     result.status = status.toInt();
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && announced.toLongLong() != result.body.size()) {
+    if (announced.isValid() && announced.toLongLong() != received) {
         result.outcome = HttpReply::Incomplete;
         return result;
     }

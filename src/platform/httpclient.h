@@ -16,6 +16,13 @@ struct HttpRequest
     QByteArray body;
     qint64 maxBytes = 4 * 1024 * 1024; // a longer body fails the request
     qint64 timeoutMs = 15000; // from the start of the request to the end of the body, on the clock seam
+    // When set, the body goes to the sink chunk by chunk as it arrives (HttpReply::body stays
+    // empty), so a long download never sits in memory; a sink that answers false (a failed
+    // write) ends the request as Stopped. Called on the fetching thread.
+    std::function<bool(const QByteArray &chunk)> bodySink;
+    // When set, told after each chunk the bytes received so far and the announced length
+    // (-1 when the answer announced none). Called on the fetching thread.
+    std::function<void(qint64 received, qint64 total)> onProgress;
 };
 
 struct HttpReply

@@ -29,9 +29,9 @@ bool parseSide(const QString &text, int &value)
 
 bool OcrDictionary::addGlyph(const Glyph &glyph)
 {
-    // A text that begins with "#" would make its line a comment: it could be written but never
-    // read back.
-    if (glyph.text.isEmpty() || glyph.text.startsWith(QLatin1Char('#')) ||
+    // A text that begins with "#" would make its line a comment, and half a surrogate pair has no
+    // UTF-8 form: either could be written but never read back.
+    if (glyph.text.isEmpty() || glyph.text.startsWith(QLatin1Char('#')) || !glyph.text.isValidUtf16() ||
         glyph.text.contains(QLatin1Char('\t')) || glyph.text.contains(QLatin1Char('\n')) ||
         glyph.text.contains(QLatin1Char('\r')))
         return false;

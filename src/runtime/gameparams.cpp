@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
@@ -25,6 +26,19 @@ const RemoteSceneTexts::Kind kSceneKinds[] = {RemoteSceneTexts::Scenes, RemoteSc
 QString dataText(const QJsonObject &object, const char *key)
 {
     return remoteText(object, QStringLiteral("data/") + QLatin1String(key));
+}
+
+qint64 updateSizeOf(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,18}$"));
+    const qint64 size = decimal.match(text).hasMatch() ? text.toLongLong() : -1;
+    return size > 0 ? size : -1;
+}
+
+QString sha256Of(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    return hex.match(text).hasMatch() ? text.toLower() : QString();
 }
 } // namespace
 
@@ -89,6 +103,16 @@ QString GameParams::updateDownUrl() const
 QString GameParams::updateLog() const
 {
     return held(m_updateLog);
+}
+
+qint64 GameParams::updateSize() const
+{
+    return held(m_updateSize);
+}
+
+QString GameParams::updateSha256() const
+{
+    return held(m_updateSha256);
 }
 
 QString GameParams::version() const
@@ -199,6 +223,8 @@ void GameParams::run()
         m_downUrl = dataText(object, "down_url");
         m_updateDownUrl = dataText(object, "update_down_url");
         m_updateLog = dataText(object, "update_log");
+        m_updateSize = updateSizeOf(dataText(object, "update_size"));
+        m_updateSha256 = sha256Of(dataText(object, "update_sha256"));
         m_version = dataText(object, "version");
         m_softName = dataText(object, "soft_name");
     }

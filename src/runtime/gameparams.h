@@ -53,6 +53,11 @@ public:
     QString downUrl() const;
     QString updateDownUrl() const;
     QString updateLog() const;
+    // What the update download must be ("data/update_size", "data/update_sha256", read with the
+    // update address): its size in bytes, -1 when not given as a positive decimal number, and its
+    // SHA-256 in lower-case hex, empty when not given as 64 hex digits.
+    qint64 updateSize() const;
+    QString updateSha256() const;
     QString version() const;
     QString softName() const;
     QString quickSetAlerts() const;
@@ -98,6 +103,8 @@ private:
     QString m_downUrl;
     QString m_updateDownUrl;
     QString m_updateLog;
+    qint64 m_updateSize = -1;
+    QString m_updateSha256;
     QString m_version;
     QString m_softName;
     QList<GameNotice> m_notices;

@@ -1,6 +1,7 @@
 #include "world/simulatedworld.h"
 
 #include "platform/adbdevices.h"
+#include "platform/clock.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
 #include "platform/recordingwindow.h"
@@ -290,6 +291,7 @@ void SimulatedWorld::clearLocked()
     for (const QString &executable : m_launchers)
         VirtualProcesses::removeLauncher(executable);
     m_launchers.clear();
+    m_toolStarts.clear();
     // Every value any line writes, also of lines this world did not install: an earlier world or
     // run of the program may have written them.
     for (const QString &type : SimulatedEmulator::types())
@@ -323,6 +325,12 @@ QString SimulatedWorld::installDir(const QString &type) const
     QMutexLocker lock(&m_mutex);
     const SimulatedEmulator *emulator = emulatorLocked(type);
     return emulator ? emulator->installDir() : QString();
+}
+
+QList<SimulatedWorld::ToolStart> SimulatedWorld::toolStarts() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_toolStarts;
 }
 
 QString SimulatedWorld::lastError() const
@@ -414,8 +422,10 @@ QString SimulatedWorld::windowsCommandLine(const QString &executable, const QStr
 qint64 SimulatedWorld::launch(const QString &type, const QString &program, const QStringList &arguments)
 {
     Launched launched;
+    const qint64 now = Clock::instance().msecsSinceEpoch();
     {
         QMutexLocker lock(&m_mutex);
+        m_toolStarts.append(ToolStart{program, arguments, now});
         launched = launchLocked(type, program, arguments);
     }
     // Scheduled outside the lock: under a clock already past the boot time the boot runs at once.
@@ -534,6 +544,7 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
     });
 
     run.booted = true;
+    run.game->bootWithDataDisk(emulator->bootedDataDisk(*instance));
     run.device->reset();
     run.attachedSerial = emulator->adbSerial(*instance);
     AdbDevices::attach(run.attachedSerial, run.device);

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,6 +96,14 @@ class WorldScheduler;
 class SimulatedWorld
 {
 public:
+    // A start of one of the installations' executables, as the world received it.
+    struct ToolStart
+    {
+        QString program; // the path as started
+        QStringList arguments;
+        qint64 msecs = 0; // clock time of the start
+    };
+
     // One instance of the loaded world and what runs of it now.
     struct InstanceInfo
     {
@@ -137,6 +146,10 @@ public:
     // installed. The folder of the executables, ending with "/" (Nox: its "bin/" folder).
     QString installDir(const QString &type) const;
 
+    // Every start of an installation's executable since the world was loaded, in order; refused
+    // starts too.
+    QList<ToolStart> toolStarts() const;
+
     QString lastError() const;
     // The world object last loaded, with the fields of other parts of the world.
     QJsonObject worldObject() const;
@@ -173,7 +186,8 @@ private:
     QString m_dataRoot; // the data root the world was built under
     QString m_lastError;
     QStringList m_launchers; // executable paths registered with the process table
-    bool m_loaded = false;   // a world is loaded now
-    QMutex m_ensureMutex;    // one ensureLoaded() at a time, so two callers never load twice
+    QList<ToolStart> m_toolStarts;
+    bool m_loaded = false; // a world is loaded now
+    QMutex m_ensureMutex;  // one ensureLoaded() at a time, so two callers never load twice
     QMap<QByteArray, std::optional<QByteArray>> m_savedEnvironment;
 };

@@ -1,5 +1,6 @@
 #include "core/crijndael.h"
 #include "core/jsontool.h"
+#include "support/servicecipher.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -7,18 +8,6 @@
 #include <vector>
 
 namespace {
-
-// What the server sends: PKCS#7-padded Rijndael ECB with 16-byte blocks, in base64.
-QString encryptForServer(const QByteArray &plain, const QByteArray &key16)
-{
-    const int padding = 16 - plain.size() % 16;
-    const QByteArray padded = plain + QByteArray(padding, char(padding));
-    QByteArray encrypted(padded.size(), '\0');
-    CRijndael cipher;
-    cipher.setKey(key16.constData(), nullptr);
-    cipher.encryptBuffer(padded.constData(), encrypted.data(), size_t(padded.size()), CRijndael::ECB);
-    return QString::fromLatin1(encrypted.toBase64());
-}
 
 const QString alphabet = QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
@@ -169,7 +158,7 @@ TEST(JsonToolDecrypt, recoversServerText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString base64 = encryptForServer(c.plain, c.encryptionKey);
+        const QString base64 = QString::fromLatin1(serviceCipherText(c.plain, c.encryptionKey));
         EXPECT_EQ(JsonTool::decryptText(base64, c.key), QString::fromUtf8(c.plain));
     }
 }
@@ -191,7 +180,7 @@ TEST(JsonToolDecrypt, stripsTrailingControlBytesOnly)
 
 TEST(JsonToolDecrypt, failsToEmptyText)
 {
-    const QString good = encryptForServer("{\"a\":1}", "0123456789abcdef");
+    const QString good = QString::fromLatin1(serviceCipherText("{\"a\":1}", "0123456789abcdef"));
     struct Case
     {
         const char *name;

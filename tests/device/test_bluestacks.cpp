@@ -444,6 +444,23 @@ TEST_F(BlueStacksBox, AnUnknownClientTypeLeavesTheEmulatorRunning)
     EXPECT_TRUE(engine->isAlive());
 }
 
+// The client's names become HD-RunApp's arguments: remote data with other names than Android's
+// starts nothing, and the running emulator stays.
+TEST_F(BlueStacksBox, AClientWithBadNamesIsRefusedBeforeTheEmulatorGoesDown)
+{
+    install(kLines[0]);
+    ASSERT_TRUE(engine->startEmulator());
+    const qint64 pid = running().processId;
+    const int startsBefore = SimulatedWorld::instance().toolStarts().size();
+    Engine::setGameClients({{0, GameClient{0, QStringLiteral("bad"), 0, QStringLiteral("com.x;reboot"),
+                                           QStringLiteral("com.x;reboot/.Main")}}});
+    EXPECT_FALSE(engine->restartWithGame());
+    EXPECT_EQ(loggedMessages(*lines).last(),
+              QStringLiteral("refused game client activity com.x;reboot/.Main"));
+    EXPECT_EQ(SimulatedWorld::instance().toolStarts().size(), startsBefore);
+    EXPECT_EQ(running().processId, pid);
+}
+
 TEST_F(BlueStacksBox, ZoomPressesSpaceAndNoAlertMeansNoClick)
 {
     TracingServer tracing; // serves the box's own object, made below

@@ -304,6 +304,8 @@ TEST(Engine, DeviceListsOfEitherAdb)
          {{"emulator-5554", 0}}},
         {fixtureText("adb/shell-no-device.out"), {}},
         {QStringLiteral("List of devices attached\nList of devices attached\n"), {}},
+        // A serial of blanks is no device.
+        {QStringLiteral("List of devices attached\n \tdevice\n"), {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Engine::parseDeviceList(c.output), c.expected) << qPrintable(c.output);

@@ -21,8 +21,10 @@ void Fuzz::prepare()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = Fuzz::text(data, size);
-    Engine::parseDeviceList(text);
-    Engine::parseDeviceList(AdbDevices::withSimulatedDevices(text));
+    for (const QString &output : {text, AdbDevices::withSimulatedDevices(text)})
+        for (const AdbDeviceEntry &entry : Engine::parseDeviceList(output))
+            Fuzz::require(!entry.serial.isEmpty() && entry.serial == entry.serial.trimmed(),
+                          "a listed device has a serial without surrounding blanks", text);
     const QString port = text.section(QLatin1Char('\n'), 0, 0).trimmed();
     Engine::adbPortListener(text, port.isEmpty() ? QStringLiteral("5037") : port);
     return 0;

@@ -1,5 +1,5 @@
-#include "core/crijndael.h"
 #include "online/sharedsetlist.h"
+#include "support/servicecipher.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,13 +11,7 @@ const QString listKey = QStringLiteral("k3Y0f16charsAbCd");
 // What the service answers: the list padded as PKCS#7, encrypted under the key, in Base64.
 QByteArray serviceReply(const QByteArray &plain, const QString &key = listKey)
 {
-    const int padding = 16 - plain.size() % 16;
-    const QByteArray padded = plain + QByteArray(padding, char(padding));
-    QByteArray encrypted(padded.size(), '\0');
-    CRijndael cipher;
-    cipher.setKey(key.toLatin1().constData(), nullptr);
-    cipher.encryptBuffer(padded.constData(), encrypted.data(), size_t(padded.size()), CRijndael::ECB);
-    return encrypted.toBase64();
+    return serviceCipherText(plain, key.toLatin1());
 }
 
 QList<int> levelsOf(const QList<SharedSetLevel> &levels)

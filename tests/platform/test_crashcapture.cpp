@@ -18,6 +18,18 @@
 
 extern char **environ;
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 namespace {
 
 const QByteArray password = "pw-Secret-7";
@@ -150,6 +162,10 @@ TEST(CrashCapture, aFatalFaultLeavesOneRecordAndEndsByItsSignal)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scenario);
+        // The thread sanitizer runs its own code on an overflowed stack before any handler of
+        // ours; the other builds show the overflow is recorded.
+        if (kThreadSanitizer && QLatin1String(c.scenario) == QLatin1String("stack-overflow"))
+            continue;
         QTemporaryDir dir;
         const ChildRun run = runCrashChild(QString::fromLatin1(c.scenario), dir);
         ASSERT_GT(run.pid, 0);

@@ -88,6 +88,13 @@ TEST(OcrDictionary, TakesOnlyGlyphsWhoseLineReadsBack)
         ASSERT_EQ(parsed.glyphs().size(), 1) << c.text;
         EXPECT_EQ(parsed.glyphs().first().text, text);
     }
+    // Half of a surrogate pair has no UTF-8 form; the whole pair reads back.
+    const QString pair = QString::fromUtf8("\xf0\x9b\x90\x8b");
+    OcrDictionary dictionary;
+    EXPECT_FALSE(dictionary.addGlyph(glyph(pair.left(1), {"#."})));
+    EXPECT_FALSE(dictionary.addGlyph(glyph(QStringLiteral("a") + pair.right(1), {"#."})));
+    ASSERT_TRUE(dictionary.addGlyph(glyph(pair, {"#."})));
+    EXPECT_EQ(OcrDictionary::parse(dictionary.serialize(QString())).glyphs().first().text, pair);
 }
 
 TEST(OcrDictionary, RefusesAWholeFileWithAnyBadLine)

@@ -358,6 +358,43 @@ TEST_F(GameParamsTest, ANewerVersionStopsBeforeTheTextsAndTheExtraction)
     EXPECT_FALSE(QFileInfo::exists(Configuration::instance().assetDir()));
 }
 
+// The update's size and checksum come with its address; a value that is not one is none.
+TEST_F(GameParamsTest, TheUpdateSizeAndChecksumAreReadWithTheUpdateAddress)
+{
+    const QString sha = QStringLiteral("9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08");
+    const struct
+    {
+        QJsonValue size;
+        QJsonValue checksum;
+        qint64 readSize;
+        QString readChecksum;
+    } cases[] = {
+        {"1048576", sha, 1048576, sha.toLower()},
+        {QJsonValue::Undefined, QJsonValue::Undefined, -1, QString()},
+        {1048576, "", -1, QString()},
+        {"0", sha.left(63), -1, QString()},
+        {"-5", sha + "0", -1, QString()},
+        {" 12", " " + sha, -1, QString()},
+        {"12 ", QString(sha).replace(0, 1, "g"), -1, QString()},
+        {"0x10", "sha256:" + sha, -1, QString()},
+        {"99999999999999999999", sha.left(32), -1, QString()},
+    };
+    for (const auto &c : cases) {
+        QJsonObject data = fullData();
+        data["version"] = "99.0.0";
+        if (!c.size.isUndefined())
+            data["update_size"] = c.size;
+        if (!c.checksum.isUndefined())
+            data["update_sha256"] = c.checksum;
+        responder.setReply(Reply::ok(jsonBytes(withCode(data))));
+        setAddress(responder.url().toString());
+        GameParams params;
+        EXPECT_EQ(startUp(params), 2);
+        EXPECT_EQ(params.updateSize(), c.readSize) << qPrintable(c.size.toVariant().toString());
+        EXPECT_EQ(params.updateSha256(), c.readChecksum) << qPrintable(c.checksum.toString());
+    }
+}
+
 TEST_F(GameParamsTest, ALastGoodFileCutMidObjectGivesTheDefault)
 {
     writeBytes(lastGoodPath(), lastGoodFileBytes().left(lastGoodFileBytes().size() / 2));

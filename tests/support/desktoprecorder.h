@@ -4,7 +4,8 @@
 #include <QUrl>
 
 // Stands in for the desktop in every test: the test main installs it before each test, so an
-// address the program opens is recorded here and never reaches a browser.
+// address, folder or text the program opens is recorded here (folders and texts as "file:"
+// addresses) and never reaches a browser, file manager or editor.
 class DesktopRecorder
 {
 public:

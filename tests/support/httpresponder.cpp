@@ -100,6 +100,7 @@ public:
     mutable QMutex mutex;
     mutable QWaitCondition arrived;
     Reply reply;
+    std::function<Reply(const QByteArray &)> replyFor;
     std::function<void()> onStall;
     QList<QByteArray> requests;
     QTcpServer *server = nullptr;
@@ -134,14 +135,19 @@ public:
             if (length == 0)
                 return;
             Reply scripted;
+            std::function<Reply(const QByteArray &)> made;
             std::function<void()> stalled;
+            const QByteArray request = buffer->left(length);
             {
                 QMutexLocker lock(&mutex);
-                requests << buffer->left(length);
+                requests << request;
                 scripted = reply;
+                made = replyFor;
                 stalled = onStall;
                 arrived.wakeAll();
             }
+            if (made)
+                scripted = made(request);
             buffer->clear();
             QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
             answer(socket, scripted, stalled);
@@ -154,7 +160,9 @@ public:
                           reasonPhrase(scripted.status) + "\r\nConnection: close\r\n";
         for (const auto &header : scripted.headers)
             head += header.first + ": " + header.second + "\r\n";
-        if (scripted.ending != Reply::Endless)
+        if (scripted.ending == Reply::Chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else if (scripted.ending != Reply::Endless)
             head += "Content-Length: " + QByteArray::number(scripted.body.size()) + "\r\n";
         head += "\r\n";
         socket->write(head);
@@ -168,6 +176,16 @@ public:
             socket->flush();
             socket->disconnectFromHost();
             break;
+        case Reply::Chunked: {
+            constexpr int kChunk = 1000;
+            for (int at = 0; at < scripted.body.size(); at += kChunk) {
+                const QByteArray chunk = scripted.body.mid(at, kChunk);
+                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            }
+            socket->write("0\r\n\r\n");
+            socket->disconnectFromHost();
+            break;
+        }
         case Reply::Stall:
             socket->flush();
             if (stalled)
@@ -233,6 +251,12 @@ void HttpResponder::setReply(const Reply &reply)
 {
     QMutexLocker lock(&m_server->mutex);
     m_server->reply = reply;
+}
+
+void HttpResponder::setReplyFor(std::function<Reply(const QByteArray &request)> replyFor)
+{
+    QMutexLocker lock(&m_server->mutex);
+    m_server->replyFor = std::move(replyFor);
 }
 
 void HttpResponder::setOnStall(std::function<void()> onStall)

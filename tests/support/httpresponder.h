@@ -26,6 +26,7 @@ public:
             CutShort, // Content-Length of the whole body, half of it sent, then the connection closed
             Stall,    // headers with Content-Length, then nothing until the client gives up
             Endless,  // headers without a length, then body bytes for as long as the client reads
+            Chunked,  // headers without a length, the whole body in chunked transfer coding
         };
         int status = 200;
         QByteArray body;
@@ -52,6 +53,9 @@ public:
 
     // The reply for every later request (by default 200 with an empty body).
     void setReply(const Reply &reply);
+    // A reply made for each later request from the request as it arrived (request line,
+    // headers and body), on the responder's thread; it takes the place of setReply's reply.
+    void setReplyFor(std::function<Reply(const QByteArray &request)> replyFor);
     // Called on the responder's thread once a stalling reply's headers are out.
     void setOnStall(std::function<void()> onStall);
 

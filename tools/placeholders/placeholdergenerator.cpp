@@ -153,6 +153,17 @@ QMap<QString, QByteArray> interfaceImages()
                      {"ui_wood.png", 0xff8b5a2b}};
     for (const auto &icon : resources)
         files.insert(QStringLiteral("image/") + QLatin1String(icon.name), encodePng(disc(20, icon.fill)));
+    // The income icons of the shared setting sets' rows: gold, elixir, dark elixir and gems.
+    const struct
+    {
+        const char *name;
+        QRgb fill;
+    } incomes[] = {{"11.0.png", 0xffe8b420},
+                   {"10.0.png", 0xffc04ad0},
+                   {"9.0.png", 0xff3a3040},
+                   {"74.0.png", 0xff30c060}};
+    for (const auto &icon : incomes)
+        files.insert(QStringLiteral("image/") + QLatin1String(icon.name), encodePng(disc(16, icon.fill)));
     return files;
 }
 

@@ -1,0 +1,118 @@
+#include "ui/downloader.h"
+
+#include "core/debuglog.h"
+#include "core/systemtools.h"
+#include "online/requestthread.h"
+#include "platform/paths.h"
+#include "ui_downloader.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+Downloader::Downloader(QWidget *parent) : QDialog(parent), m_ui(new Ui::Downloader)
+{
+    m_ui->setupUi(this);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->hide();
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_progressBar);
+    setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+}
+
+Downloader::~Downloader()
+{
+    // The request writes into the file from its thread: it ends before the file goes.
+    delete m_request;
+    m_request = nullptr;
+}
+
+QString Downloader::targetPath()
+{
+    return Paths::programDir() + QLatin1Char('/') + QLatin1String(UpdateHandOff::kDownloadName);
+}
+
+void Downloader::setUrlAndShow(const QString &url, bool startNow)
+{
+    show();
+    m_url = url;
+    if (startNow)
+        start();
+}
+
+void Downloader::start()
+{
+    if (m_url.isEmpty())
+        return;
+    if (m_request) {
+        debugLog(QStringLiteral("update download already runs: the new start is ignored"));
+        return;
+    }
+    const QString target = targetPath();
+    forceRemoveFile(target);
+    m_file.reset(new QSaveFile(target));
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        debugLog(
+            QStringLiteral("update download: %1 cannot be written (%2)").arg(target, m_file->errorString()));
+        m_file.reset();
+        hide();
+        return;
+    }
+
+    HttpRequest request;
+    request.url = QUrl(m_url, QUrl::TolerantMode);
+    request.maxBytes = MaxBytes;
+    request.timeoutMs = TimeoutMs;
+    QSaveFile *file = m_file.get();
+    request.bodySink = [file](const QByteArray &chunk) {
+        return file->write(chunk) == chunk.size();
+    };
+    m_request = new RequestThread(request, this);
+    connect(m_request, &RequestThread::progress, this, &Downloader::onDownloadProgress);
+    connect(m_request, &QThread::finished, this, &Downloader::replyFinished);
+    m_request->start();
+
+    m_progressBar->setValue(0);
+    m_progressBar->show();
+}
+
+void Downloader::stop()
+{
+    if (m_stopped) {
+        m_stopped = false;
+        start();
+        return;
+    }
+    if (m_request)
+        m_request->requestStop();
+    m_stopped = true;
+}
+
+void Downloader::onDownloadProgress(qint64 received, qint64 total)
+{
+    m_progressBar->setMaximum(int(total));
+    m_progressBar->setValue(int(received));
+}
+
+void Downloader::replyFinished()
+{
+    if (!m_request)
+        return;
+    m_request->wait(); // finished() goes out just before the thread's very end
+    const HttpReply reply = m_request->reply();
+    m_request->deleteLater();
+    m_request = nullptr;
+    hide();
+
+    // QSaveFile::commit also fails when any write failed.
+    const bool complete = reply.isOk() && m_file->commit();
+    if (!complete) {
+        debugLog(QStringLiteral("update download failed: %1")
+                     .arg(reply.isOk() ? m_file->errorString() : reply.failureReason()));
+        m_file->cancelWriting();
+    }
+    m_file.reset();
+    if (complete)
+        emit downloadCompleted();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "runtime/updatehandoff.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QProgressBar;
+class QSaveFile;
+class QVBoxLayout;
+class RequestThread;
+namespace Ui {
+class Downloader;
+}
+
+// The update download: a small frameless window with a progress bar that fetches the new build
+// into the program folder's UpdateHandOff::kDownloadName and then sends downloadCompleted(). The file only
+// appears when the whole answer arrived: status 200, as many bytes as announced, every byte
+// written; anything else leaves no file and no signal, and the window hides either way.
+class Downloader : public QDialog
+{
+    Q_OBJECT
+public:
+    // Answers longer than this are cut off as failed: an endless answer must not fill the disk.
+    static constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
+    // The whole download, on the clock seam.
+    static constexpr qint64 TimeoutMs = 60LL * 60 * 1000;
+
+    explicit Downloader(QWidget *parent = nullptr);
+    ~Downloader() override;
+
+    // Shows the window, keeps the address and starts the download when startNow is true.
+    void setUrlAndShow(const QString &url, bool startNow);
+    bool isDownloading() const { return m_request != nullptr; }
+    // The full path of the downloaded file.
+    static QString targetPath();
+
+signals:
+    // UpdateHandOff::kDownloadName is closed and holds the whole answer.
+    void downloadCompleted();
+
+public slots:
+    // Starts the download of the kept address; ignored while one runs or without an address.
+    void start();
+    // Aborts the running download, or, after an abort, starts again.
+    void stop();
+
+private slots:
+    void onDownloadProgress(qint64 received, qint64 total);
+    void replyFinished();
+
+private:
+    std::unique_ptr<Ui::Downloader> m_ui;
+    QVBoxLayout *m_layout;
+    QProgressBar *m_progressBar;
+    QString m_url;
+    std::unique_ptr<QSaveFile> m_file;
+    RequestThread *m_request = nullptr;
+    bool m_stopped = false;
+};

@@ -1,0 +1,216 @@
+#include "core/configuration.h"
+#include "core/systemtools.h"
+#include "online/uploader.h"
+#include "platform/crashrecord.h"
+#include "platform/osversion.h"
+#include "platform/virtualclock.h"
+#include "support/httpresponder.h"
+#include "support/modalanswerer.h"
+#include "support/receivedrequest.h"
+#include "support/tempdataroot.h"
+#include "ui/crashreports.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+const QString kServiceUrl = QStringLiteral("_serviceUrl");
+
+QDateTime crashTime(int second)
+{
+    return QDateTime(QDate(2016, 5, 12), QTime(9, 30, second, 123));
+}
+
+QByteArray recordText(const QDateTime &time, int signal = 11, const QByteArray &version = "1.0.16")
+{
+    return "corvid-crash 1\nversion=" + version + "\ntime=" + QByteArray::number(time.toMSecsSinceEpoch()) +
+           "\npid=4242\ntid=4243\nsignal=" + QByteArray::number(signal) +
+           "\nsi_code=1\npc=0x47a3b1\naddress=0x0\nkind=signal\nbacktrace:\n"
+           "corvid(_ZN4Game4tickEv+0x1c) [0x47a3b1]\nlibc.so.6(+0x271ca) [0x7f3a2c4271ca]\nend\n";
+}
+
+class CrashReportsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(responder.isListening());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        useService(responder.url(QString()).toString());
+        installation = installationId();
+    }
+    void TearDown() override { setCurrentOsVersion(OsVersion::Win10); }
+
+    void useService(const QString &base) { Configuration::instance().writeGlobalIniValue(kServiceUrl, base); }
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QString reportName(int second) const
+    {
+        return QStringLiteral("1.0.16_192_%1_%2.err")
+            .arg(installation, crashTime(second).toString(QStringLiteral("yyyyMMddHHmmss.zzz")));
+    }
+
+    TempDataRoot root;
+    VirtualClock clock;
+    ScopedClock installed{clock};
+    HttpResponder responder;
+    QWidget window;
+    const QString folder = CrashReports::folder();
+    QString installation;
+};
+} // namespace
+
+TEST(CrashReportPath, namesTheReportAfterVersionSystemInstallationAndTime)
+{
+    struct Case
+    {
+        OsVersion os;
+        QByteArray version;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {OsVersion::XP, "1.0.16", "/app/Corvid/err//1.0.16_48_id12charsxyz_20160512093015.123.err"},
+        {OsVersion::Win7, "1.0.16", "/app/Corvid/err//1.0.16_144_id12charsxyz_20160512093015.123.err"},
+        {OsVersion::Win8, "1.0.16", "/app/Corvid/err//1.0.16_160_id12charsxyz_20160512093015.123.err"},
+        {OsVersion::Win10, "2.1.0", "/app/Corvid/err//2.1.0_192_id12charsxyz_20160512093015.123.err"},
+        // The version comes from a file: it cannot lead the name out of the folder.
+        {OsVersion::Win10, "../../x", "/app/Corvid/err//.._.._x_192_id12charsxyz_20160512093015.123.err"},
+    };
+    for (const Case &c : cases) {
+        setCurrentOsVersion(c.os);
+        CrashRecord record;
+        ASSERT_TRUE(CrashRecord::read(recordText(crashTime(15), 11, c.version), &record));
+        EXPECT_EQ(CrashReports::reportPath("/app/Corvid/err/", record, "id12charsxyz"), c.expected);
+    }
+    setCurrentOsVersion(OsVersion::Win10);
+}
+
+TEST_F(CrashReportsTest, aCrashIsUploadedAtTheNextStartAndDeletedOnceTaken)
+{
+    setCurrentOsVersion(OsVersion::Win7);
+    const QByteArray record = recordText(crashTime(15));
+    writeFile(QStringLiteral("1463038215123_4242.rec"), record);
+    responder.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
+    ModalAnswerer answerer;
+    answerer.press(QStringLiteral("OK"));
+
+    CrashReports::reportPendingLater(&window);
+    EXPECT_EQ(responder.requestCount(), 0) << "reported before the window's queued calls";
+    QElapsedTimer patience;
+    patience.start();
+    while (answerer.records().isEmpty() && patience.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    ASSERT_EQ(responder.requestCount(), 1);
+    const ReceivedRequest request(responder.requests().first());
+    const QByteArray b = request.boundary();
+    const QString name = QStringLiteral("1.0.16_144_%1_20160512093015.123.err").arg(installation);
+    const QByteArray part = "Content-Transfer-Encoding: 8bit\r\n\r\n";
+    const QByteArray expected =
+        "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"name\"\r\n" + part + name.toLatin1() +
+        "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"visibility\"\r\n" + part + "0" + "\r\n--" +
+        b + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+        (folder + "/" + name).toLatin1() + "\"\r\n" + part + record + "\r\n--" + b + "--\r\n";
+    EXPECT_EQ(request.body, expected);
+    EXPECT_EQ(request.header("Content-Length").toInt(), request.body.size());
+    EXPECT_TRUE(folder.endsWith("/Corvid/err/"));
+
+    ASSERT_EQ(answerer.records().size(), 1);
+    const ModalRecord box = answerer.last();
+    EXPECT_TRUE(box.error.isEmpty()) << qPrintable(box.error);
+    EXPECT_EQ(box.windowTitle, QStringLiteral("程序崩溃"));
+    const QString shown = box.labels.join('\n');
+    for (const QString &text : {QStringLiteral("错误代码：b<"), QStringLiteral("错误地址：47a3b1<"),
+                                QStringLiteral("反馈结果：500<"), "反馈标识：" + installation + "<"})
+        EXPECT_TRUE(shown.contains(text)) << qPrintable(text) << " not in " << qPrintable(shown);
+    EXPECT_TRUE(files().isEmpty()) << qPrintable(files().join(','));
+}
+
+// Every answer but a whole 500 keeps the report; it is not sent again.
+TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
+{
+    using Reply = HttpResponder::Reply;
+    const QString service = responder.url(QString()).toString();
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(HttpResponder::closedPort());
+    struct Case
+    {
+        const char *what;
+        QString base;
+        Reply reply;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"errid as text", service, Reply::ok("{\"errid\":\"500\"}"), 1},
+        {"errid 0", service, Reply::ok("{\"errid\":0}"), 1},
+        {"no errid", service, Reply::ok("{\"result\":\"ok\"}"), 1},
+        {"an error page", service, Reply::withStatus(500, "{\"errid\":500}"), 1},
+        {"a stall past 30 s", service, Reply::endingWith(Reply::Stall, "{\"errid\":500}"), 1},
+        {"a closed port", closed, Reply(), 0},
+        {"no service address", QString(), Reply(), 0},
+    };
+    responder.setOnStall([this] { clock.advance(Uploader::TimeoutMs + 1); });
+    int second = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++second;
+        useService(c.base);
+        responder.setReply(c.reply);
+        const int before = responder.requestCount();
+        writeFile(QStringLiteral("%1_4242.rec").arg(second), recordText(crashTime(second)));
+        ModalAnswerer answerer;
+        answerer.press(QStringLiteral("OK"));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        CrashReports::reportPending(&window);
+        EXPECT_LT(elapsed.elapsed(), 10000);
+        EXPECT_EQ(responder.requestCount() - before, c.requests);
+        ASSERT_EQ(answerer.records().size(), 1);
+        EXPECT_TRUE(answerer.last().labels.join('\n').contains(QStringLiteral("反馈结果：-1<")));
+        EXPECT_EQ(files(), QStringList{reportName(second)});
+
+        ModalAnswerer again;
+        again.press(QStringLiteral("OK"));
+        CrashReports::reportPending(&window);
+        EXPECT_EQ(again.pendingAnswers(), 1) << "a report was shown again";
+        EXPECT_EQ(responder.requestCount() - before, c.requests);
+        ASSERT_TRUE(QFile::remove(folder + reportName(second)));
+    }
+    EXPECT_EQ(clock.totalSleptMs(), 0);
+}
+
+TEST_F(CrashReportsTest, recordsGoOldestFirstAndDamagedOrUnfinishedOnesAreSetAside)
+{
+    const QByteArray whole = recordText(crashTime(20));
+    writeFile(QStringLiteral("9000_1.rec"), recordText(crashTime(30))); // the name does not order
+    writeFile(QStringLiteral("1000_2.rec"), recordText(crashTime(40)));
+    writeFile(QStringLiteral("5000_3.rec"), whole);
+    writeFile(QStringLiteral("6000_4.rec"), whole.left(whole.size() - 4)); // cut short
+    writeFile(QStringLiteral("7000_5.part"), whole.left(100));             // never finished
+    responder.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
+    ModalAnswerer answerer;
+    for (int i = 0; i < 3; ++i)
+        answerer.press(QStringLiteral("OK"));
+
+    CrashReports::reportPending(&window);
+
+    const QList<QByteArray> requests = responder.requests();
+    ASSERT_EQ(requests.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(requests.at(i).contains(reportName(20 + 10 * i).toLatin1())) << i;
+    EXPECT_EQ(answerer.records().size(), 3);
+    EXPECT_EQ(files(), (QStringList{"6000_4.bad", "7000_5.bad"}));
+}

@@ -1,0 +1,172 @@
+#include "core/tracecapture.h"
+#include "platform/virtualclock.h"
+#include "support/httpresponder.h"
+#include "support/tempdataroot.h"
+#include "ui/downloader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+using Reply = HttpResponder::Reply;
+
+QByteArray buildBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((quint32(i) * 7919u) >> 3);
+    return bytes;
+}
+
+class DownloaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(responder.isListening()); }
+
+    // Runs the download of the address to its end, as the event loop of the program would.
+    void download(const QString &url, const std::function<void()> &whileRunning = {})
+    {
+        downloader.setUrlAndShow(url, true);
+        if (whileRunning)
+            whileRunning();
+        QElapsedTimer patience;
+        patience.start();
+        while (downloader.isDownloading() && patience.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(downloader.isDownloading());
+        QCoreApplication::processEvents(); // the progress still queued
+    }
+
+    QString url() const { return responder.url(QStringLiteral("/corvid-new")).toString(); }
+    QStringList programFiles() const { return QDir(root.programDir()).entryList(QDir::Files | QDir::Hidden); }
+    void leaveAStaleFile()
+    {
+        QFile stale(Downloader::targetPath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an earlier, broken download");
+    }
+    QProgressBar *bar() { return downloader.findChild<QProgressBar *>(); }
+
+    TempDataRoot root;
+    VirtualClock clock;
+    ScopedClock installed{clock};
+    HttpResponder responder;
+    Downloader downloader;
+    QSignalSpy completed{&downloader, &Downloader::downloadCompleted};
+};
+} // namespace
+
+TEST_F(DownloaderTest, aWholeAnswerBecomesTheFileAndIsSignalledOnce)
+{
+    const QByteArray build = buildBytes(700 * 1024 + 13);
+    const struct
+    {
+        const char *what;
+        Reply reply;
+        int barMaximum;
+    } cases[] = {
+        {"announced length", Reply::ok(build), build.size()},
+        {"chunked", Reply::endingWith(Reply::Chunked, build), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        completed.clear();
+        leaveAStaleFile();
+        responder.setReply(c.reply);
+        download(url());
+        EXPECT_EQ(completed.count(), 1);
+        QFile file(Downloader::targetPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == build);
+        EXPECT_EQ(programFiles(), QStringList{UpdateHandOff::kDownloadName});
+        EXPECT_FALSE(downloader.isVisible());
+        EXPECT_EQ(bar()->maximum(), c.barMaximum);
+    }
+    EXPECT_EQ(responder.requestCount(), 2);
+}
+
+// Nothing but a whole answer with status 200, every byte written, leaves a file: the hand-off
+// would put anything else in place of the program.
+TEST_F(DownloaderTest, anIncompleteDownloadLeavesNoFileAndNoSignal)
+{
+    const QByteArray build = buildBytes(64 * 1024);
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(HttpResponder::closedPort());
+    QUrl withUser = responder.url();
+    withUser.setUserName(QStringLiteral("user"));
+    const struct
+    {
+        const char *what;
+        Reply reply;
+        QString address; // empty: the responder's
+        int requests;
+        bool abort;
+    } cases[] = {
+        {"404", Reply::withStatus(404, build), QString(), 1, false},
+        {"302", Reply::redirect(closed.toLatin1()), QString(), 1, false},
+        {"cut short", Reply::endingWith(Reply::CutShort, build), QString(), 1, false},
+        {"aborted", Reply::endingWith(Reply::Stall, build), QString(), 1, true},
+        {"refused address", Reply::ok(build), withUser.toString(), 0, false},
+        {"closed port", Reply::ok(build), closed, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        leaveAStaleFile();
+        responder.setReply(c.reply);
+        const int before = responder.requestCount();
+        download(c.address.isEmpty() ? url() : c.address, [&] {
+            if (c.abort) {
+                ASSERT_TRUE(responder.waitForRequests(before + 1));
+                downloader.stop();
+            }
+        });
+        EXPECT_EQ(responder.requestCount() - before, c.requests);
+        EXPECT_EQ(completed.count(), 0);
+        EXPECT_EQ(programFiles(), QStringList());
+        EXPECT_FALSE(downloader.isVisible());
+    }
+}
+
+TEST_F(DownloaderTest, anEndlessAnswerStopsAtTheLimit)
+{
+    TraceCapture trace;
+    responder.setReply(Reply::endingWith(Reply::Endless, QByteArray()));
+    download(url());
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_EQ(programFiles(), QStringList());
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("update download failed: too large")))
+        << qPrintable(trace.lines().join('\n'));
+}
+
+TEST_F(DownloaderTest, aFolderThatCannotBeWrittenSendsNothing)
+{
+    QFile blocker(root.path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    const QByteArray appDir = qgetenv("CORVID_APP_DIR");
+    qputenv("CORVID_APP_DIR", blocker.fileName().toLocal8Bit() + "/app");
+    download(url());
+    qputenv("CORVID_APP_DIR", appDir);
+    EXPECT_EQ(responder.requestCount(), 0);
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_FALSE(downloader.isVisible());
+}
+
+TEST_F(DownloaderTest, aStartDuringADownloadIsIgnored)
+{
+    responder.setReply(Reply::endingWith(Reply::Stall, "build"));
+    download(url(), [&] {
+        ASSERT_TRUE(responder.waitForRequests(1));
+        downloader.start();
+        downloader.setUrlAndShow(url(), true);
+        EXPECT_FALSE(responder.waitForRequests(2, 300));
+        downloader.stop();
+    });
+    EXPECT_EQ(responder.requestCount(), 1);
+    EXPECT_EQ(completed.count(), 0);
+}
