@@ -218,16 +218,20 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             Account a;
             a.client = parsed.clients.first().package;
             a.resources = QStringList{QStringLiteral("1K"), QStringLiteral("1K"), QString(), QString()};
-            read.keysOf(object,
-                        {"name", "password", "client", "verifyCode", "resources", "marchSlots", "marches",
-                         "soldiers"},
-                        where);
+            QStringList accountKeys = {"name",       "password", "client",   "verifyCode", "resources",
+                                       "marchSlots", "marches",  "soldiers", "gold"};
+            accountKeys += CitySetup::keys();
+            read.keysOf(object, QSet<QString>(accountKeys.begin(), accountKeys.end()), where);
             read.text(object, "name", &a.name, where, true);
             read.text(object, "password", &a.password, where, true);
             read.text(object, "client", &a.client, where, false);
             read.flag(object, "verifyCode", &a.verifyCode, where);
             read.whole(object, "marchSlots", 1, kMaxMarches, &a.marchSlots, where);
             read.whole(object, "soldiers", 0, 100000000, &a.soldiers, where);
+            read.whole(object, "gold", 0, 100000000, &a.gold, where);
+            QString cityError;
+            if (read.ok() && !CitySetup::parse(object, &a.city, &cityError))
+                read.fail(QStringLiteral("%1: %2").arg(where, cityError));
             if (read.ok() && !parsed.client(a.client))
                 read.fail(QStringLiteral("%1: no client %2").arg(where, a.client));
             for (const Account &other : qAsConst(parsed.accounts))

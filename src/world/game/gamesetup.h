@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/game/citysetup.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPoint>
@@ -16,7 +18,8 @@ class GameLayout;
 //   "accounts"  [{"name", "password", "client" (a client's package), "verifyCode" (the login asks
 //                 for a code: refused), "resources" (up to four amount texts of the top bar, such as
 //                 "12.5K"; an empty text hides that kind), "marchSlots" (1 to 5), "marches"
-//                 [{"state", "time"}: march-list texts], "soldiers"}]
+//                 [{"state", "time"}: march-list texts], "soldiers", "gold", and the city's
+//                 "facilities", "builders", "bubbles", "panels" and "hangs" (CitySetup)}]
 //   "loggedIn"  the account the sina client is logged in as at the start
 //   "city"      [x, y], the own city on the world map; "fields" [{"kind", "at": [x, y], "busy"}]
 //   "timings"   seconds: "loading" 8, "cloud" 3, "mapLoading" 2
@@ -50,6 +53,8 @@ struct GameSetup
         int marchSlots = 5;
         QVector<March> marches;
         int soldiers = 5000;
+        int gold = 0;
+        CitySetup city = CitySetup::defaults();
     };
     struct Field
     {

@@ -106,6 +106,9 @@ void SimulatedGame::startTimedLocked(const QString &screen, qint64 startMs, qint
 
 void SimulatedGame::advanceLocked(qint64 now)
 {
+    GameSetup::Account *playing = playingLocked();
+    if (m_city.advance(playing ? &playing->city : nullptr, now))
+        changedLocked();
     // Timed screens end in turn, each from the end of the one before, however late the game
     // is looked at.
     while (m_running) {
@@ -307,6 +310,8 @@ GameValues SimulatedGame::valuesLocked() const
             {QStringLiteral("camped"), field.busy && camp ? QStringLiteral("1") : QString()}};
     }
     values.lists.insert(QStringLiteral("fields"), fields);
+    m_city.addValues(values, account ? &account->city : nullptr, inFrontLocked() ? m_base : kDesktop,
+                     m_overlays, m_cityView, Clock::instance().msecsSinceEpoch());
     return values;
 }
 
@@ -324,7 +329,8 @@ void SimulatedGame::input(const WindowInputEvent &event)
             action = clickLocked(gesture->at);
             break;
         case GestureDecoder::Gesture::Kind::Drag:
-            dragLocked(gesture->at, gesture->carried);
+            if (!cityDragLocked(*gesture))
+                dragLocked(gesture->at, gesture->carried);
             break;
         case GestureDecoder::Gesture::Kind::Key:
             keyLocked(gesture->key);
@@ -367,6 +373,10 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
 {
     const QString &verb = hit.action;
     const qint64 now = Clock::instance().msecsSinceEpoch();
+    if (CityGame::handles(verb)) {
+        cityHitLocked(hit, at);
+        return;
+    }
     if (verb == QLatin1String("launch") && !m_setup.clients.isEmpty()) {
         const GameSetup::Client &client = m_setup.clients.first();
         action.launch = client.package + QLatin1Char('/') + client.activity;
@@ -620,6 +630,10 @@ SimulatedGame::Snapshot SimulatedGame::snapshot()
     if (account >= 0)
         s.marches = m_setup.accounts.at(account).marches;
     s.fields = m_setup.fields;
+    if (account >= 0) {
+        s.gold = m_setup.accounts.at(account).gold;
+        s.city = m_setup.accounts.at(account).city;
+    }
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/windowinputevent.h"
+#include "world/game/citygame.h"
 #include "world/game/gamelayout.h"
 #include "world/game/gamerenderer.h"
 #include "world/game/gamesetup.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 // The game inside one emulator instance, as its screen shows it and its input changes it. It
@@ -48,6 +50,8 @@ public:
         QHash<QString, QString> fieldTexts; // the form's fields as typed, kept in memory only
         QVector<GameSetup::March> marches;  // the account's march list
         QVector<GameSetup::Field> fields;
+        int gold = 0;   // the account's gold
+        CitySetup city; // the account's city
     };
 
     SimulatedGame(const GameSetup &setup, const GameLayout &layout);
@@ -74,6 +78,9 @@ public:
     // Puts the running game on a screen at once, for tests and tools that need a screen without
     // the way there (the city on its first screen). The game must run and be in front.
     void show(const QString &base, const QStringList &overlays = {});
+    // Changes the city and the gold of the account playing (none: nothing), as a test changes the
+    // world between two work cycles.
+    void changeCity(const std::function<void(CitySetup &city, int &gold)> &change);
     // How many frames were drawn so far.
     int renders() const;
     const GameLayout &layout() const { return m_layout; }
@@ -102,6 +109,11 @@ private:
     void submitSinaLocked();
     void submitEwanLocked();
     void sendMarchLocked();
+    // The city's chores (simulatedgame_city.cpp).
+    GameSetup::Account *playingLocked();
+    CityGame::Context cityContextLocked(GameSetup::Account *account);
+    void cityHitLocked(const GameLayout::Hit &hit, QPoint at);
+    bool cityDragLocked(const GestureDecoder::Gesture &gesture);
 
     GameValues valuesLocked() const;
     void renderLocked();
@@ -110,6 +122,7 @@ private:
     mutable QMutex m_mutex;
     const GameLayout m_layout;
     const GameRenderer m_renderer;
+    CityGame m_city{m_layout};
     GameSetup m_setup; // the accounts and fields change as the game is played
     std::weak_ptr<SimulatedDevice> m_device;
     GestureDecoder m_gestures;
