@@ -119,6 +119,58 @@
         <source>acct invalid ,login again</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 has no name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 mirror error,set the acct invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not write the registry key %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change next mirror %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough gold to open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is being attack,try open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not allow to collect any resource</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continue to collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full soldier collect</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GameSceneDesktop</name>

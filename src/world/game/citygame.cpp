@@ -98,7 +98,7 @@ const QSet<QString> &verbs()
         "panel",         "switchPanel", "cityTap",     "menuTap",  "startUpgrade", "useGoldWorker",
         "train",         "heal",        "repairWall",  "douse",    "branch",       "researchTap",
         "startResearch", "workshopLit", "gradeSwitch", "dailyTab", "getReward",    "refreshCards",
-        "giveUpTurn",    "signIn",      "wish",        "unload"};
+        "giveUpTurn",    "signIn",      "wish",        "unload",   "castleUpgrade"};
     return set;
 }
 
@@ -142,9 +142,11 @@ QSize sizeOf(const CitySetup::Facility &facility)
     return picture.isEmpty() ? kTextureSize : GameArt::templateImage(picture).size();
 }
 
+// A picture placed so that the centre of its match, halfway between its first and last pixel
+// and rounded down, is the point.
 QRect areaAround(QPoint centre, QSize size)
 {
-    return QRect(centre - QPoint(size.width() / 2, size.height() / 2), size);
+    return QRect(centre - QPoint((size.width() - 1) / 2, (size.height() - 1) / 2), size);
 }
 
 QString bubblePicture(const QString &kind)
@@ -308,7 +310,7 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
                 {"defense", button && qstrcmp(button, "defense") == 0 ? QStringLiteral("1") : QString()}}});
     }
     if (selected) {
-        flag("upgradeReady", selected->upgrade == QLatin1String("ready"));
+        flag("upgradeReady", selected->upgrade != QLatin1String("conditions"));
         flag("upgradeShort", selected->upgrade == QLatin1String("resources"));
         values.texts.insert(QStringLiteral("tierWidth"),
                             QString::number(tierWidth(selected->kind, selected->tier)));
@@ -372,6 +374,18 @@ void CityGame::hit(const GameLayout::Hit &hit, QPoint at, Context &context)
         tapCity(at, context);
     } else if (verb == QLatin1String("menuTap")) {
         tapMenu(at, context);
+    } else if (verb == QLatin1String("castleUpgrade")) {
+        // The castle's menu is the status menu of the castle, with an upgrade button of its own.
+        for (int i = 0; i < city.facilities.size(); ++i) {
+            QPoint centre;
+            if (city.facilities.at(i).kind == QLatin1String("castle") &&
+                CitySetup::placeOn(city.facilities.at(i), context.view, &centre) &&
+                city.facilities.at(i).upgrade != QLatin1String("max")) {
+                m_menuFacility = i;
+                openPanel(QStringLiteral("upgradePanel"), true, context);
+                return;
+            }
+        }
     } else if (verb == QLatin1String("startUpgrade")) {
         if (!selected || selected->upgrade != QLatin1String("ready") || isWorking(*selected))
             return;

@@ -1,5 +1,7 @@
 #include "world/game/citysetup.h"
 
+#include "world/game/setupreader.h"
+
 #include <QJsonArray>
 #include <cmath>
 #include <iterator>
@@ -43,95 +45,16 @@ QVector<CitySetup::ResearchItem> defaultBranch()
     return {done, CitySetup::ResearchItem(), locked, CitySetup::ResearchItem()};
 }
 
-class Reader
+// The checks of a city's keys, over those of every part of the world file.
+class Reader : public SetupReader
 {
 public:
-    explicit Reader(QString *error) : m_error(error) {}
-
-    bool fail(const QString &reason)
-    {
-        if (m_error->isEmpty())
-            *m_error = reason;
-        return false;
-    }
-    bool ok() const { return m_error->isEmpty(); }
-    bool keysOf(const QJsonObject &object, const QStringList &known, const QString &where)
-    {
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (!known.contains(it.key()))
-                return fail(QStringLiteral("%1: unknown key \"%2\"").arg(where, it.key()));
-        return true;
-    }
-    bool object(const QJsonObject &parent, const char *key, QJsonObject *out, const QString &where)
-    {
-        const QJsonValue value = parent.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        if (!value.isObject())
-            return fail(QStringLiteral("%1: \"%2\" must be an object").arg(where, QLatin1String(key)));
-        *out = value.toObject();
-        return true;
-    }
-    bool flag(const QJsonObject &object, const char *key, bool *out, const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        if (!value.isBool())
-            return fail(QStringLiteral("%1: \"%2\" must be true or false").arg(where, QLatin1String(key)));
-        *out = value.toBool();
-        return true;
-    }
-    bool whole(const QJsonObject &object, const char *key, int low, int high, int *out, const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        const double d = value.toDouble(std::nan(""));
-        if (!value.isDouble() || !(d >= low && d <= high) || d != std::floor(d))
-            return fail(QStringLiteral("%1: \"%2\" must be a whole number from %3 to %4")
-                            .arg(where, QLatin1String(key))
-                            .arg(low)
-                            .arg(high));
-        *out = int(d);
-        return true;
-    }
-    bool choice(const QJsonObject &object, const char *key, const QStringList &choices, QString *out,
-                const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        if (!value.isString() || !choices.contains(value.toString()))
-            return fail(QStringLiteral("%1: \"%2\" must be one of %3")
-                            .arg(where, QLatin1String(key), choices.join(QLatin1String(", "))));
-        *out = value.toString();
-        return true;
-    }
-    bool pair(const QJsonObject &object, const char *key, int maxX, int maxY, QPoint *out,
-              const QString &where)
-    {
-        const QJsonArray two = object.value(QLatin1String(key)).toArray();
-        const auto fits = [](const QJsonValue &v, int max) {
-            const double d = v.toDouble(-1);
-            return v.isDouble() && d >= 0 && d <= max && d == std::floor(d);
-        };
-        if (two.size() != 2 || !fits(two.at(0), maxX) || !fits(two.at(1), maxY))
-            return fail(QStringLiteral("%1: \"%2\" must be [x, y] within %3 x %4")
-                            .arg(where, QLatin1String(key))
-                            .arg(maxX)
-                            .arg(maxY));
-        *out = QPoint(two.at(0).toInt(), two.at(1).toInt());
-        return true;
-    }
+    using SetupReader::SetupReader;
     bool screenAndPlace(const QJsonObject &object, QPoint *screen, QPoint *at, const QString &where)
     {
         return pair(object, "screen", CitySetup::kColumns - 1, CitySetup::kRows - 1, screen, where) &&
                pair(object, "at", kAreaWidth - 1, kAreaHeight - 1, at, where);
     }
-
-private:
-    QString *m_error;
 };
 
 QStringList list(const char *const *items, int count)
@@ -262,7 +185,7 @@ bool CitySetup::parse(const QJsonObject &account, CitySetup *city, QString *erro
                 {"upgrade", "tent", "wall", "research", "workshop", "daily", "turntable", "wishes", "unload"},
                 QStringLiteral("city: panels"));
     QJsonObject panel;
-    const auto section = [&](const char *name, const QStringList &known) {
+    const auto section = [&](const char *name, const QSet<QString> &known) {
         panel = QJsonObject();
         const QString where = QStringLiteral("city: panels: %1").arg(QLatin1String(name));
         return read.ok() && read.object(panels, name, &panel, QStringLiteral("city: panels")) &&

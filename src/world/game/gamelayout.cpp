@@ -219,8 +219,15 @@ void GameLayout::mergeTables(QJsonObject &tables, const QJsonObject &more)
                 const QJsonObject extra = entry.value().toObject();
                 for (const char *list : {"include", "elements", "hits"}) {
                     QJsonArray items = screen.value(QLatin1String(list)).toArray();
-                    for (const QJsonValue &item : extra.value(QLatin1String(list)).toArray())
-                        items.append(item);
+                    int front = 0;
+                    for (const QJsonValue &item : extra.value(QLatin1String(list)).toArray()) {
+                        // A hit marked "first" goes before the screen's own ones.
+                        QJsonObject object = item.toObject();
+                        if (object.take(QLatin1String("first")).toBool())
+                            items.insert(front++, object);
+                        else
+                            items.append(item);
+                    }
                     if (!items.isEmpty())
                         screen.insert(QLatin1String(list), items);
                 }
@@ -346,7 +353,8 @@ bool GameLayout::parse(const QJsonObject &object, GameLayout *layout, QString *e
                     QStringLiteral("%1: a hit at %2 is off the screen").arg(screen.id, rectText(hit.rect));
                 return false;
             }
-            if (hit.action == QLatin1String("open") && !parsed.m_screens.contains(hit.target)) {
+            const bool shows = hit.action == QLatin1String("open") || hit.action == QLatin1String("switch");
+            if (shows && !parsed.m_screens.contains(hit.target)) {
                 *error =
                     QStringLiteral("%1: a hit opens the unknown screen \"%2\"").arg(screen.id, hit.target);
                 return false;

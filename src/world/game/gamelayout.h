@@ -87,7 +87,8 @@ public:
     static QJsonObject builtInObject();
     // Adds the tables of another file: new groups and screens are taken as they are; a group
     // named in both gets the other's elements behind its own, a screen its includes, elements
-    // and hits (so a screen's own hits come first). Of the other sections the first file's stand.
+    // and hits (so a screen's own hits come first, but for added hits marked "first": true). Of
+    // the other sections the first file's stand.
     static void mergeTables(QJsonObject &tables, const QJsonObject &more);
 
     QSize size() const { return m_size; }

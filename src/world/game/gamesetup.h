@@ -18,11 +18,16 @@ class GameLayout;
 //   "accounts"  [{"name", "password", "client" (a client's package), "verifyCode" (the login asks
 //                 for a code: refused), "resources" (up to four amount texts of the top bar, such as
 //                 "12.5K"; an empty text hides that kind), "marchSlots" (1 to 5), "marches"
-//                 [{"state", "time"}: march-list texts], "soldiers", "gold", and the city's
-//                 "facilities", "builders", "bubbles", "panels" and "hangs" (CitySetup)}]
+//                 [{"state", "time", "league" (at the alliance's field)}: march-list texts],
+//                 "soldiers", "gold", "shieldItems" (owned shield items of the four rows: 8 h,
+//                 24 h, 3 days, 7 days), "shield" (seconds the city's shield still holds),
+//                 "protected" (up to four amount texts of the resource panel), "attacked" (the
+//                 city is under attack while no shield holds), and the city's "facilities",
+//                 "builders", "bubbles", "panels" and "hangs" (CitySetup)}]
 //   "loggedIn"  the account the sina client is logged in as at the start
 //   "city"      [x, y], the own city on the world map; "fields" [{"kind", "at": [x, y], "busy"}]
-//   "timings"   seconds: "loading" 8, "cloud" 3, "mapLoading" 2
+//   "timings"   seconds: "loading" 8, "cloud" 3, "mapLoading" 2, "march" 30 (until a march sent
+//               to a field reaches it and the field shows its marker)
 //   "switches"  "hungPanel" (the info panel never opens), "popup" (1 to 9 or "version": shown
 //               on entering the city), "unknownScreen" (shown instead of the city),
 //               "marchRefused" (the march screen refuses to march)
@@ -42,6 +47,7 @@ struct GameSetup
     {
         QString state; // the march list's texts, as its dictionaries draw them
         QString time;
+        bool league = false; // at the alliance's field
     };
     struct Account
     {
@@ -54,6 +60,10 @@ struct GameSetup
         QVector<March> marches;
         int soldiers = 5000;
         int gold = 0;
+        QVector<int> shieldItems = QVector<int>(4, 0);
+        int shieldSeconds = 0;
+        QStringList protectedAmounts;
+        bool attacked = false;
         CitySetup city = CitySetup::defaults();
     };
     struct Field
@@ -75,6 +85,7 @@ struct GameSetup
     qint64 loadingMs = 8000;
     qint64 cloudMs = 3000;
     qint64 mapLoadingMs = 2000;
+    qint64 marchMs = 30000;
     bool hungPanel = false;
     QString popup; // "", "1" to "9" or "version"
     bool unknownScreen = false;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPoint>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,10 @@ public:
         QHash<QString, QString> fieldTexts; // the form's fields as typed, kept in memory only
         QVector<GameSetup::March> marches;  // the account's march list
         QVector<GameSetup::Field> fields;
-        int gold = 0;   // the account's gold
-        CitySetup city; // the account's city
+        int gold = 0;             // the account's gold
+        QVector<int> shieldItems; // its shield items, per row of the items panel
+        qint64 shieldEndMs = 0;   // until when its city's shield holds, 0 for none
+        CitySetup city;           // the account's city
     };
 
     SimulatedGame(const GameSetup &setup, const GameLayout &layout);
@@ -73,6 +76,9 @@ public:
     void textTyped(const QString &text) override;
     void keyEvent(int code) override;
     void deviceReset() override;
+    // The emulator booted from a data disk: -1 its own, else the copy of that account (an index),
+    // whose client then plays as that account.
+    void bootWithDataDisk(int account);
 
     Snapshot snapshot();
     // Puts the running game on a screen at once, for tests and tools that need a screen without
@@ -109,6 +115,13 @@ private:
     void submitSinaLocked();
     void submitEwanLocked();
     void sendMarchLocked();
+    void arriveLocked(qint64 now);
+    qint64 shieldEndLocked(int account) const { return m_shieldEnds.value(account, 0); }
+    bool shieldUpLocked(int account, qint64 now) const { return now < shieldEndLocked(account); }
+    void useShieldItemLocked(int row, qint64 now);
+    void buyShieldLocked(qint64 now);
+    void chooseResourceTabLocked(QPoint at);
+    void jumpLocked();
     // The city's chores (simulatedgame_city.cpp).
     GameSetup::Account *playingLocked();
     CityGame::Context cityContextLocked(GameSetup::Account *account);
@@ -145,9 +158,22 @@ private:
     int m_overridesLeft = 0;
     int m_selectedField = -1;
     bool m_ewanLoggedIn = false; // the ewan client asks at every start
+    // Marches on their way to a field: the field shows its marker once they arrive.
+    struct Arrival
+    {
+        int field;
+        qint64 atMs;
+    };
+    QVector<Arrival> m_arrivals;
+    QHash<int, qint64> m_shieldEnds; // account index -> when its shield ends
+    QSet<int> m_foodAlertSeen;       // accounts that saw the food field's warning
+    int m_resourceTab = 0;           // the kind the resource panel shows
 
-    // Who each client is logged in as, by package; kept across restarts.
+    // Who each client is logged in as, by package; kept across restarts, on the data disk the
+    // emulator booted (-1 its own).
     QHash<QString, int> m_loggedIn;
+    int m_disk = -1;
+    QHash<int, QHash<QString, int>> m_diskLogins;
     QString m_lastEwanName;
 
     quint64 m_version = 1;
