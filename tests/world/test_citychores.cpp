@@ -617,3 +617,80 @@ TEST(CitySetup, TheWorldFileSaysWhatTheCityHoldsAndRefusesWhatCannotBe)
         EXPECT_TRUE(reason.contains(QString::fromUtf8(r.reason))) << r.json << ": " << reason.toStdString();
     }
 }
+
+TEST_F(CityPlay, TheAllianceWindowHoldsTreasuresDonationsAndHelp)
+{
+    start(gameWith(
+        {{"gold", 30},
+         {"panels", QJsonObject{{"league", QJsonObject{{"treasures", 2},
+                                                       {"helps", 3},
+                                                       {"donateLimit", 2},
+                                                       {"donateGold", "A"},
+                                                       {"donateRows",
+                                                        QJsonArray{QJsonArray{0, 80, 80}, QJsonArray{0, 0, 0},
+                                                                   QJsonArray{0, 50, 0}}}}}}}}));
+    EXPECT_GE(colourCount(470, 572, 488, 589, "176203-0f0f0f"), 5);
+    game().show(QStringLiteral("city"), {QStringLiteral("leagueWindow")});
+
+    // Treasures: the free one, then the list's until none is left.
+    content().clickAt(find(31, 448, 66, 482, "ab_league_baby.bmp"));
+    ASSERT_EQ(top(), QStringLiteral("treasurePanel"));
+    content().dm()->clickAtPoint(find(379, 391, 470, 430, "ab_free_open.bmp"), 1, 30);
+    EXPECT_EQ(find(379, 391, 470, 430, "ab_free_open.bmp").x(), 0);
+    EXPECT_GT(colourCount(323, 68, 342, 86, "176203-0f0f0f"), 5);
+    content().dm()->clickAt(252, 99, 1, 30);
+    int opened = 0;
+    while (colourCount(401, 396, 478, 427, "3f6a15-0f0f0f|173d04-0f0f0f") >= 50 && opened < 5) {
+        content().dm()->clickAt(401, 396, 1, 30);
+        ++opened;
+    }
+    EXPECT_EQ(opened, 2);
+    content().clickBack();
+    EXPECT_EQ(top(), QStringLiteral("leagueWindow"));
+
+    // A drag up the window brings its research and help icons, the help one with its badge.
+    EXPECT_EQ(find(20, 307, 75, 567, "ab_league_research.bmp").x(), 0);
+    drag({349, 366}, {349, 316});
+    const QPoint help = find(17, 291, 79, 551, "ab_league_help_icon.bmp");
+    ASSERT_GT(help.x(), 0);
+    EXPECT_GE(colourCount(help.x() + 15, help.y() - 20, help.x() + 40, help.y() + 5, "176203-0f0f0f"), 5);
+
+    // Donations: the rows of a tab as bars; the third tab through the tab list.
+    content().clickAt(find(20, 307, 75, 567, "ab_league_research.bmp"));
+    ASSERT_EQ(top(), QStringLiteral("leagueResearch"));
+    const auto rightmost = [this](QPoint start) {
+        return pointsMaxX(content().dm()->findMultiColorPoints(
+            start.x(), start.y(), start.x() + 253, start.y() + 19, QStringLiteral("F3E677-3D536D"), 1.0, 0));
+    };
+    EXPECT_EQ(rightmost({147, 253}), -1);
+    EXPECT_EQ(rightmost({147, 395}), 147 + 79);
+    EXPECT_EQ(rightmost({147, 537}), 147 + 79);
+    content().dm()->clickAt(470, 133, 1, 30);
+    content().dm()->clickAt(478, 295, 1, 30);
+    EXPECT_EQ(rightmost({148, 399}), -1);
+    EXPECT_EQ(rightmost({148, 541}), 148 + 49);
+    content().dm()->clickAt(148, 541, 1, 30);
+    ASSERT_EQ(top(), QStringLiteral("donateDialog"));
+    // The first button costs gold, the other does not; neither is short.
+    EXPECT_GT(find(420, 520, 460, 550, "donate_use_gold.bmp").x(), 0);
+    EXPECT_EQ(find(209, 525, 228, 542, "donate_use_gold.bmp").x(), 0);
+    EXPECT_GT(colourCount(291, 520, 320, 540, "405000-0f0f0f"), 100);
+    EXPECT_GT(colourCount(70, 520, 100, 541, "405000-0f0f0f"), 100);
+    EXPECT_LT(colourCount(323, 519, 407, 539, "ef0101-0f0f0f"), 5);
+    content().clickAtXY(291, 520);
+    EXPECT_EQ(state().gold, 10);
+    EXPECT_EQ(colourCount(223, 362, 301, 383, "ef0101-0f0f0f"), 0);
+    content().clickAtXY(70, 520);
+    EXPECT_EQ(state().gold, 10);
+    EXPECT_GT(colourCount(223, 362, 301, 383, "ef0101-0f0f0f"), 0) << "the cool-down after two donations";
+    content().clickBack();
+    content().clickBack();
+
+    // Help for all the members clears the badges.
+    content().clickAt(help);
+    content().clickAtXY(254, 598);
+    content().clickBack();
+    EXPECT_EQ(colourCount(help.x() + 15, help.y() - 20, help.x() + 40, help.y() + 5, "176203-0f0f0f"), 0);
+    game().show(QStringLiteral("city"));
+    EXPECT_LT(colourCount(470, 572, 488, 589, "176203-0f0f0f"), 5);
+}

@@ -76,6 +76,15 @@ const QSize kMarkSize(28, 28);
 const QPoint kDailyTab(45, 132);
 constexpr int kDailyTabPitch = 85;
 
+// The donation rows: where each tab's first row starts, and the rows' pitch; a row is tapped
+// on its bar.
+const QPoint kDonateRowStart[] = {{147, 253}, {148, 326}, {148, 399}};
+constexpr int kDonateRowPitch = 142;
+const QSize kDonateBar(253, 19);
+constexpr int kDonateRowReach = 10;
+// A drag this far up scrolls the alliance window.
+constexpr int kLeagueScroll = 30;
+
 // How long the game's works take, in seconds.
 constexpr qint64 kUpgradeSeconds = 600;
 constexpr qint64 kHealSeconds = 900;
@@ -95,10 +104,12 @@ constexpr int kScroll = 100;
 const QSet<QString> &verbs()
 {
     static const QSet<QString> set = {
-        "panel",         "switchPanel", "cityTap",     "menuTap",  "startUpgrade", "useGoldWorker",
-        "train",         "heal",        "repairWall",  "douse",    "branch",       "researchTap",
-        "startResearch", "workshopLit", "gradeSwitch", "dailyTab", "getReward",    "refreshCards",
-        "giveUpTurn",    "signIn",      "wish",        "unload",   "castleUpgrade"};
+        "panel",         "switchPanel", "cityTap",      "menuTap",    "startUpgrade",  "useGoldWorker",
+        "train",         "heal",        "repairWall",   "douse",      "branch",        "researchTap",
+        "startResearch", "workshopLit", "gradeSwitch",  "dailyTab",   "getReward",     "refreshCards",
+        "giveUpTurn",    "signIn",      "wish",         "unload",     "castleUpgrade", "leagueHung",
+        "freeOpen",      "treasureTab", "openTreasure", "donateTabs", "donateTab",     "donateRow",
+        "donate",        "helpAll"};
     return set;
 }
 
@@ -234,10 +245,8 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
         flags << QStringLiteral("view%1%2").arg(view.x()).arg(view.y());
     const bool view00 = onCity && view == QPoint(0, 0);
     const bool view20 = onCity && view == QPoint(2, 0);
-    bool anyHelp = false;
     QVector<GameValues::Item> facilities;
     for (const CitySetup::Facility &f : city->facilities) {
-        anyHelp = anyHelp || f.helpWanted;
         QPoint at;
         if (!onCity || !CitySetup::placeOn(f, view, &at))
             continue;
@@ -279,7 +288,25 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
                         QString::number(city->workshopOpened ? city->workshopLit * 4 : 0));
     flag("builder1Busy", city->builders[0]);
     flag("builder2Busy", city->builders[1]);
-    flag("helpBadge", anyHelp);
+    flag("helpBadge", city->leagueHelps > 0);
+    flag("leagueHung", onCity && city->hangs.contains(QStringLiteral("league")));
+
+    // The alliance window and its panels.
+    if (!overlays.contains(QStringLiteral("leagueWindow")))
+        m_leagueScrolled = false;
+    flag("leagueScrolled", m_leagueScrolled);
+    flag("leagueHelpBadge", m_leagueScrolled && city->leagueHelps > 0);
+    flag("freeOpenShown", m_treasureTab == 0 && city->freeOpen);
+    flag("treasureBadge", m_treasureTab == 0 && city->treasures > 0);
+    flag("treasureReady", m_treasureTab == 1 && city->treasures > 0);
+    flag("donateTabsOpen", m_donateTabsOpen);
+    values.lists.insert(QStringLiteral("donateRows"), donateRows(*city));
+    flag("donateCold", city->donations >= city->donateLimit);
+    flag("donateNoResources", city->noResources);
+    flag("donateGoldA", city->donateGold == QLatin1String("A"));
+    flag("donateGoldB", city->donateGold == QLatin1String("B"));
+    flag("donateShortA", city->donateShort == QLatin1String("A"));
+    flag("donateShortB", city->donateShort == QLatin1String("B"));
 
     // The open menu or panel.
     const CitySetup::Facility *selected = m_menuFacility >= 0 && m_menuFacility < city->facilities.size()
@@ -347,6 +374,19 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
             flags << QStringLiteral("glow%1").arg(i + 1);
 }
 
+QVector<GameValues::Item> CityGame::donateRows(const CitySetup &city) const
+{
+    QVector<GameValues::Item> rows;
+    const QVector<int> lengths = city.donateRows.value(m_donateTab);
+    for (int row = 0; row < lengths.size(); ++row) {
+        const QPoint corner = kDonateRowStart[qBound(0, m_donateTab, 2)] + QPoint(0, kDonateRowPitch * row);
+        if (corner.y() + kDonateBar.height() > m_layout.size().height())
+            break;
+        rows << GameValues::Item{{"corner", pointText(corner)}, {"length", QString::number(lengths.at(row))}};
+    }
+    return rows;
+}
+
 void CityGame::openPanel(const QString &panel, bool replaceTop, Context &context)
 {
     if (replaceTop && !context.overlays->isEmpty())
@@ -356,6 +396,12 @@ void CityGame::openPanel(const QString &panel, bool replaceTop, Context &context
         return; // the panel never comes up
     if (panel == QLatin1String("dailyList"))
         m_dailyTab = -1;
+    if (panel == QLatin1String("treasurePanel"))
+        m_treasureTab = 0;
+    if (panel == QLatin1String("leagueResearch")) {
+        m_donateTab = 0;
+        m_donateTabsOpen = false;
+    }
     *context.overlays << panel;
 }
 
@@ -458,6 +504,42 @@ void CityGame::hit(const GameLayout::Hit &hit, QPoint at, Context &context)
             --city.freeWishes;
             m_glowEndsMs[kind - 1] = now + kGlowMs;
         }
+    } else if (verb == QLatin1String("leagueHung")) {
+        context.changed = false; // the alliance window never comes up
+    } else if (verb == QLatin1String("freeOpen")) {
+        city.freeOpen = false;
+    } else if (verb == QLatin1String("treasureTab")) {
+        m_treasureTab = 1;
+    } else if (verb == QLatin1String("openTreasure")) {
+        city.treasures = qMax(0, city.treasures - 1);
+    } else if (verb == QLatin1String("donateTabs")) {
+        m_donateTabsOpen = !m_donateTabsOpen;
+    } else if (verb == QLatin1String("donateTab")) {
+        m_donateTab = hit.target.toInt();
+        m_donateTabsOpen = false;
+    } else if (verb == QLatin1String("donateRow")) {
+        const QVector<GameValues::Item> rows = donateRows(city);
+        for (const GameValues::Item &row : rows) {
+            const QPoint corner(row.value("corner").section(QLatin1Char(','), 0, 0).toInt(),
+                                row.value("corner").section(QLatin1Char(','), 1, 1).toInt());
+            const QRect bar(corner - QPoint(kDonateRowReach, kDonateRowReach),
+                            kDonateBar + QSize(kDonateRowReach, kDonateRowReach));
+            if (row.value("length").toInt() > 0 && bar.contains(at)) {
+                *context.overlays << QStringLiteral("donateDialog");
+                return;
+            }
+        }
+        context.changed = false;
+    } else if (verb == QLatin1String("donate")) {
+        const bool gold = city.donateGold == hit.target;
+        if (city.donations >= city.donateLimit || city.noResources || city.donateShort == hit.target ||
+            (gold && (!context.gold || *context.gold < CitySetup::kDonateGold)))
+            return;
+        if (gold)
+            *context.gold -= CitySetup::kDonateGold;
+        ++city.donations;
+    } else if (verb == QLatin1String("helpAll")) {
+        city.leagueHelps = 0;
     } else if (verb == QLatin1String("unload")) {
         city.unloadOffered = false;
         context.overlays->clear();
@@ -581,6 +663,13 @@ bool CityGame::drag(QPoint from, QPoint to, Context &context)
         if (move.x() >= kSwipe && context.nowMs >= m_spinEndsMs && city.freeSpins > 0) {
             --city.freeSpins;
             m_spinEndsMs = context.nowMs + kSpinMs;
+        }
+        return true;
+    }
+    if (top == QLatin1String("leagueWindow")) {
+        if (move.y() <= -kLeagueScroll) {
+            m_leagueScrolled = true;
+            context.changed = true;
         }
         return true;
     }

@@ -59,6 +59,8 @@ private:
     void tapCity(QPoint at, Context &context);
     void tapMenu(QPoint at, Context &context);
     void tapResearch(QPoint at, Context &context);
+    // The donation rows of the selected tab that show, with their places.
+    QVector<GameValues::Item> donateRows(const CitySetup &city) const;
     void startUpgrade(Context &context, int builder);
     CitySetup::Facility *facility(Context &context, int index) const;
     // The research items the list shows on its page, with their places.
@@ -70,6 +72,12 @@ private:
     int m_page = 0;
     int m_item = -1;
     int m_dailyTab = -1;
+    int m_treasureTab = 0;
+    bool m_donateTabsOpen = false;
+    int m_donateTab = 0;
+    // The alliance window scrolls with a drag and shows its first part again when opened anew:
+    // the values note its closing.
+    mutable bool m_leagueScrolled = false;
     qint64 m_spinEndsMs = 0;
     qint64 m_glowEndsMs[4] = {0, 0, 0, 0};
 };

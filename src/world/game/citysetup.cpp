@@ -13,12 +13,14 @@ constexpr int kMaxTier = 10;
 constexpr int kMaxTrainSeconds = 30 * 86400;
 constexpr int kMaxCount = 99;
 constexpr int kMaxGold = 100000000;
+constexpr int kDonateTabs = 3;
+constexpr int kBarLength = 253;
 
 const char *const kKinds[] = {"castle",    "camp",    "wall",       "battleField", "hospital",
                               "foodField", "college", "wishPool",   "market",      "embassy",
                               "warehouse", "stables", "tankFactory"};
-const char *const kPanels[] = {"upgrade", "training", "tent",      "wall", "research", "workshop",
-                               "daily",   "activity", "turntable", "sign", "wish",     "unload"};
+const char *const kPanels[] = {"upgrade",  "training",  "tent", "wall", "research", "workshop", "daily",
+                               "activity", "turntable", "sign", "wish", "unload",   "league"};
 
 CitySetup::Facility facility(const char *kind, QPoint screen, QPoint at, int variant = 1)
 {
@@ -100,6 +102,7 @@ CitySetup CitySetup::defaults()
     for (int i = 0; i < kBranches; ++i)
         city.branches << defaultBranch();
     city.dailyRewards = {true, false, true, false, false};
+    city.donateRows = {{120, 200, 0}, {0, 90, 90}, {60, 0, 0}};
     return city;
 }
 
@@ -182,7 +185,8 @@ bool CitySetup::parse(const QJsonObject &account, CitySetup *city, QString *erro
     if (read.ok())
         read.object(account, "panels", &panels, QStringLiteral("city"));
     read.keysOf(panels,
-                {"upgrade", "tent", "wall", "research", "workshop", "daily", "turntable", "wishes", "unload"},
+                {"upgrade", "tent", "wall", "research", "workshop", "daily", "turntable", "wishes", "unload",
+                 "league"},
                 QStringLiteral("city: panels"));
     QJsonObject panel;
     const auto section = [&](const char *name, const QSet<QString> &known) {
@@ -260,6 +264,39 @@ bool CitySetup::parse(const QJsonObject &account, CitySetup *city, QString *erro
         read.whole(panel, "free", 0, 9, &parsed.freeWishes, where("wishes"));
     if (section("unload", {"offered"}))
         read.flag(panel, "offered", &parsed.unloadOffered, where("unload"));
+    if (section("league", {"treasures", "freeOpen", "helps", "donateRows", "donateLimit", "donateGold",
+                           "donateShort", "noResources"})) {
+        const QString at = where("league");
+        const QStringList buttons = {QString(), QStringLiteral("A"), QStringLiteral("B")};
+        read.whole(panel, "treasures", 0, kMaxCount, &parsed.treasures, at);
+        read.flag(panel, "freeOpen", &parsed.freeOpen, at);
+        read.whole(panel, "helps", 0, kMaxCount, &parsed.leagueHelps, at);
+        read.whole(panel, "donateLimit", 0, kMaxCount, &parsed.donateLimit, at);
+        read.choice(panel, "donateGold", buttons, &parsed.donateGold, at);
+        read.choice(panel, "donateShort", buttons, &parsed.donateShort, at);
+        read.flag(panel, "noResources", &parsed.noResources, at);
+        if (read.ok() && panel.contains(QLatin1String("donateRows"))) {
+            const QJsonArray tabs = panel.value(QLatin1String("donateRows")).toArray();
+            parsed.donateRows.clear();
+            bool fits = tabs.size() == kDonateTabs;
+            for (const QJsonValue &tab : tabs) {
+                QVector<int> lengths;
+                for (const QJsonValue &length : tab.toArray()) {
+                    fits = fits && length.isDouble() && length.toDouble() >= 0 &&
+                           length.toDouble() <= kBarLength &&
+                           length.toDouble() == std::floor(length.toDouble());
+                    lengths << length.toInt();
+                }
+                fits = fits && lengths.size() == kDonateTabs;
+                parsed.donateRows << lengths;
+            }
+            if (!fits)
+                read.fail(
+                    QStringLiteral("%1: \"donateRows\" must hold three tabs of three lengths from 0 to %2")
+                        .arg(at)
+                        .arg(kBarLength));
+        }
+    }
     if (read.ok() && account.contains(QLatin1String("hangs"))) {
         for (const QJsonValue &hang : account.value(QLatin1String("hangs")).toArray()) {
             if (!CitySetup::panels().contains(hang.toString()))

@@ -27,9 +27,16 @@
 //                 "workshop": {"opened", "lit", "freeSlots", "green", "invalidDrops"},
 //                 "daily": {"rewards": [five tabs, true where a reward waits], "signIn"},
 //                 "turntable": {"free", "copper", "refresh", "giveUp"},
-//                 "wishes": {"free"}, "unload": {"offered"}}
+//                 "wishes": {"free"}, "unload": {"offered"},
+//                 "league": {"treasures" (waiting on the treasure list), "freeOpen", "helps" (the
+//                            members' requests), "donateRows": [three tabs of three bar lengths,
+//                            0 for no bar], "donateLimit" (donations until the cool-down),
+//                            "donateGold": "A" | "B" | "" (the button that costs gold),
+//                            "donateShort": "A" | "B" | "" (the button short of resources),
+//                            "noResources"}}
 //   "hangs"      panels that never open: "upgrade", "training", "tent", "wall", "research",
-//                "workshop", "daily", "activity", "turntable", "sign", "wish", "unload"
+//                "workshop", "daily", "activity", "turntable", "sign", "wish", "unload",
+//                "league" (the alliance window)
 // A facility on row 0 whose centre lies within the other row's reach shows on row 1 as well,
 // kRowStep higher, and one of row 1 shows on row 0 kRowStep lower: the rows of the city overlap.
 // Without these keys an account holds the default city: every facility, free builders, a bubble
@@ -100,7 +107,19 @@ struct CitySetup
     bool giveUp = false;
     int freeWishes = 3;
     bool unloadOffered = true;
+    int treasures = 3;
+    bool freeOpen = true;
+    int leagueHelps = 2;
+    QVector<QVector<int>> donateRows;
+    int donateLimit = 5;
+    QString donateGold;
+    QString donateShort;
+    bool noResources = false;
+    int donations = 0; // made so far
     QSet<QString> hangs;
+
+    // What a donation costs in gold on the button that costs gold.
+    static constexpr int kDonateGold = 20;
 
     static CitySetup defaults();
     // Reads the city keys of an account object over the defaults; false with the reason on a
