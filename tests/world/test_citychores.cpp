@@ -246,11 +246,14 @@ TEST_F(CityPlay, AnUpgradeRefusedShowsWhyAndTwoBacksLeaveThePaidBuildersPrompts)
         content().clickBack();
         EXPECT_EQ(top(), QStringLiteral("city"));
     }
-    // A facility at its highest level offers no upgrade.
+    // A facility at its highest level offers no upgrade; a slide closes its menu.
     content().clickAtXY(300, 300);
+    EXPECT_EQ(top(), QStringLiteral("facilityMenu"));
     EXPECT_EQ(find(250, 300, 350, 400, "ab_but_upgrade.bmp").x(), 0);
-    content().clickAtXY(5, 5);
+    content().slideDown(1);
     EXPECT_EQ(top(), QStringLiteral("city"));
+    EXPECT_EQ(state().cityView, QPoint(2, 1));
+    content().slideTop(1);
 
     // The paid builder for more gold than the account holds: the game offers to buy gold, and
     // two backs bring the city back.

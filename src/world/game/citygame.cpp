@@ -640,6 +640,12 @@ bool CityGame::drag(QPoint from, QPoint to, Context &context)
         return false;
     CitySetup &city = *context.city;
     const QPoint move = to - from;
+    if (top == kMenu) {
+        // Dragging the city closes a facility's menu, and the city moves as without it.
+        context.overlays->removeLast();
+        context.changed = true;
+        return false;
+    }
     if (top == QLatin1String("workshopPanel")) {
         context.changed = true;
         if ((to - kQueueDrop).manhattanLength() > kDropReach)
