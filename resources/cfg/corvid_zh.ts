@@ -214,6 +214,13 @@
     </message>
 </context>
 <context>
+    <name>HarvestMode</name>
+    <message>
+        <source>acct %1 harvest mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoadingDialog</name>
     <message>
         <source>LoadingDialog</source>
@@ -1033,6 +1040,81 @@
     </message>
 </context>
 <context>
+    <name>NormalMode</name>
+    <message>
+        <source>hash open manual login,wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>runtime wait %1s for troop foot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next login time,%1m later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league_search_but</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slide left top error,restart game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open cover continue task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ranks num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>killing activity status is active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>covert is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accelerate collect is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no rank to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only collect league field when killing activity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport target coordinate is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport resource under cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move world pos failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not found assit button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rank is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCopyer</name>
     <message>
         <source>start create mirror,please wait patiently</source>
@@ -1091,6 +1173,49 @@
     </message>
     <message>
         <source>%1d %2:%3:%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error recognize rank num,please contact admin to reslove,set default 5/5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no wounded soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found league field icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found active league field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is unable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TaskSettings</name>
+    <message>
+        <source>setting %1 is unusable, default %2 used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -13,6 +13,13 @@ public:
     virtual qint64 msecsSinceEpoch() const = 0;
     virtual void sleepMs(qint64 ms) = 0;
 
+    // The program's long-lived threads (box loops, the flusher, the adb keeper, the linking
+    // worker) tell the clock when they come and go, so a test clock can keep them in step:
+    // announceThread on the starting thread right before the new thread starts, threadStarted
+    // first thing on the new thread. The system clock needs neither.
+    virtual void announceThread() {}
+    virtual void threadStarted() {}
+
     qint64 secsSinceEpoch() const { return msecsSinceEpoch() / 1000; }
     QDateTime currentDateTime() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch()); }
 

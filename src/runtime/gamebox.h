@@ -45,8 +45,12 @@ public:
             return;
         delete m_engine;
         m_engine = engine;
-        if (m_engine)
+        if (m_engine) {
             m_engine->setContent(m_content);
+            // The content asks for a zoom-out of the view; the engine's emulator line does it.
+            connect(m_content, &GameBoxContent::zoomViewAngle, m_engine, &Engine::on_zoomViewAngle,
+                    Qt::DirectConnection);
+        }
     }
 
 private:

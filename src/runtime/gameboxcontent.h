@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rankslot.h"
+#include "device/boxcontext.h"
 
 #include <QList>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 
 class GameAcct;
 class Logger;
@@ -19,8 +21,8 @@ class Vesk;
 // search, plug-in object, settings view and log, and the library of game actions that scenes,
 // account switching and task bodies call. All actions run on the box's own thread; the status,
 // the flags and the start time are also read and written by the GUI and the box manager's
-// worker, so they are atomics.
-class GameBoxContent : public QObject
+// worker, so they are atomics. The engine serving the box sees it as its BoxContext.
+class GameBoxContent : public QObject, public BoxContext
 {
     Q_OBJECT
 public:
@@ -34,23 +36,23 @@ public:
     GameBoxContent(int boxIndex, QObject *parent = nullptr);
     ~GameBoxContent() override;
 
-    Qdmsoft *dm() const { return m_dm; }
-    Vesk *vesk() const { return m_vesk; }
-    Properties *properties() const { return m_properties; }
-    Logger *logger() const { return m_logger; }
+    Qdmsoft *dm() const override { return m_dm; }
+    Vesk *vesk() const override { return m_vesk; }
+    Properties *properties() const override { return m_properties; }
+    Logger *logger() const override { return m_logger; }
     GameAcct *currentAcct() const;
     GameAcct *nextAcct() const { return m_nextAcct.load(); }
     void setNextAcct(GameAcct *acct) { m_nextAcct.store(acct); }
-    int boxIndex() const { return m_boxIndex; }
+    int boxIndex() const override { return m_boxIndex; }
     QPoint viewPos() const { return m_viewPos; }
     void setViewPos(const QPoint &pos) { m_viewPos = pos; }
 
     int status() const { return m_status.load(); }
     int statusValue() const { return m_status.load(); }
-    bool isStopped() const { return status() == Stopped; }
+    bool isStopped() const override { return status() == Stopped; }
     bool isStarting() const { return status() == Starting; }
     bool isRunning() const { return status() == Running; }
-    bool isActive() const { return status() == Starting || status() == Running; }
+    bool isActive() const override { return status() == Starting || status() == Running; }
     int startTime() const { return m_startTime.load(); }
     bool isCurrent() const { return m_current.load(); }
     bool isLinking() const { return m_linking.load(); }
@@ -61,12 +63,12 @@ public:
     void setStarting() { setStatus(Starting); }
     void setRunning() { setStatus(Running); }
     void setStopRequested() { setStatus(StopRequested); }
-    void stop(bool log);
+    void stop(bool log) override;
     void setCurrent(bool current) { m_current.store(current); }
     void setLinking(bool linking) { m_linking.store(linking); }
     void setRunTasks(bool run) { m_runTasks.store(run); }
     void setStartTime(int secs) { m_startTime.store(secs); }
-    void setAborted(bool aborted) { m_aborted.store(aborted); }
+    void setAborted(bool aborted) override { m_aborted.store(aborted); }
     void clearAborted() { m_aborted.store(false); }
 
     void emitOperation(int code);
@@ -87,7 +89,7 @@ public:
 
     // Single keys of the box's "GAME_%1" group, read and written at once.
     QString gameSettingValue(const QString &key) const;
-    void setGameSettingValue(const QString &key, const QVariant &value);
+    void setGameSettingValue(const QString &key, const QVariant &value) override;
 
     // Screen tests.
     bool hasTaskIcon();
@@ -101,6 +103,24 @@ public:
     bool dismissYellowPopup();
     bool handleVersionUpdate();
 
+    // One polling wait: a test each poll period, up to the tries its setting gives (none for 0
+    // or less), ending early when the box stops. True when done answered true.
+    struct WaitPlan
+    {
+        const char *timeoutKey;
+        qint64 pollMs;
+        bool whileStarting;   // also poll while the box is starting, not only while it runs
+        bool endsWhenAborted; // an aborted cycle ends the wait
+        bool abortsOnTimeout; // running out of tries (or a stop) aborts the cycle
+        std::function<bool()> done;
+        std::function<void(int)> onMiss; // after a try that did not succeed
+    };
+    bool pollWait(const WaitPlan &plan);
+    // How the waits read their tries: the box's settings as stored, until the task layer sets
+    // its checked reader.
+    using TriesReader = std::function<int(GameBoxContent *box, const QString &key)>;
+    void setTriesReader(TriesReader reader) { m_triesReader = std::move(reader); }
+
     // Polling waits: one test a poll period, up to the tries their setting gives, ending early
     // when the box stops. See each for its answer.
     bool waitPanelResponse(); // true when a panel came up
@@ -111,7 +131,7 @@ public:
     void waitAttackPanel();
     void waitMarchPanel();
     int waitFieldPanel(const QPoint &field); // 1 when the field's panel came up, else 0
-    void waitEnterGame();
+    void waitEnterGame() override;
 
     // ---- Map navigation, world-map marches, shield and screen reading, next account ----------
     // (gameboxcontent_navigation.cpp, _worldmap.cpp, _reading.cpp, _accounts.cpp)
@@ -212,8 +232,7 @@ signals:
     int changeNextAcctAdapter();
 
 private:
-    struct WaitPlan;
-    bool pollWait(const WaitPlan &plan);
+    int waitTries(const char *timeoutKey);
     void setStatus(Status status);
     int colorCount(int x1, int y1, int x2, int y2, const char *pattern);
 
@@ -230,6 +249,7 @@ private:
     std::atomic<int> m_startTime{0};
     std::atomic<bool> m_aborted{false};
     std::atomic<GameAcct *> m_nextAcct{nullptr};
+    TriesReader m_triesReader; // set before the box's thread runs
 };
 
 // The smallest x of the points, searched from 517; -1 for no points.

@@ -57,17 +57,24 @@ QVector<SourceLiteral> stringLiterals(const QString &source, const QString &file
     return literals;
 }
 
-QVector<SourceLiteral> sourceLiterals(const QString &folder)
+void forEachSourceFile(const QString &folder,
+                       const std::function<void(const QString &, const QString &)> &visit)
 {
-    QVector<SourceLiteral> literals;
     QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
-            literals += stringLiterals(QString::fromUtf8(file.readAll()), path);
+            visit(path, QString::fromUtf8(file.readAll()));
     }
+}
+
+QVector<SourceLiteral> sourceLiterals(const QString &folder)
+{
+    QVector<SourceLiteral> literals;
+    forEachSourceFile(
+        folder, [&](const QString &path, const QString &text) { literals += stringLiterals(text, path); });
     return literals;
 }
 

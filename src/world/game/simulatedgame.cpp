@@ -86,6 +86,7 @@ SimulatedGame::SimulatedGame(const GameSetup &setup, const GameLayout &layout)
         if (m_lastEwanName.isEmpty() && client && client->login == kEwan)
             m_lastEwanName = account.name;
     }
+    startChoresLocked(now);
 }
 
 void SimulatedGame::setDevice(const std::weak_ptr<SimulatedDevice> &device)
@@ -126,6 +127,7 @@ void SimulatedGame::startTimedLocked(const QString &screen, qint64 startMs, qint
 void SimulatedGame::advanceLocked(qint64 now)
 {
     arriveLocked(now);
+    advanceMarchesLocked(now);
     GameSetup::Account *playing = playingLocked();
     if (m_city.advance(playing ? &playing->city : nullptr, now))
         changedLocked();
@@ -190,6 +192,7 @@ void SimulatedGame::finishLoadingLocked(qint64 atMs)
     } else {
         m_cityView = QPoint(0, 0);
         enterCityLocked();
+        m_sidePanels[0] = m_sidePanels[1] = m_setup.sidePanels;
         if (m_setup.popup == QLatin1String("version"))
             m_overlays << QStringLiteral("versionPrompt");
         else if (!m_setup.popup.isEmpty())
@@ -322,7 +325,9 @@ GameValues SimulatedGame::valuesLocked() const
         const qint64 span = shieldLeft / 1000 * kShieldBarPixels / kShieldBarSeconds;
         values.texts.insert(QStringLiteral("shieldBar"),
                             QString::number(shieldLeft > 0 ? qMin(kShieldBarPixels, span + 1) : 0));
-        if (account->attacked && shieldLeft == 0)
+        const bool attackShown =
+            m_setup.attackAt.x() < 0 || (m_base == kCity && m_cityView == m_setup.attackAt);
+        if (account->attacked && shieldLeft == 0 && attackShown)
             values.flags << QStringLiteral("attacked");
         for (int row = 0; row < account->shieldItems.size(); ++row)
             if (account->shieldItems.at(row) <= 0)
@@ -358,6 +363,7 @@ GameValues SimulatedGame::valuesLocked() const
             {QStringLiteral("camped"), field.busy && camp ? QStringLiteral("1") : QString()}};
     }
     values.lists.insert(QStringLiteral("fields"), fields);
+    choreValuesLocked(values, Clock::instance().msecsSinceEpoch());
     m_city.addValues(values, account ? &account->city : nullptr, inFrontLocked() ? m_base : kDesktop,
                      m_overlays, m_cityView, Clock::instance().msecsSinceEpoch());
     return values;
@@ -374,6 +380,7 @@ void SimulatedGame::input(const WindowInputEvent &event)
             return;
         switch (gesture->kind) {
         case GestureDecoder::Gesture::Kind::Click:
+            recordInputLocked(&gesture->at, nullptr);
             action = clickLocked(gesture->at);
             break;
         case GestureDecoder::Gesture::Kind::Drag:
@@ -497,6 +504,8 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
         m_overlays.clear();
         m_base = kInstall;
         changedLocked();
+    } else {
+        choreHitLocked(hit, now);
     }
 }
 
@@ -556,9 +565,15 @@ void SimulatedGame::sendMarchLocked()
         GameSetup::Account &account = m_setup.accounts[index];
         const bool camp = m_selectedField >= 0 && m_selectedField < m_setup.fields.size() &&
                           m_setup.fields.at(m_selectedField).kind == kEmpty;
-        if (account.marches.size() < account.marchSlots)
-            account.marches << GameSetup::March{camp ? m_layout.newCampState() : m_layout.newMarchState(),
-                                                m_layout.newMarchTime()};
+        if (account.marches.size() < account.marchSlots) {
+            GameSetup::March march{camp ? m_layout.newCampState() : m_layout.newMarchState(),
+                                   m_layout.newMarchTime()};
+            march.league = m_selectedField == kLeagueField;
+            march.field = m_selectedField >= 0 ? m_selectedField : -1;
+            if (m_setup.homeMs > 0)
+                march.endMs = Clock::instance().msecsSinceEpoch() + m_setup.homeMs;
+            account.marches << march;
+        }
     }
     // The field shows its marker once the march gets there.
     if (m_selectedField >= 0 && m_selectedField < m_setup.fields.size())
@@ -574,8 +589,12 @@ void SimulatedGame::sendMarchLocked()
 void SimulatedGame::dragLocked(QPoint at, QPoint carried)
 {
     Q_UNUSED(at)
-    if (!inFrontLocked() || !m_overlays.isEmpty())
+    if (!inFrontLocked())
         return;
+    if (!m_overlays.isEmpty()) {
+        choreDragLocked(carried);
+        return;
+    }
     if (m_base == kCity) {
         // A drag moves the view the other way: the map follows the pointer.
         if (qAbs(carried.x()) >= kCityDrag && qAbs(carried.x()) >= qAbs(carried.y()))
@@ -583,6 +602,7 @@ void SimulatedGame::dragLocked(QPoint at, QPoint carried)
         else if (qAbs(carried.y()) >= kCityDrag)
             m_cityView.ry() = qBound(0, m_cityView.y() - (carried.y() > 0 ? 1 : -1), kCityRows - 1);
         changedLocked();
+        cityViewChangedLocked();
     } else if (m_base == kWorldMap) {
         m_mapOrigin -= carried;
         changedLocked();
@@ -716,6 +736,8 @@ void SimulatedGame::textTyped(const QString &text)
     const QString top = topLocked();
     if ((top != kSinaForm && top != kEwanForm && top != kCoordForm) || m_focus.isEmpty())
         return; // nothing has the focus: the text goes nowhere
+    if (top == kCoordForm)
+        recordInputLocked(nullptr, &text); // coordinates only: the login forms take secrets
     m_fieldTexts[m_focus] += QString(text).replace(QStringLiteral("%s"), QStringLiteral(" "));
     changedLocked();
 }
@@ -754,9 +776,15 @@ SimulatedGame::Snapshot SimulatedGame::snapshot()
         s.gold = m_setup.accounts.at(account).gold;
         s.shieldItems = m_setup.accounts.at(account).shieldItems;
         s.shieldEndMs = shieldEndLocked(account);
+        s.resources = m_setup.accounts.at(account).resources;
+        s.chores = m_setup.accounts.at(account).chores;
         s.city = m_setup.accounts.at(account).city;
     }
     s.fields = m_setup.fields;
+    s.sidePanels[0] = m_sidePanels[0];
+    s.sidePanels[1] = m_sidePanels[1];
+    s.clicks = m_clicks;
+    s.typed = m_typed;
     return s;
 }
 

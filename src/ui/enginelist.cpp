@@ -1,4 +1,4 @@
-#include "device/enginelist.h"
+#include "ui/enginelist.h"
 
 #include "core/properties.h"
 #include "core/systemtools.h"
