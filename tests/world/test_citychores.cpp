@@ -56,13 +56,7 @@ protected:
     // The city screen of that column and row, by the box's slides.
     void goTo(QPoint view)
     {
-        GameBoxContent &box = content();
-        ASSERT_TRUE(box.slideLeftTop(3));
-        for (int x = 0; x < view.x(); ++x)
-            box.slideRight(1);
-        for (int y = 0; y < view.y(); ++y)
-            box.slideDown(1);
-        ASSERT_EQ(state().cityView, view);
+        goToCityView(view);
         ASSERT_TRUE(state().overlays.isEmpty());
     }
     QPoint find(int x1, int y1, int x2, int y2, const char *names, double sim = 0.8)

@@ -104,12 +104,13 @@ constexpr int kScroll = 100;
 const QSet<QString> &verbs()
 {
     static const QSet<QString> set = {
-        "panel",         "switchPanel", "cityTap",      "menuTap",    "startUpgrade",  "useGoldWorker",
-        "train",         "heal",        "repairWall",   "douse",      "branch",        "researchTap",
-        "startResearch", "workshopLit", "gradeSwitch",  "dailyTab",   "getReward",     "refreshCards",
-        "giveUpTurn",    "signIn",      "wish",         "unload",     "castleUpgrade", "leagueHung",
-        "freeOpen",      "treasureTab", "openTreasure", "donateTabs", "donateTab",     "donateRow",
-        "donate",        "helpAll"};
+        "panel",         "switchPanel", "cityTap",       "menuTap",     "startUpgrade",
+        "useGoldWorker", "train",       "heal",          "repairWall",  "douse",
+        "branch",        "researchTap", "startResearch", "workshopLit", "gradeSwitch",
+        "dailyTab",      "getReward",   "refreshCards",  "giveUpTurn",  "signIn",
+        "wish",          "unload",      "castleUpgrade", "leagueHung",  "leagueSearchless",
+        "freeOpen",      "treasureTab", "openTreasure",  "donateTabs",  "donateTab",
+        "donateRow",     "donate",      "helpAll"};
     return set;
 }
 
@@ -290,6 +291,7 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
     flag("builder2Busy", city->builders[1]);
     flag("helpBadge", city->leagueHelps > 0);
     flag("leagueHung", onCity && city->hangs.contains(QStringLiteral("league")));
+    flag("leagueSearchless", city->searchless);
 
     // The alliance window and its panels.
     if (!overlays.contains(QStringLiteral("leagueWindow")))
@@ -506,6 +508,8 @@ void CityGame::hit(const GameLayout::Hit &hit, QPoint at, Context &context)
         }
     } else if (verb == QLatin1String("leagueHung")) {
         context.changed = false; // the alliance window never comes up
+    } else if (verb == QLatin1String("leagueSearchless")) {
+        *context.overlays << QStringLiteral("leagueJoin");
     } else if (verb == QLatin1String("freeOpen")) {
         city.freeOpen = false;
     } else if (verb == QLatin1String("treasureTab")) {

@@ -265,7 +265,7 @@ bool CitySetup::parse(const QJsonObject &account, CitySetup *city, QString *erro
     if (section("unload", {"offered"}))
         read.flag(panel, "offered", &parsed.unloadOffered, where("unload"));
     if (section("league", {"treasures", "freeOpen", "helps", "donateRows", "donateLimit", "donateGold",
-                           "donateShort", "noResources"})) {
+                           "donateShort", "noResources", "searchless"})) {
         const QString at = where("league");
         const QStringList buttons = {QString(), QStringLiteral("A"), QStringLiteral("B")};
         read.whole(panel, "treasures", 0, kMaxCount, &parsed.treasures, at);
@@ -275,6 +275,7 @@ bool CitySetup::parse(const QJsonObject &account, CitySetup *city, QString *erro
         read.choice(panel, "donateGold", buttons, &parsed.donateGold, at);
         read.choice(panel, "donateShort", buttons, &parsed.donateShort, at);
         read.flag(panel, "noResources", &parsed.noResources, at);
+        read.flag(panel, "searchless", &parsed.searchless, at);
         if (read.ok() && panel.contains(QLatin1String("donateRows"))) {
             const QJsonArray tabs = panel.value(QLatin1String("donateRows")).toArray();
             parsed.donateRows.clear();

@@ -33,7 +33,8 @@
 //                            0 for no bar], "donateLimit" (donations until the cool-down),
 //                            "donateGold": "A" | "B" | "" (the button that costs gold),
 //                            "donateShort": "A" | "B" | "" (the button short of resources),
-//                            "noResources"}}
+//                            "noResources", "searchless" (no alliance, and its join screen
+//                            offers no search)}}
 //   "hangs"      panels that never open: "upgrade", "training", "tent", "wall", "research",
 //                "workshop", "daily", "activity", "turntable", "sign", "wish", "unload",
 //                "league" (the alliance window)
@@ -115,6 +116,7 @@ struct CitySetup
     QString donateGold;
     QString donateShort;
     bool noResources = false;
+    bool searchless = false;
     int donations = 0; // made so far
     QSet<QString> hangs;
 
