@@ -606,6 +606,8 @@ TEST(CitySetup, TheWorldFileSaysWhatTheCityHoldsAndRefusesWhatCannotBe)
         {R"({"panels": {"wishes": {"free": -1}}})", "\"free\""},
         {R"({"panels": {"daily": {"rewards": [true]}}})", "\"rewards\""},
         {R"({"panels": {"research": {"branches": [[]]}}})", "\"branches\""},
+        {R"({"panels": {"league": {"donateRows": [[1, 2, 3], [4, 5, 6], [7, 8, 254]]}}})", "\"donateRows\""},
+        {R"({"panels": {"league": {"donateGold": "C"}}})", "\"donateGold\" must be one of"},
     };
     for (const auto &r : refused) {
         CitySetup kept;
