@@ -1283,6 +1283,134 @@
         <source>rank is full</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>auto douse fire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto heal wounded soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>first aid tent is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough res to heal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rank is full </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto get daily reward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not found lucky turntable button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>copper is not enough</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no free chance to turn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no free wish num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>free wish num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>position %1 of %2 is no place in the city, skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found upgrade button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no condition to upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no res condition to upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gold worker not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no gold to use gold worker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto upgrade %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no condition to league treasure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no valid spell to research</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>donate cold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>res is not enough cold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found league help icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tank factory is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stables is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>troop num more than limit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough res to training</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not open to auto fill workshop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>workshop has not opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>workshop is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>college is researching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has condition to auto research </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QCopyer</name>
@@ -1390,6 +1518,10 @@
     <name>TaskSettings</name>
     <message>
         <source>setting %1 is unusable, default %2 used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>setting %1 is %2, beyond 0 to %3: its task left out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,11 +2,15 @@
 
 #include "runtime/workmode.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 class GameAcct;
+struct FacilityPosition;
+struct VeskMatch;
 class TaskSettings;
 
 // The normal work cycle of an account: the city walk over its six screens with the per-screen
@@ -113,6 +117,51 @@ public:
     static bool readCollectBoostTimer(GameBoxContent *box);
     static QPoint findFreeBoostRow(GameBoxContent *box, int *row);
 
+    // ---- Facility positions and upgrades (normalmode_facilities.cpp) ----
+    // Stores the positions of the facilities the current screen shows (the once-found kinds
+    // while their key is empty, the lists' kinds until a walk completed).
+    static void locateFacilities(GameBoxContent *box);
+    static bool facilityListHasNear(int column, int row, int x, int y, const QString &list);
+    static bool facilityListHasNearUpperRow(const QPoint &centre, const QString &list);
+    static QStringList facilityEntriesOnScreen(int index, const QPoint &screenOrd, const QString &list);
+    // "index_position" of the current screen's facilities to upgrade, in index order, without
+    // those that refused in this cycle.
+    static QStringList upgradeCandidates(GameBoxContent *box);
+    static bool isOnSoldierFacilityScreen(GameBoxContent *box);
+    static bool minResourcesOk(GameBoxContent *box);
+    static bool workerAvailable(GameBoxContent *box);
+    // The usable positions of a position key; junk items are skipped and said once a cycle.
+    static QList<FacilityPosition> facilityPositions(GameBoxContent *box, const QString &key);
+    // The first usable position of a single facility's key, when it stands on the current screen.
+    static bool facilityPlace(GameBoxContent *box, const QString &key, FacilityPosition *place);
+
+    // ---- Troop training (normalmode_training.cpp) ----
+    static void pickTroop(GameBoxContent *box, bool tankFactory);
+    static void scrollListUp(GameBoxContent *box, int n);
+    // Marks the account's second quick rank as preset; nothing calls it.
+    static int presetQuickRank2(GameBoxContent *box);
+
+    // ---- League (normalmode_league.cpp) ----
+    static int selectDonateTab(GameBoxContent *box, int tab);
+    static QPoint pickDonateTarget(GameBoxContent *box, int tab);
+
+    // ---- Daily (normalmode_daily.cpp) ----
+    static int freeWishCount(GameBoxContent *box);
+    // The wish button of a kind, 1 wood to 4 silver.
+    static QPoint wishButton(int kind);
+    static void resetTurntableCards(GameBoxContent *box);
+    static void giveUpTurn(GameBoxContent *box);
+    static void swipeTurntable(GameBoxContent *box);
+
+    // ---- Workshop and college (normalmode_workshop.cpp) ----
+    static bool isWorkshopUnopened(GameBoxContent *box);
+    static void pressGreenButtonWhileLit(GameBoxContent *box);
+    static QPoint materialPoint(GameBoxContent *box, int type);
+    static int freeQueueSlots(GameBoxContent *box);
+    static QPoint researchBranchPoint(GameBoxContent *box);
+    static QPoint pickResearchItem(GameBoxContent *box);
+    static QPoint topmostMatchPoint(const QList<VeskMatch> &matches);
+
 private:
     // The guard every city task and check begins with: the cycle not aborted, the box running
     // and the main scene showing.
@@ -123,4 +172,6 @@ private:
     // along each move with moveMs after it, let go, and releaseMs to settle.
     static void drag(GameBoxContent *box, const QPoint &from, int settleMs,
                      std::initializer_list<QPoint> moves, int moveMs, int releaseMs);
+    // The two factories' training (normalmode_training.cpp).
+    int productSoldier(bool tankFactory);
 };

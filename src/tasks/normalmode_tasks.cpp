@@ -1,5 +1,5 @@
-// The eighteen city tasks in their call order on every screen of the walk, and the tasks of the
-// facilities: upgrade, troop training, the workshop and the college.
+// The eighteen city tasks in their call order on every screen of the walk. Their bodies live by
+// area: _facilities (upgrade), _training, _care, _league, _daily and _workshop.
 #include "tasks/normalmode.h"
 
 const NormalMode::CityTask NormalMode::kCityTasks[18] = {
@@ -22,43 +22,3 @@ const NormalMode::CityTask NormalMode::kCityTasks[18] = {
     &NormalMode::autoUnload,
     &NormalMode::autoResearch,
 };
-
-int NormalMode::autoUpgradeFacility()
-{
-    if (!taskMayRun())
-        return 0;
-    // The task's own work goes here.
-    return 1;
-}
-
-int NormalMode::productSoldierTankFactory()
-{
-    if (!taskMayRun())
-        return 0;
-    // The task's own work goes here.
-    return 1;
-}
-
-int NormalMode::productSoldierStables()
-{
-    if (!taskMayRun())
-        return 0;
-    // The task's own work goes here.
-    return 1;
-}
-
-int NormalMode::productMaterial()
-{
-    if (!taskMayRun())
-        return 0;
-    // The task's own work goes here.
-    return 1;
-}
-
-int NormalMode::autoResearch()
-{
-    if (!taskMayRun())
-        return 0;
-    // The task's own work goes here.
-    return 1;
-}

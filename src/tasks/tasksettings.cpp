@@ -93,15 +93,34 @@ QVariant TaskSettings::checked(const QString &key, bool whole) const
 
 void TaskSettings::report(const QString &key, const QVariant &fallback) const
 {
+    reportOnce(key, QCoreApplication::translate("TaskSettings", "setting %1 is unusable, default %2 used")
+                        .arg(key, fallback.toString()));
+}
+
+void TaskSettings::reportOnce(const QString &subject, const QString &line) const
+{
     Properties *properties = m_box->properties();
     QStringList reported = properties->runValue(QLatin1String(kReported)).toStringList();
-    if (reported.contains(key))
+    if (reported.contains(subject))
         return;
-    reported << key;
+    reported << subject;
     properties->setRunValue(QLatin1String(kReported), reported);
-    m_box->logger()->logLevel1(
-        QCoreApplication::translate("TaskSettings", "setting %1 is unusable, default %2 used")
-            .arg(key, fallback.toString()));
+    m_box->logger()->logLevel1(line);
+}
+
+bool TaskSettings::choiceValue(const QString &key, int last, int *choice) const
+{
+    const int value = intValue(key);
+    if (value >= 0 && value <= last) {
+        *choice = value;
+        return true;
+    }
+    reportOnce(key, QCoreApplication::translate("TaskSettings",
+                                                "setting %1 is %2, beyond 0 to %3: its task left out")
+                        .arg(key)
+                        .arg(value)
+                        .arg(last));
+    return false;
 }
 
 void TaskSettings::startCycle() const

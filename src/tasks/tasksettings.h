@@ -20,6 +20,11 @@ public:
 
     int intValue(const QString &key) const;
     bool boolValue(const QString &key) const;
+    // A combo box's choice when it lies from 0 to last; else false, said at level 1 once per key
+    // and work cycle, and the stored value left as it is.
+    bool choiceValue(const QString &key, int last, int *choice) const;
+    // Says the line at level 1 once per subject and work cycle.
+    void reportOnce(const QString &subject, const QString &line) const;
     // A new work cycle: every unusable key is reported once more.
     void startCycle() const;
 

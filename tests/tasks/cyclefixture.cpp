@@ -60,6 +60,11 @@ void CycleTest::start(const QJsonValue &game)
         shell(QStringLiteral("input text ") + text);
         return 1;
     });
+    // The city tasks that are on by default stay off: the cycle's own steps are the subject here.
+    for (const char *task :
+         {"AutoCollect", "AutoCollectSoldier", "AutoLeagueHelp", "AutoGotDailyReward",
+          "AutoPlayLuckyTurntable", "AutoHealWoundedSoldier", "AutoRepairWall", "AutoSign", "AutoUnload"})
+        box.properties()->setValue(QLatin1String(task), false, false);
     m_mode = std::make_unique<NormalMode>(&box);
 }
 

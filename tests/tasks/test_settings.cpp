@@ -105,6 +105,12 @@ TEST_F(CycleTest, UnusableSettingsReadAsTheirDefaults)
     QMap<QString, QString> after = iniContents();
     EXPECT_EQ(after.take(QStringLiteral("ACCT_0_0/AutoLocatedFacilityOrd")), QStringLiteral("true"));
     after.remove(QStringLiteral("ACCT_0_0/CheckedFoodFieldAlert")); // the food field's warning, seen once
+    // The facilities the walk located and the once-a-day chores it did (the file's switches are
+    // the defaults here) are written as they should be.
+    for (const QString &key : after.keys())
+        if (key.startsWith(QLatin1String("ACCT_0_0/FacilityOrd")) ||
+            key.startsWith(QLatin1String("ACCT_0_0/Prev")))
+            after.remove(key);
     EXPECT_EQ(after, before) << after.keys().join(' ').toStdString();
 
     // Said once a cycle: again only in the next one.

@@ -1,6 +1,7 @@
 #include "world/game/gamesetup.h"
 
 #include "world/game/gamelayout.h"
+#include "world/game/setupreader.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -8,114 +9,9 @@
 #include <cmath>
 
 namespace {
-constexpr int kMaxTextLength = 64;
-constexpr double kMapSize = 100000;
 constexpr int kMaxShieldSeconds = 30 * 24 * 3600;
 
-class Reader
-{
-public:
-    explicit Reader(QString *error) : m_error(error) {}
-
-    bool fail(const QString &reason)
-    {
-        if (m_error->isEmpty())
-            *m_error = reason;
-        return false;
-    }
-    bool ok() const { return m_error->isEmpty(); }
-
-    // Refuses keys that are not known: a misspelt key would be passed over silently.
-    bool keysOf(const QJsonObject &object, const QSet<QString> &known, const QString &where)
-    {
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (!known.contains(it.key()))
-                return fail(QStringLiteral("%1: unknown key \"%2\"").arg(where, it.key()));
-        return true;
-    }
-    bool text(const QJsonObject &object, const char *key, QString *out, const QString &where, bool required)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return !required || fail(QStringLiteral("%1: \"%2\" is missing").arg(where, QLatin1String(key)));
-        if (!value.isString() || value.toString().isEmpty() || value.toString().size() > kMaxTextLength)
-            return fail(QStringLiteral("%1: \"%2\" must be a text of 1 to %3 characters")
-                            .arg(where, QLatin1String(key))
-                            .arg(kMaxTextLength));
-        *out = value.toString();
-        return true;
-    }
-    bool flag(const QJsonObject &object, const char *key, bool *out, const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        if (!value.isBool())
-            return fail(QStringLiteral("%1: \"%2\" must be true or false").arg(where, QLatin1String(key)));
-        *out = value.toBool();
-        return true;
-    }
-    bool number(const QJsonObject &object, const char *key, double low, double high, double *out,
-                const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        const double d = value.toDouble(std::nan(""));
-        if (!value.isDouble() || !(d >= low && d <= high))
-            return fail(QStringLiteral("%1: \"%2\" must be a number from %3 to %4")
-                            .arg(where, QLatin1String(key))
-                            .arg(low)
-                            .arg(high));
-        *out = d;
-        return true;
-    }
-    bool whole(const QJsonObject &object, const char *key, int low, int high, int *out, const QString &where)
-    {
-        double d = *out;
-        if (!number(object, key, low, high, &d, where))
-            return false;
-        if (d != std::floor(d))
-            return fail(QStringLiteral("%1: \"%2\" must be a whole number").arg(where, QLatin1String(key)));
-        *out = int(d);
-        return true;
-    }
-    bool point(const QJsonValue &value, QPoint *out, const QString &where)
-    {
-        const QJsonArray pair = value.toArray();
-        const auto coordinate = [](const QJsonValue &v) {
-            const double d = v.toDouble(-1);
-            return v.isDouble() && d >= 0 && d <= kMapSize && d == std::floor(d);
-        };
-        if (pair.size() != 2 || !coordinate(pair.at(0)) || !coordinate(pair.at(1)))
-            return fail(QStringLiteral("%1: a place must be [x, y], each 0 to %2").arg(where).arg(kMapSize));
-        *out = QPoint(pair.at(0).toInt(), pair.at(1).toInt());
-        return true;
-    }
-    // A text that the layout's element draws, fitting its rectangle.
-    bool drawable(const GameLayout &layout, const char *screen, const char *element, const QString &text,
-                  const QString &where)
-    {
-        const GameLayout::Screen *owner = layout.screen(QLatin1String(screen));
-        const QString name = QLatin1String(element);
-        for (const GameLayout::Element &e : owner ? owner->elements : QVector<GameLayout::Element>()) {
-            if (e.name != name)
-                continue;
-            int width = 0;
-            int height = 0;
-            if (!GameLayout::textWidth(e.kind, e.source, text, &width, &height))
-                return fail(QStringLiteral("%1: \"%2\" cannot be drawn").arg(where, text));
-            const int room = e.rect.isValid() ? e.rect.right() + 1 - e.at.x() : width;
-            if (width > room)
-                return fail(QStringLiteral("%1: \"%2\" does not fit its place").arg(where, text));
-            return true;
-        }
-        return true;
-    }
-
-private:
-    QString *m_error;
-};
+using Reader = SetupReader;
 
 // A screen "x,y" of the city: columns 0 to 2, rows 0 and 1.
 bool cityScreen(Reader &read, const QJsonObject &object, const char *key, QPoint *out, const QString &where)
@@ -303,30 +199,14 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             Account a;
             a.client = parsed.clients.first().package;
             a.resources = QStringList{QStringLiteral("1K"), QStringLiteral("1K"), QString(), QString()};
-            read.keysOf(object,
-                        {"name",
-                         "password",
-                         "client",
-                         "verifyCode",
-                         "resources",
-                         "marchSlots",
-                         "marches",
-                         "soldiers",
-                         "gold",
-                         "shieldItems",
-                         "shield",
-                         "protected",
-                         "attacked",
-                         "troopInfo",
-                         "killing",
-                         "acceleratorSeconds",
-                         "items",
-                         "spells",
-                         "league",
-                         "leagueField",
-                         "transportTarget",
-                         "dispatchLayout2"},
-                        where);
+            QStringList accountKeys = {"name",         "password",   "client",          "verifyCode",
+                                       "resources",    "marchSlots", "marches",         "soldiers",
+                                       "gold",         "shieldItems", "shield",         "protected",
+                                       "attacked",     "troopInfo",  "killing",         "acceleratorSeconds",
+                                       "items",        "spells",     "league",          "leagueField",
+                                       "transportTarget", "dispatchLayout2"};
+            accountKeys += CitySetup::keys();
+            read.keysOf(object, QSet<QString>(accountKeys.begin(), accountKeys.end()), where);
             read.text(object, "name", &a.name, where, true);
             read.text(object, "password", &a.password, where, true);
             read.text(object, "client", &a.client, where, false);
@@ -369,6 +249,9 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
                                       QStringLiteral("%1: protected amount %2").arg(where).arg(i + 1));
                 }
             }
+            QString cityError;
+            if (read.ok() && !CitySetup::parse(object, &a.city, &cityError))
+                read.fail(QStringLiteral("%1: %2").arg(where, cityError));
             if (read.ok() && !parsed.client(a.client))
                 read.fail(QStringLiteral("%1: no client %2").arg(where, a.client));
             for (const Account &other : qAsConst(parsed.accounts))

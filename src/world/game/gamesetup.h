@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/game/gamechores.h"
+#include "world/game/citysetup.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -22,8 +23,9 @@ class GameLayout;
 //                 "soldiers", "gold", "shieldItems" (owned shield items of the four rows: 8 h,
 //                 24 h, 3 days, 7 days), "shield" (seconds the city's shield still holds),
 //                 "protected" (up to four amount texts of the resource panel), "attacked" (the
-//                 city is under attack while no shield holds), and the chores' keys of
-//                 GameChores}]; a march may also give "seconds" in place of its "time": it comes
+//                 city is under attack while no shield holds), the chores' keys of GameChores
+//                 and the city's "facilities", "builders", "bubbles", "panels" and "hangs"
+//                 (CitySetup)}]; a march may also give "seconds" in place of its "time": it comes
 //                 home that long after the start, its time counting down
 //   "loggedIn"  the account the sina client is logged in as at the start
 //   "city"      [x, y], the own city on the world map; "fields" [{"kind", "at": [x, y], "busy"}]
@@ -74,6 +76,7 @@ struct GameSetup
         QStringList protectedAmounts;
         bool attacked = false;
         GameChores chores;
+        CitySetup city = CitySetup::defaults();
     };
     struct Field
     {

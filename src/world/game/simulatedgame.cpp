@@ -128,6 +128,9 @@ void SimulatedGame::advanceLocked(qint64 now)
 {
     arriveLocked(now);
     advanceMarchesLocked(now);
+    GameSetup::Account *playing = playingLocked();
+    if (m_city.advance(playing ? &playing->city : nullptr, now))
+        changedLocked();
     // Timed screens end in turn, each from the end of the one before, however late the game
     // is looked at.
     while (m_running) {
@@ -363,6 +366,8 @@ GameValues SimulatedGame::valuesLocked() const
     }
     values.lists.insert(QStringLiteral("fields"), fields);
     choreValuesLocked(values, Clock::instance().msecsSinceEpoch());
+    m_city.addValues(values, account ? &account->city : nullptr, inFrontLocked() ? m_base : kDesktop,
+                     m_overlays, m_cityView, Clock::instance().msecsSinceEpoch());
     return values;
 }
 
@@ -381,7 +386,8 @@ void SimulatedGame::input(const WindowInputEvent &event)
             action = clickLocked(gesture->at);
             break;
         case GestureDecoder::Gesture::Kind::Drag:
-            dragLocked(gesture->at, gesture->carried);
+            if (!cityDragLocked(*gesture))
+                dragLocked(gesture->at, gesture->carried);
             break;
         case GestureDecoder::Gesture::Kind::Key:
             keyLocked(gesture->key);
@@ -424,6 +430,10 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
 {
     const QString &verb = hit.action;
     const qint64 now = Clock::instance().msecsSinceEpoch();
+    if (CityGame::handles(verb)) {
+        cityHitLocked(hit, at);
+        return;
+    }
     if (verb == QLatin1String("launch") && !m_setup.clients.isEmpty()) {
         const GameSetup::Client &client = m_setup.clients.first();
         action.launch = client.package + QLatin1Char('/') + client.activity;
@@ -770,6 +780,7 @@ SimulatedGame::Snapshot SimulatedGame::snapshot()
         s.shieldEndMs = shieldEndLocked(account);
         s.resources = m_setup.accounts.at(account).resources;
         s.chores = m_setup.accounts.at(account).chores;
+        s.city = m_setup.accounts.at(account).city;
     }
     s.fields = m_setup.fields;
     s.sidePanels[0] = m_sidePanels[0];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/windowinputevent.h"
+#include "world/game/citygame.h"
 #include "world/game/gamelayout.h"
 #include "world/game/gamerenderer.h"
 #include "world/game/gamesetup.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 // The game inside one emulator instance, as its screen shows it and its input changes it. It
@@ -58,6 +60,7 @@ public:
         bool sidePanels[2] = {false, false};
         QVector<QPoint> clicks; // where the game was clicked, oldest first (the latest kKeptInput)
         QStringList typed;      // texts typed into the map's coordinate form
+        CitySetup city;           // the account's city
     };
     static constexpr int kKeptInput = 4096;
 
@@ -91,6 +94,9 @@ public:
     // Puts the running game on a screen at once, for tests and tools that need a screen without
     // the way there (the city on its first screen). The game must run and be in front.
     void show(const QString &base, const QStringList &overlays = {});
+    // Changes the city and the gold of the account playing (none: nothing), as a test changes the
+    // world between two work cycles.
+    void changeCity(const std::function<void(CitySetup &city, int &gold)> &change);
     // How many frames were drawn so far, and how many were asked for (each capture asks once).
     int renders() const;
     int frameRequests() const;
@@ -127,6 +133,11 @@ private:
     void buyShieldLocked(qint64 now);
     void chooseResourceTabLocked(QPoint at);
     void jumpLocked();
+    // The city's chores (simulatedgame_city.cpp).
+    GameSetup::Account *playingLocked();
+    CityGame::Context cityContextLocked(GameSetup::Account *account);
+    void cityHitLocked(const GameLayout::Hit &hit, QPoint at);
+    bool cityDragLocked(const GestureDecoder::Gesture &gesture);
 
     GameValues valuesLocked() const;
 
@@ -147,6 +158,7 @@ private:
     mutable QMutex m_mutex;
     const GameLayout m_layout;
     const GameRenderer m_renderer;
+    CityGame m_city{m_layout};
     GameSetup m_setup; // the accounts and fields change as the game is played
     std::weak_ptr<SimulatedDevice> m_device;
     GestureDecoder m_gestures;
