@@ -163,7 +163,6 @@ void BoxFixture::SetUp()
 
 void BoxFixture::TearDown()
 {
-    Clock::JoinScope joining;
     box.reset();
 }
 
@@ -186,6 +185,5 @@ void BoxFixture::afterTick(int n)
 void BoxFixture::stopAndJoin()
 {
     box->stopBox(-1);
-    Clock::JoinScope joining;
     box->joinThread();
 }

@@ -82,7 +82,6 @@ int main(int argc, char **argv)
         station->start();
         clock.sleepMs(3500);
         lastChanges(station);
-        Clock::JoinScope joining;
         delete station;
     } else if (mode == QLatin1String("bind-failed")) {
         Workstation *station = makeStation(1, window, engines);

@@ -73,10 +73,7 @@ protected:
 
     void TearDown() override
     {
-        {
-            Clock::JoinScope joining;
-            delete station;
-        }
+        delete station;
         SimulatedWorld::instance().clear();
         Engine::setGameClients({});
         setAdbExePath(QString());
@@ -165,9 +162,6 @@ TEST_F(BoxStress, EightBoxesStartAndStopForTwentyRoundsWhileTheCountChanges)
     station->setCurrentBox(3);
     station->start();
     clock.sleepMs(3000);
-    {
-        Clock::JoinScope joining;
-        delete station;
-    }
+    delete station;
     station = nullptr;
 }

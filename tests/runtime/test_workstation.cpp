@@ -52,10 +52,7 @@ struct StationFixture : ::testing::Test
     }
     void TearDown() override
     {
-        {
-            Clock::JoinScope joining;
-            delete station;
-        }
+        delete station;
         qDeleteAll(logs);
         setAdbExePath(QString());
         Vesk::loadTemplates(); // the manager released them
@@ -275,10 +272,7 @@ TEST_F(StationFixture, DestroyingTheManagerStopsEverythingAndWritesTheLastLines)
     first->logLevel0(QStringLiteral("just before the end"));
     station->boxAt(1)->content()->properties()->setValue(QStringLiteral("AutoSign"), false, true);
     const QString firstLog = first->logFilePath();
-    {
-        Clock::JoinScope joining;
-        delete station;
-    }
+    delete station;
     station = Workstation::instance(); // a new one after the old is gone
     QFile file(firstLog);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
