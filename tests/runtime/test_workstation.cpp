@@ -10,6 +10,7 @@
 #include "runtime/gameboxcontent.h"
 #include "runtime/logwriter.h"
 #include "runtime/workstation.h"
+#include "support/testpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ struct StationFixture : ::testing::Test
             engine->setWindow(window.handle());
             box->setEngine(engine);
             box->initOnce();
-            box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
+            box->content()->currentAcct()->saveNameImage(TestPictures::solidFrame(170, 28, qRgb(0, 0, 0)));
             box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
             logs << new LogLines;
             logs.last()->listen(box->content()->logger());
