@@ -13,6 +13,7 @@
 #include "runtime/logwriter.h"
 #include "runtime/remotescenetexts.h"
 #include "runtime/workstation.h"
+#include "support/testpictures.h"
 
 #include <QDir>
 #include <QFile>
