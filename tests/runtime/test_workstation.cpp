@@ -13,7 +13,6 @@
 #include "runtime/logwriter.h"
 #include "runtime/remotescenetexts.h"
 #include "runtime/workstation.h"
-#include "support/testpictures.h"
 
 #include <QDir>
 #include <QFile>
