@@ -9,6 +9,10 @@ packages=(
     libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     adb xvfb xauth
+    # The sanitizer builds and the fuzz targets: clang, its sanitizer and libFuzzer runtimes,
+    # and llvm-symbolizer for readable stacks.
+    clang libclang-rt-14-dev llvm
+    # Fonts the interface draws with: the icon font and a Simplified Chinese font.
     fonts-font-awesome fonts-wqy-microhei
 )
 

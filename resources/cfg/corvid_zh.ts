@@ -60,6 +60,17 @@
     </message>
 </context>
 <context>
+    <name>ChangeAcctAdapter</name>
+    <message>
+        <source>change ewan next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change sina next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Engine</name>
     <message>
         <source>restart_game</source>
@@ -94,6 +105,37 @@
     </message>
 </context>
 <context>
+    <name>GameBox</name>
+    <message>
+        <source>game_box_start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bind_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_has_dead_then_restart_it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 time out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown_scene_will_restart_game %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_game_failed_too_many_then_restart_engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GameBoxContent</name>
     <message>
         <source>game_stopped</source>
@@ -105,6 +147,59 @@
     </message>
     <message>
         <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current acct %1 status is invalid,need login again,but the game type is not sina,can not auto change acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current acct %1 status is invalid,need login again,but the username or password is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct invalid ,login again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSceneDesktop</name>
+    <message>
+        <source>scene desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSceneException</name>
+    <message>
+        <source>operate too much change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSceneMain</name>
+    <message>
+        <source>scene main ui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct valid ,login game acct again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time out then restart game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>last cycle error %1,next cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>capture acct failed </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>harvest time out ,close harvest mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1051,6 +1146,45 @@ file path %1 <byte value="xd"/>
     <name>TianTian_35</name>
     <message>
         <source>connect_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Workstation</name>
+    <message>
+        <source>try_to_link_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please_start_one_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>linked_emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dulipcate_linked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_start_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zeq_game_version_select_error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_fix_emulator_resolution_failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

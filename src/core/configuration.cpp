@@ -13,10 +13,10 @@
 #include <QSettings>
 
 namespace {
-constexpr QLatin1String kGlobalGroup("GLOBAL");
-constexpr QLatin1String kGlobalPrefix("global_");
-constexpr QLatin1String kAccountListKey("GameAccts");
-constexpr QLatin1String kLocaleKey("_globalLocale");
+const QLatin1String kGlobalGroup("GLOBAL");
+const QLatin1String kGlobalPrefix("global_");
+const QLatin1String kAccountListKey("GameAccts");
+const QLatin1String kLocaleKey("_globalLocale");
 } // namespace
 
 Configuration &Configuration::instance()

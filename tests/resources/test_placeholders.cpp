@@ -1,6 +1,6 @@
-#include "colourpattern.h"
 #include "countedcolours.h"
 #include "placeholdergenerator.h"
+#include "platform/colorpattern.h"
 #include "resources/searchrectangles.h"
 #include "resources/sourcescan.h"
 
@@ -158,11 +158,10 @@ TEST(Placeholders, NoPixelFallsInACountedColourPattern)
     for (const SourceLiteral &literal : sourceLiterals(QStringLiteral(CORVID_SOURCE_DIR "/src")))
         texts += colourPatternsIn(literal.text);
     texts.removeDuplicates();
-    QVector<ColourPattern> patterns;
+    QVector<ColorPattern> patterns;
     for (const QString &text : texts) {
-        ColourPattern pattern;
-        ASSERT_TRUE(ColourPattern::parse(text, &pattern)) << qPrintable(text);
-        patterns.append(pattern);
+        patterns.append(ColorPattern::parse(text, kPlaceholderColourSimilarity));
+        ASSERT_TRUE(patterns.last().isValid()) << qPrintable(text);
     }
     ASSERT_GE(placeholderPalette().size(), 12);
 
@@ -177,7 +176,7 @@ TEST(Placeholders, NoPixelFallsInACountedColourPattern)
             }
             for (QRgb colour : colours) {
                 for (int p = 0; p < patterns.size(); ++p) {
-                    EXPECT_FALSE(patterns.at(p).contains(colour, kPlaceholderColourSimilarity))
+                    EXPECT_FALSE(patterns.at(p).matches(colour))
                         << qPrintable(name) << " colour " << std::hex << (colour & 0xffffff) << " in "
                         << qPrintable(texts.at(p));
                 }

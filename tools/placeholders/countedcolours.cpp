@@ -1,6 +1,6 @@
 #include "countedcolours.h"
 
-#include "colourpattern.h"
+#include "platform/colorpattern.h"
 
 const QStringList &countedColourPatterns()
 {
@@ -24,12 +24,9 @@ const QStringList &countedColourPatterns()
 const QVector<QRgb> &placeholderPalette()
 {
     static const QVector<QRgb> palette = [] {
-        QVector<ColourPattern> counted;
-        for (const QString &text : countedColourPatterns()) {
-            ColourPattern pattern;
-            if (ColourPattern::parse(text, &pattern))
-                counted.append(pattern);
-        }
+        QVector<ColorPattern> counted;
+        for (const QString &text : countedColourPatterns())
+            counted.append(ColorPattern::parse(text, kPlaceholderColourSimilarity));
         // Eight levels per channel: far enough apart that neighbouring colours stay distinct.
         static const int levels[] = {0x00, 0x24, 0x49, 0x6d, 0x92, 0xb6, 0xdb, 0xff};
         QVector<QRgb> colours;
@@ -38,8 +35,8 @@ const QVector<QRgb> &placeholderPalette()
                 for (int b : levels) {
                     const QRgb colour = qRgb(r, g, b);
                     bool clear = true;
-                    for (const ColourPattern &pattern : counted)
-                        clear = clear && !pattern.contains(colour, kPlaceholderColourSimilarity);
+                    for (const ColorPattern &pattern : counted)
+                        clear = clear && !pattern.matches(colour);
                     if (clear)
                         colours.append(colour);
                 }
