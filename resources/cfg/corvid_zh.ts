@@ -1141,6 +1141,14 @@ file path %1 <byte value="xd"/>
         <source>%1d %2:%3:%4</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>An instance of this application has been run!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only one instance can be run at a time!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TianTian_35</name>

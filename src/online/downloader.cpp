@@ -1,0 +1,5 @@
+#include "online/downloader.h"
+
+Downloader::Downloader(QWidget *parent) : QDialog(parent) {}
+
+void Downloader::setUrlAndShow(const QString &, bool) {}

@@ -1,0 +1,5 @@
+#include "online/moreset.h"
+
+MoreSet::MoreSet(QWidget *parent) : QWidget(parent) {}
+
+void MoreSet::refreshList() {}
