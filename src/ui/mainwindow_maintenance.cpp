@@ -52,8 +52,13 @@ void MainWindow::on_pushButton_RestoreFactory_clicked()
             tr("restore factory settings: every box stops, and the settings, logs and setting "
                "sets are deleted. Go on?")) != 1)
         return;
-    // Nothing may write after the deletion: the boxes stop, and what they queued is written first.
-    Workstation::instance()->stopAll(-1);
+    // Nothing may write after the deletion: the boxes stop and end their threads, and what they
+    // queued is written first.
+    Workstation *workstation = Workstation::instance();
+    workstation->stopAll(-1);
+    workstation->waitForPass();
+    for (GameBox *box : workstation->boxes())
+        box->joinThread();
     ProgramExit::runFinalSteps();
     removeFactoryData();
     xMessageBoxInfo(tr("reset success,please restart"));

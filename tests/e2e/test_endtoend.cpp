@@ -100,6 +100,10 @@ protected:
         world.close();
         m_adbPort = LocalPorts::freePort();
         ASSERT_NE(m_adbPort, 0);
+        // The interface in Chinese, as its players see it.
+        QDir(m_dir.path()).mkpath("data/Corvid");
+        QSettings(m_dir.filePath("data/Corvid/cfg.ini"), QSettings::IniFormat)
+            .setValue("GLOBAL/_globalLocale", "zh");
     }
     void TearDown() override
     {
