@@ -161,6 +161,58 @@
         <source>acct invalid ,login again</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 has no name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 mirror error,set the acct invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not write the registry key %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change next mirror %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough gold to open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is being attack,try open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not allow to collect any resource</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continue to collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full soldier collect</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GameSceneDesktop</name>
@@ -200,6 +252,13 @@
     </message>
     <message>
         <source>harvest time out ,close harvest mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HarvestMode</name>
+    <message>
+        <source>acct %1 harvest mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1081,6 +1140,81 @@ file path %1 <byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>NormalMode</name>
+    <message>
+        <source>hash open manual login,wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>runtime wait %1s for troop foot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next login time,%1m later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league_search_but</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slide left top error,restart game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open cover continue task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ranks num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>killing activity status is active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>covert is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accelerate collect is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no rank to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only collect league field when killing activity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport target coordinate is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport resource under cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move world pos failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not found assit button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rank is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCopyer</name>
     <message>
         <source>start create mirror,please wait patiently</source>
@@ -1147,6 +1281,49 @@ file path %1 <byte value="xd"/>
     </message>
     <message>
         <source>Only one instance can be run at a time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error recognize rank num,please contact admin to reslove,set default 5/5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no wounded soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found league field icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found active league field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is unable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TaskSettings</name>
+    <message>
+        <source>setting %1 is unusable, default %2 used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

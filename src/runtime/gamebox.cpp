@@ -198,6 +198,10 @@ void GameBox::requestStop()
 
 void GameBox::joinThread()
 {
+    // Only a join that may wait stands aside from a test clock's lockstep: standing aside for
+    // nothing would let the time move on meanwhile.
+    if (!m_thread->isRunning())
+        return;
     Clock::JoinScope joining;
     m_thread->wait();
 }

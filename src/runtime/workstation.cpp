@@ -375,6 +375,8 @@ void Workstation::started()
 
 void Workstation::waitForPass()
 {
+    if (!m_workerThread->isRunning())
+        return;
     Clock::JoinScope joining;
     m_workerThread->wait();
 }

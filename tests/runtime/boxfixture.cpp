@@ -13,10 +13,18 @@ bool RecordingEngine::restartGame()
     return true;
 }
 
+bool RecordingEngine::isAlive()
+{
+    if (onAlive)
+        onAlive();
+    return alive;
+}
+
 bool RecordingEngine::restartWithGame()
 {
     ++restartsWithGame;
-    return true;
+    alive = comesUp.load();
+    return comesUp;
 }
 
 bool RecordingEngine::lock()

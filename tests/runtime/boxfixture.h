@@ -20,10 +20,13 @@ class GameBox;
 class Logger;
 
 // An engine that records what the box asks of it: game and emulator restarts, binds and unbinds,
-// zoom alerts and quits. The emulator lives while alive is set; binding fails failLocks times.
+// zoom alerts and quits. The emulator lives while alive is set (an emulator restart brings it up
+// when comesUp is set); binding fails failLocks times; installed answers exists.
 class RecordingEngine : public TestEngine
 {
 public:
+    using TestEngine::TestEngine;
+
     std::atomic<int> restartGames{0};
     std::atomic<int> restartsWithGame{0};
     std::atomic<int> locks{0};
@@ -31,12 +34,15 @@ public:
     std::atomic<int> zoomAlerts{0};
     std::atomic<int> quits{0};
     std::atomic<bool> alive{true};
+    std::atomic<bool> comesUp{true};
+    std::atomic<bool> installed{true};
     std::atomic<int> failLocks{0};
     std::function<void()> onLock;     // runs first in each bind, on the binding thread
     std::function<void()> onSettings; // runs in the settings check of a linking pass
+    std::function<void()> onAlive;    // runs first in each life check
 
-    bool isAlive() override { return alive; }
-    bool exists() override { return true; }
+    bool isAlive() override;
+    bool exists() override { return installed; }
     bool restartGame() override;
     bool restartWithGame() override;
     bool lock() override;

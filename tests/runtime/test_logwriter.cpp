@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A flusher on the lockstep clock with one box registered; the test thread watches: its sleeps
-// end once the writer has slept up to the same time.
+// A flusher on the lockstep clock with one box registered; the test thread takes part, so time
+// passes only while it sleeps.
 struct WriterFixture : ::testing::Test
 {
     TempDataRoot root;
@@ -24,7 +24,11 @@ struct WriterFixture : ::testing::Test
     Properties properties{0};
     Logger logger{0};
 
-    void SetUp() override { clock.setLockstep(true); }
+    void SetUp() override
+    {
+        clock.setLockstep(true);
+        clock.threadStarted();
+    }
 
     void queueOneOfEach(const QString &line = QStringLiteral("a queued line"))
     {
@@ -97,7 +101,10 @@ TEST_F(WriterFixture, AStopEndsTheLoopWithinAStepAfterALastPass)
     queueOneOfEach(QStringLiteral("logged just before the stop"));
     const qint64 stoppedAt = clock.msecsSinceEpoch();
     writer.stop();
-    ASSERT_TRUE(writer.wait(10000));
+    {
+        Clock::JoinScope joining;
+        ASSERT_TRUE(writer.wait(10000));
+    }
     EXPECT_LE(clock.msecsSinceEpoch(), stoppedAt + 100);
     EXPECT_EQ(onDisk(QStringLiteral("logged just before the stop")), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(stopped.size(), 1);

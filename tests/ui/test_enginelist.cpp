@@ -56,9 +56,20 @@ QStringList rowTexts(EngineList &list)
 class EngineListWorld : public WorldFixture
 {
 protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        // The manager's flusher takes part in the clock's lockstep; time passes only when the test
+        // sleeps.
+        clock.setLockstep(true);
+        clock.threadStarted();
+    }
     void TearDown() override
     {
-        Workstation::instance()->setGameBoxCount(0);
+        {
+            Clock::JoinScope joining;
+            delete Workstation::instance();
+        }
         WorldFixture::TearDown();
     }
 

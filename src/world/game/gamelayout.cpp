@@ -304,7 +304,8 @@ bool GameLayout::parse(const QJsonObject &object, GameLayout *layout, QString *e
                     QStringLiteral("%1: a hit at %2 is off the screen").arg(screen.id, rectText(hit.rect));
                 return false;
             }
-            if (hit.action == QLatin1String("open") && !parsed.m_screens.contains(hit.target)) {
+            const bool shows = hit.action == QLatin1String("open") || hit.action == QLatin1String("switch");
+            if (shows && !parsed.m_screens.contains(hit.target)) {
                 *error =
                     QStringLiteral("%1: a hit opens the unknown screen \"%2\"").arg(screen.id, hit.target);
                 return false;

@@ -10,6 +10,7 @@
 namespace {
 constexpr int kMaxTextLength = 64;
 constexpr double kMapSize = 100000;
+constexpr int kMaxShieldSeconds = 30 * 24 * 3600;
 
 class Reader
 {
@@ -116,6 +117,85 @@ private:
     QString *m_error;
 };
 
+// A screen "x,y" of the city: columns 0 to 2, rows 0 and 1.
+bool cityScreen(Reader &read, const QJsonObject &object, const char *key, QPoint *out, const QString &where)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        return true;
+    static const QRegularExpression screen(QStringLiteral("^([0-2]),([01])$"));
+    const QRegularExpressionMatch match = screen.match(value.toString());
+    if (!value.isString() || !match.hasMatch())
+        return read.fail(
+            QStringLiteral("%1: \"%2\" must be a city screen \"x,y\"").arg(where, QLatin1String(key)));
+    *out = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
+
+// Item rows a list names, each from 0 to below rows, none twice.
+bool itemRows(Reader &read, const QJsonObject &object, const char *key, int rows, QVector<int> *out,
+              const QString &where)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        return true;
+    out->clear();
+    for (const QJsonValue &row : value.toArray()) {
+        const int r = row.toInt(-1);
+        if (!row.isDouble() || r < 0 || r >= rows || row.toDouble() != r || out->contains(r))
+            return read.fail(QStringLiteral("%1: \"%2\" must list rows 0 to %3")
+                                 .arg(where, QLatin1String(key))
+                                 .arg(rows - 1));
+        *out << r;
+    }
+    return value.isArray() ||
+           read.fail(QStringLiteral("%1: \"%2\" must be a list").arg(where, QLatin1String(key)));
+}
+
+// The chores' keys of an account.
+void readChores(Reader &read, const QJsonObject &object, const GameLayout &layout, GameChores *chores,
+                const QString &where)
+{
+    read.flag(object, "killing", &chores->killing, where);
+    read.whole(object, "acceleratorSeconds", 0, 7 * 86400, &chores->acceleratorSeconds, where);
+    read.flag(object, "league", &chores->league, where);
+    read.flag(object, "leagueField", &chores->leagueField, where);
+    read.whole(object, "dispatchLayout2", 0, 100, &chores->dispatchLayout2, where);
+    if (read.ok() && object.contains(QLatin1String("transportTarget")))
+        read.point(object.value(QLatin1String("transportTarget")), &chores->transportTarget,
+                   where + QStringLiteral(": transportTarget"));
+    if (read.ok() && object.contains(QLatin1String("troopInfo"))) {
+        const QJsonObject troops = object.value(QLatin1String("troopInfo")).toObject();
+        const QString at = where + QStringLiteral(": troopInfo");
+        read.keysOf(troops, {"layout", "rank", "count", "wounded"}, at);
+        read.text(troops, "layout", &chores->troopLayout, at, false);
+        if (read.ok() && chores->troopLayout != QLatin1String("A") &&
+            chores->troopLayout != QLatin1String("B"))
+            read.fail(QStringLiteral("%1: \"layout\" must be \"A\" or \"B\"").arg(at));
+        read.text(troops, "rank", &chores->rank, at, false);
+        if (read.ok() && !chores->rank.isEmpty())
+            read.drawable(layout, "troopInfo", "troopInfo.rankA", chores->rank, at);
+        read.text(troops, "count", &chores->count, at, false);
+        if (read.ok() && !chores->count.isEmpty())
+            read.drawable(layout, "troopInfo", "troopInfo.countA", chores->count, at);
+        read.flag(troops, "wounded", &chores->wounded, at);
+    }
+    if (read.ok() && object.contains(QLatin1String("items"))) {
+        const QJsonObject items = object.value(QLatin1String("items")).toObject();
+        const QString at = where + QStringLiteral(": items");
+        read.keysOf(items, {"pricedAccelerator"}, at);
+        itemRows(read, items, "pricedAccelerator", GameChores::kAcceleratorRows,
+                 &chores->pricedAcceleratorRows, at);
+    }
+    if (read.ok() && object.contains(QLatin1String("spells"))) {
+        const QJsonObject spells = object.value(QLatin1String("spells")).toObject();
+        const QString at = where + QStringLiteral(": spells");
+        read.keysOf(spells, {"harvest", "crazy"}, at);
+        read.whole(spells, "harvest", 0, 999, &chores->harvestSpells, at);
+        read.whole(spells, "crazy", 0, 999, &chores->crazySpells, at);
+    }
+}
+
 GameSetup::Account account(const QString &name, const QString &password, const QStringList &resources)
 {
     GameSetup::Account a;
@@ -139,10 +219,15 @@ GameSetup GameSetup::defaults()
                       account(QStringLiteral("corvid_two"), QStringLiteral("second pass"),
                               {QStringLiteral("12K"), QStringLiteral("8.8K"), QString(), QString()})};
     setup.loggedIn = 0;
+    // Enough wood and food around the city for every march of an account, as the game's map has:
+    // a search for fields ends within the first ring of views.
     setup.fields = {{QStringLiteral("wood"), QPoint(2120, 1900), false},
                     {QStringLiteral("food"), QPoint(1850, 2100), false},
                     {QStringLiteral("iron"), QPoint(2300, 2050), false},
                     {QStringLiteral("silver"), QPoint(1700, 1850), false},
+                    {QStringLiteral("wood"), QPoint(1600, 1550), false},
+                    {QStringLiteral("food"), QPoint(2300, 1550), false},
+                    {QStringLiteral("wood"), QPoint(1900, 1500), false},
                     {QStringLiteral("empty"), QPoint(2200, 2150), false}};
     return setup;
 }
@@ -219,8 +304,28 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             a.client = parsed.clients.first().package;
             a.resources = QStringList{QStringLiteral("1K"), QStringLiteral("1K"), QString(), QString()};
             read.keysOf(object,
-                        {"name", "password", "client", "verifyCode", "resources", "marchSlots", "marches",
-                         "soldiers"},
+                        {"name",
+                         "password",
+                         "client",
+                         "verifyCode",
+                         "resources",
+                         "marchSlots",
+                         "marches",
+                         "soldiers",
+                         "gold",
+                         "shieldItems",
+                         "shield",
+                         "protected",
+                         "attacked",
+                         "troopInfo",
+                         "killing",
+                         "acceleratorSeconds",
+                         "items",
+                         "spells",
+                         "league",
+                         "leagueField",
+                         "transportTarget",
+                         "dispatchLayout2"},
                         where);
             read.text(object, "name", &a.name, where, true);
             read.text(object, "password", &a.password, where, true);
@@ -228,6 +333,42 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             read.flag(object, "verifyCode", &a.verifyCode, where);
             read.whole(object, "marchSlots", 1, kMaxMarches, &a.marchSlots, where);
             read.whole(object, "soldiers", 0, 100000000, &a.soldiers, where);
+            read.whole(object, "gold", 0, 100000000, &a.gold, where);
+            read.whole(object, "shield", 0, kMaxShieldSeconds, &a.shieldSeconds, where);
+            read.flag(object, "attacked", &a.attacked, where);
+            if (read.ok())
+                read.drawable(layout, "city", "choresHud.gold", QString::number(a.gold),
+                              where + QStringLiteral(": gold"));
+            readChores(read, object, layout, &a.chores, where);
+            if (read.ok() && object.contains(QLatin1String("shieldItems"))) {
+                const QJsonArray counts = object.value(QLatin1String("shieldItems")).toArray();
+                if (counts.size() != 4)
+                    read.fail(QStringLiteral("%1: \"shieldItems\" must hold four counts").arg(where));
+                for (int i = 0; read.ok() && i < counts.size(); ++i) {
+                    const double d = counts.at(i).toDouble(-1);
+                    if (!counts.at(i).isDouble() || d < 0 || d > 1000 || d != std::floor(d))
+                        read.fail(QStringLiteral("%1: shield item %2 must be a count from 0 to 1000")
+                                      .arg(where)
+                                      .arg(i + 1));
+                    else
+                        a.shieldItems[i] = int(d);
+                }
+            }
+            if (read.ok() && object.contains(QLatin1String("protected"))) {
+                const QJsonArray texts = object.value(QLatin1String("protected")).toArray();
+                if (texts.size() > 4)
+                    read.fail(QStringLiteral("%1: \"protected\" must hold at most four amounts").arg(where));
+                for (int i = 0; read.ok() && i < texts.size(); ++i) {
+                    a.protectedAmounts << texts.at(i).toString();
+                    if (!texts.at(i).isString())
+                        read.fail(
+                            QStringLiteral("%1: protected amount %2 must be a text").arg(where).arg(i + 1));
+                    else
+                        read.drawable(layout, "resourcePanel", "resourcePanel.protected",
+                                      a.protectedAmounts.last(),
+                                      QStringLiteral("%1: protected amount %2").arg(where).arg(i + 1));
+                }
+            }
             if (read.ok() && !parsed.client(a.client))
                 read.fail(QStringLiteral("%1: no client %2").arg(where, a.client));
             for (const Account &other : qAsConst(parsed.accounts))
@@ -259,12 +400,15 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
                 for (const QJsonValue &m : marches) {
                     March march;
                     const QString at = QStringLiteral("%1: march %2").arg(where).arg(a.marches.size());
-                    read.keysOf(m.toObject(), {"state", "time"}, at);
+                    read.keysOf(m.toObject(), {"state", "time", "league", "seconds"}, at);
                     read.text(m.toObject(), "state", &march.state, at, true);
-                    read.text(m.toObject(), "time", &march.time, at, true);
+                    read.text(m.toObject(), "time", &march.time, at,
+                              !m.toObject().contains(QLatin1String("seconds")));
+                    read.flag(m.toObject(), "league", &march.league, at);
+                    read.whole(m.toObject(), "seconds", 0, 99 * 3600, &march.seconds, at);
                     if (read.ok())
                         read.drawable(layout, "worldMap", "marchList.state", march.state, at);
-                    if (read.ok())
+                    if (read.ok() && !march.time.isEmpty())
                         read.drawable(layout, "worldMap", "marchList.time", march.time, at);
                     a.marches << march;
                 }
@@ -325,13 +469,17 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
     }
     if (read.ok() && game.contains(QLatin1String("timings"))) {
         const QJsonObject timings = game.value(QLatin1String("timings")).toObject();
-        read.keysOf(timings, {"loading", "cloud", "mapLoading"}, QStringLiteral("game: timings"));
+        read.keysOf(timings, {"loading", "cloud", "mapLoading", "march", "home"},
+                    QStringLiteral("game: timings"));
         const struct
         {
             const char *key;
             qint64 *ms;
-        } items[] = {
-            {"loading", &parsed.loadingMs}, {"cloud", &parsed.cloudMs}, {"mapLoading", &parsed.mapLoadingMs}};
+        } items[] = {{"loading", &parsed.loadingMs},
+                     {"cloud", &parsed.cloudMs},
+                     {"mapLoading", &parsed.mapLoadingMs},
+                     {"march", &parsed.marchMs},
+                     {"home", &parsed.homeMs}};
         for (const auto &item : items) {
             double seconds = *item.ms / 1000.0;
             read.number(timings, item.key, 0, kMaxSeconds, &seconds, QStringLiteral("game: timings"));
@@ -341,8 +489,15 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
     if (read.ok() && game.contains(QLatin1String("switches"))) {
         const QJsonObject switches = game.value(QLatin1String("switches")).toObject();
         const QString where = QStringLiteral("game: switches");
-        read.keysOf(switches, {"hungPanel", "popup", "unknownScreen", "marchRefused"}, where);
+        read.keysOf(switches,
+                    {"hungPanel", "popup", "unknownScreen", "marchRefused", "troopInfoHangs", "sidePanels",
+                     "closePopupAt", "attackAt"},
+                    where);
         read.flag(switches, "hungPanel", &parsed.hungPanel, where);
+        read.flag(switches, "troopInfoHangs", &parsed.troopInfoHangs, where);
+        read.flag(switches, "sidePanels", &parsed.sidePanels, where);
+        cityScreen(read, switches, "closePopupAt", &parsed.closePopupAt, where);
+        cityScreen(read, switches, "attackAt", &parsed.attackAt, where);
         read.flag(switches, "unknownScreen", &parsed.unknownScreen, where);
         read.flag(switches, "marchRefused", &parsed.marchRefused, where);
         const QJsonValue popup = switches.value(QLatin1String("popup"));
