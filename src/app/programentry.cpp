@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/processtable.h"
 #include "platform/singleinstance.h"
+#include "tasks/workmodes.h"
 #include "ui/mainwindow.h"
 #include "ui/xhelper.h"
 #include "ui/xmessagebox.h"
@@ -105,7 +106,7 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
         return 2;
     }
     startWorldEmulators(world);
-    // The work modes register here, before any box is made.
+    registerWorkModes();
 
     QTranslator translator;
     translator.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(Configuration::instance().uiLocale()));

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 namespace {
-constexpr QLatin1String kLineEnd("\r\n");
+const QLatin1String kLineEnd("\r\n");
 }
 
 QString SettingSet::text(const Properties &box)

@@ -181,7 +181,11 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     QThread::msleep(2000);
     click(window, start);
 
-    const bool playing = waitFor(60000, [&] { return boxLog().contains(QStringLiteral("scene main ui")); });
+    // The main scene recognised, then a line of the account's work cycle (its march count).
+    const bool playing = waitFor(60000, [&] {
+        const QString log = boxLog();
+        return log.contains(QStringLiteral("scene main ui")) && log.contains(QStringLiteral(" ranks num "));
+    });
     const QString log = boxLog();
     EXPECT_TRUE(playing) << qPrintable(log.right(3000));
     std::printf("corvid while playing: %s\n", qPrintable(usageOf(m_corvid.processId())));

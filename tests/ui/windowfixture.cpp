@@ -9,7 +9,6 @@
 #include "ui/mainwindow.h"
 #include "world/simulatedworld.h"
 
-#include "support/localports.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -29,9 +28,6 @@ void WindowFixture::SetUp()
     // The test's thread takes part: the program's time passes only while the test waits.
     m_clock.setLockstep(true);
     m_clock.threadStarted();
-    m_oldAdbPort = qgetenv("ANDROID_ADB_SERVER_PORT");
-    m_adbPort = LocalPorts::freePort();
-    qputenv("ANDROID_ADB_SERVER_PORT", QByteArray::number(m_adbPort));
     SimulatedWorld::instance().loadDefault();
 }
 
@@ -45,7 +41,6 @@ void WindowFixture::TearDown()
     // The program's adb server outlives its window.
     QProcess::execute(QStringLiteral("adb"),
                       {QStringLiteral("-P"), QString::number(m_adbPort), QStringLiteral("kill-server")});
-    qputenv("ANDROID_ADB_SERVER_PORT", m_oldAdbPort);
     m_clock.setLockstep(false);
 }
 

@@ -3,7 +3,9 @@
 #include "platform/virtualclock.h"
 #include "support/clocksafetystop.h"
 #include "support/httpresponder.h"
+#include "support/localports.h"
 #include "support/modalanswerer.h"
+#include "support/scopedenv.h"
 #include "support/tempdataroot.h"
 #include "ui/mainwindow.h"
 
@@ -74,8 +76,8 @@ protected:
     QList<int> m_exits;
     std::unique_ptr<GameParams> m_params;
     std::unique_ptr<MainWindow> m_window;
-    quint16 m_adbPort = 0;
-    QByteArray m_oldAdbPort;
+    quint16 m_adbPort = LocalPorts::freePort();
+    ScopedEnv m_adbPortEnv{"ANDROID_ADB_SERVER_PORT", QByteArray::number(m_adbPort)};
 };
 
 template <typename T> T *WindowFixture::child(const char *name) const
