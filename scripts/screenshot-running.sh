@@ -8,7 +8,7 @@ build="${1:-$here/build}"
 
 cmake --build "$build" --target corvid_e2e_tests --parallel "$(nproc)"
 mkdir -p "$build/screenshots"
-CORVID_E2E_SCREENSHOT="$build/screenshots/running.png" QT_QPA_PLATFORM=xcb \
+CORVID_E2E_SCREENSHOT="$build/screenshots/running.png" QT_QPA_PLATFORM=offscreen \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/e2e/corvid_e2e_tests"
 test -s "$build/screenshots/running.png"
 echo "saved $build/screenshots/running.png"

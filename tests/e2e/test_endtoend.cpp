@@ -5,10 +5,10 @@
 // With CORVID_E2E_SCREENSHOT set to a PNG path, the window of the playing box is saved there.
 
 #include "core/programversion.h"
+#include "support/localports.h"
 #include "ui/xdialog.h"
 #include "ui_mainwindow.h"
 
-#include "support/localports.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>

@@ -13,8 +13,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -57,14 +59,28 @@ TEST_F(MainWindowBoxes, TheStartButtonFollowsTheCurrentBoxsStatus)
     setStatus(GameBoxContent::Stopped);
 }
 
-TEST_F(MainWindowBoxes, StartPlaysTheBoxAndStopStopsIt)
+TEST_F(MainWindowBoxes, StartPlaysTheBoxAndStopStopsItAndThePlayingEmulatorIsCaptured)
 {
     inChinese();
     openStarted();
     auto *start = child<QPushButton>("pushButton_Start");
+    auto *capture = child<QPushButton>("pushButton_Capture");
+    capture->click(); // no emulator linked yet: nothing to capture, nothing shown
+    EXPECT_TRUE(m_answerer.records().isEmpty());
     bootEmulator();
     startBox();
     ASSERT_TRUE(waitFor([start] { return start->text() == "停止"; }));
+
+    m_answerer.press(QStringLiteral("OK"));
+    capture->click();
+    ASSERT_EQ(m_answerer.records().size(), 1);
+    EXPECT_EQ(m_answerer.last().windowTitle, "截图");
+    const QRegularExpression path(QStringLiteral("file path (.+\\.bmp)"));
+    const QRegularExpressionMatch shown = path.match(m_answerer.last().labels.join('|'));
+    ASSERT_TRUE(shown.hasMatch()) << qPrintable(m_answerer.last().labels.join('|'));
+    EXPECT_TRUE(shown.captured(1).startsWith(m_root.programDir() + "/Corvid/pic/capture/"));
+    EXPECT_TRUE(QFileInfo(shown.captured(1)).size() > 0);
+
     start->click();
     ASSERT_TRUE(waitFor([this] { return content()->isStopped(); }));
     ASSERT_TRUE(waitFor([start] { return start->text() == "启动" && start->isEnabled(); }));

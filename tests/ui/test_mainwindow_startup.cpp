@@ -1,6 +1,7 @@
 // The main window's start-up: what each report of the start-up worker does to the window.
 
 #include "core/debuglog.h"
+#include "core/debuglogwriter.h"
 #include "core/programversion.h"
 #include "runtime/gameparams.h"
 #include "runtime/workstation.h"
@@ -232,4 +233,7 @@ TEST_F(MainWindowStartUp, MarkerFilesBesideTheProgramChooseTheDebugLevel)
         EXPECT_EQ(debugLevel(), row.level) << row.log << row.mapViewer;
     }
     setDebugLevel(0);
+    // The debug log's writer sleeps on the test's clock: it ends before the clock goes.
+    Clock::JoinScope joining;
+    DebugLogWriter::instance().stop();
 }
