@@ -7,7 +7,7 @@
 #include "core/properties.h"
 #include "core/settingset.h"
 #include "core/systemtools.h"
-#include "online/moreset.h"
+#include "ui/moreset.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"

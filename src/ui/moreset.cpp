@@ -1,4 +1,4 @@
-#include "online/moreset.h"
+#include "ui/moreset.h"
 
 MoreSet::MoreSet(QWidget *parent) : QWidget(parent) {}
 

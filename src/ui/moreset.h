@@ -13,5 +13,5 @@ public:
     void refreshList();
 
 signals:
-    void downRemoteSet(int id, const QString &name);
+    void downRemoteSet(int code, QString name);
 };

@@ -1,4 +1,4 @@
-#include "online/downloader.h"
+#include "ui/downloader.h"
 
 Downloader::Downloader(QWidget *parent) : QDialog(parent) {}
 
