@@ -9,9 +9,9 @@
 #include "platform/desktopservices.h"
 #include "platform/localencoding.h"
 #include "platform/paths.h"
-#include "platform/processtable.h"
 #include "platform/singleinstance.h"
 #include "tasks/workmodes.h"
+#include "ui/crashreports.h"
 #include "ui/mainwindow.h"
 #include "ui/xhelper.h"
 #include "ui/xmessagebox.h"
@@ -38,26 +38,6 @@ void recordOpenedUrls(const QString &path)
         file.write(url.toEncoded() + '\n');
         return true;
     });
-}
-
-// The simulated desktop as a player's desktop is: every emulator of the world started, so the
-// program finds them as it would find the emulators a player has opened.
-void startWorldEmulators(const SimulatedWorld &world)
-{
-    for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
-        const QString folder = world.installDir(instance.type);
-        if (instance.type == QLatin1String("BlueStacks")) {
-            ProcessTable::startDetached(folder + QStringLiteral("HD-StartLauncher.exe"), {});
-        } else if (instance.type == QLatin1String("Nox")) {
-            ProcessTable::startDetached(folder + QStringLiteral("Nox.exe"),
-                                        {QStringLiteral("-clone:") + instance.id});
-        } else if (instance.type == QLatin1String("TianTian")) {
-            const QString name =
-                instance.id == QLatin1String("TianTian") ? QStringLiteral("default") : instance.id;
-            ProcessTable::startDetached(folder + QStringLiteral("TianTianPlayer.exe"),
-                                        {QStringLiteral("-n"), name});
-        }
-    }
 }
 
 QPointer<QWidget> &shownWindow()
@@ -105,7 +85,6 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
         xMessageBoxError(world.lastError());
         return 2;
     }
-    startWorldEmulators(world);
     registerWorkModes();
 
     QTranslator translator;
@@ -118,6 +97,7 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
 
     MainWindow window;
     window.show();
+    CrashReports::reportPendingLater(&window);
     shownWindow() = &window;
     if (hooks.windowShown)
         hooks.windowShown(window);

@@ -44,6 +44,38 @@ QString runKey(const QString &type, const QString &id)
     return type + QLatin1Char('/') + id;
 }
 
+// The ids of the instances the emulator's object marks "running"; a mark that is no boolean is
+// an error.
+QStringList runningInstances(const SimulatedEmulator &emulator, const QJsonObject &object, QString *error)
+{
+    QStringList ids;
+    const QJsonArray listed = object.value(QLatin1String("instances")).toArray();
+    const QList<SimulatedEmulator::Instance> &instances = emulator.instances();
+    for (int i = 0; i < listed.size() && i < instances.size(); ++i) {
+        const QJsonValue mark = listed.at(i).toObject().value(QLatin1String("running"));
+        if (mark.isUndefined())
+            continue;
+        if (!mark.isBool()) {
+            *error = QStringLiteral("%1 %2: \"running\" must be true or false")
+                         .arg(emulator.type(), instances.at(i).id);
+            return {};
+        }
+        if (mark.toBool())
+            ids << instances.at(i).id;
+    }
+    return ids;
+}
+
+// How the emulator process of an instance is started when a player opens it.
+QStringList openingArguments(const QString &type, const QString &id)
+{
+    if (type == QLatin1String("Nox"))
+        return {QStringLiteral("-clone:") + id};
+    if (type == QLatin1String("TianTian"))
+        return {QStringLiteral("-n"), id == QLatin1String("TianTian") ? QStringLiteral("default") : id};
+    return {};
+}
+
 QImage blackImage(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -107,6 +139,26 @@ QJsonObject SimulatedWorld::defaultWorld()
     return QJsonDocument::fromJson(QByteArray(kDefaultWorld)).object();
 }
 
+// The default world as a player's desktop has it when the program starts: every instance open.
+QJsonObject SimulatedWorld::openedDefaultWorld()
+{
+    QJsonObject world = defaultWorld();
+    QJsonArray emulators = world.value(QLatin1String("emulators")).toArray();
+    for (QJsonValueRef emulator : emulators) {
+        QJsonObject object = emulator.toObject();
+        QJsonArray instances = object.value(QLatin1String("instances")).toArray();
+        for (QJsonValueRef instance : instances) {
+            QJsonObject marked = instance.toObject();
+            marked.insert(QStringLiteral("running"), true);
+            instance = marked;
+        }
+        object.insert(QStringLiteral("instances"), instances);
+        emulator = object;
+    }
+    world.insert(QStringLiteral("emulators"), emulators);
+    return world;
+}
+
 void SimulatedWorld::loadDefault()
 {
     load(defaultWorld());
@@ -144,7 +196,7 @@ void SimulatedWorld::ensureLoaded()
     }
     const QString path = qEnvironmentVariable("CORVID_WORLD_FILE");
     if (path.isEmpty())
-        loadDefault();
+        load(openedDefaultWorld());
     else if (!loadFile(path))
         qWarning().noquote() << "simulated world not loaded:" << lastError();
 }
@@ -155,6 +207,7 @@ bool SimulatedWorld::load(const QJsonObject &world)
     QString error;
     QString os = QStringLiteral("10");
     std::map<QString, std::unique_ptr<SimulatedEmulator>> emulators;
+    QStringList running; // run keys of the instances already up when the world loads
 
     const QJsonValue osValue = world.value(QLatin1String("os"));
     if (!osValue.isUndefined() && !(osValue.isString() && osVersionFromText(osValue.toString(), nullptr)))
@@ -174,8 +227,12 @@ bool SimulatedWorld::load(const QJsonObject &world)
             error = QStringLiteral("unknown emulator type \"%1\"").arg(type);
         else if (emulators.count(type))
             error = QStringLiteral("%1 is listed twice").arg(type);
-        else if (emulator->parse(value.toObject(), simulatedRoot, &error))
+        else if (emulator->parse(value.toObject(), simulatedRoot, &error)) {
+            const QStringList up = runningInstances(*emulator, value.toObject(), &error);
+            for (const QString &id : up)
+                running << runKey(type, id);
             emulators.emplace(type, std::move(emulator));
+        }
     }
     // Each instance's game, read against the screen tables its overrides change.
     std::map<QString, std::pair<GameSetup, GameLayout>> games;
@@ -272,6 +329,20 @@ bool SimulatedWorld::load(const QJsonObject &world)
     }
     m_lastError.clear();
     m_loaded = true;
+    // The instances a player has opened before the program starts: up at once, started by no tool.
+    QList<QPair<QString, quint64>> boots;
+    for (const QString &key : qAsConst(running)) {
+        Run &run = *m_runs.at(key);
+        const SimulatedEmulator &emulator = *m_emulators.at(run.type);
+        const Launched launched =
+            launchLocked(run.type, emulator.emulatorExecutable(*emulator.instance(run.id)),
+                         openingArguments(run.type, run.id));
+        if (!launched.bootKey.isEmpty())
+            boots.append({launched.bootKey, launched.bootToken});
+    }
+    lock.unlock();
+    for (const auto &boot : qAsConst(boots))
+        bootFinished(boot.first, boot.second);
     return true;
 }
 

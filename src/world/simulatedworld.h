@@ -36,6 +36,8 @@ class WorldScheduler;
 //   bootSeconds      clock time from the start to the windows and the device, default 20,
 //                    at most 86400
 //   boots            false: the process runs, nothing else ever comes up (default true)
+//   running          true: the instance is up when the world loads, as if the player had opened
+//                    it before the program started (no tool start is recorded); default false
 //   clientSize       top window; default BlueStacks 517 x 690 (0.8 line 517 x 726),
 //                    Nox 557 x 676, TianTian 517 x 676; each side 1 to 4096
 //   renderSize       render window, default 517 x 642; each side 1 to 4096
@@ -131,8 +133,10 @@ public:
     // The embedded default world: one BlueStacks 0.9 instance with the game installed.
     void loadDefault();
     static QJsonObject defaultWorld();
-    // Loads $CORVID_WORLD_FILE when set, else the default world, when no world is loaded now (none
-    // was, or it was cleared or refused); a loaded world stays as it is.
+    // The default world with every instance "running", as the program finds it without a file.
+    static QJsonObject openedDefaultWorld();
+    // Loads $CORVID_WORLD_FILE when set, else the opened default world, when no world is loaded
+    // now (none was, or it was cleared or refused); a loaded world stays as it is.
     void ensureLoaded();
     void clear();
 

@@ -1,6 +1,7 @@
 // The program entry in processes of its own (the harness), each with its own data root, program
 // folder, home and adb server port.
 
+#include "support/httpresponder.h"
 #include "support/localports.h"
 
 #include <QDeadlineTimer>
@@ -198,4 +199,31 @@ TEST(ProgramEntry, EscapeEndsTheEventLoopAndMainReturns)
     const Finished run = runToEnd(installation, QStringLiteral("escape"));
     EXPECT_TRUE(run.lines.contains(QStringLiteral("escaping"))) << qPrintable(run.lines.join('\n'));
     EXPECT_EQ(run.code, 0); // under the sanitizers, a leak or a fault would give another code
+}
+
+TEST(ProgramEntry, ACrashOfAnEarlierRunIsReportedOnceTheWindowShows)
+{
+    HttpResponder service;
+    ASSERT_TRUE(service.isListening());
+    service.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
+    Installation installation;
+    QDir().mkpath(installation.path("data/Corvid"));
+    QSettings(installation.iniPath(), QSettings::IniFormat)
+        .setValue("GLOBAL/_serviceUrl", service.url(QString()).toString());
+    const QString record = installation.path("app/Corvid/err/1463038215123_4242.rec");
+    QDir().mkpath(QFileInfo(record).absolutePath());
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("corvid-crash 1\nversion=1.0.16\ntime=1463038215123\npid=4242\ntid=4243\nsignal=11\n"
+               "si_code=1\npc=0x47a3b1\naddress=0x0\nkind=signal\nbacktrace:\ncorvid [0x47a3b1]\nend\n");
+    file.close();
+
+    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("answer"));
+    const QStringList lines = readUntil(*program, QStringLiteral("box: "));
+    program->kill();
+    program->waitForFinished(10000);
+    EXPECT_EQ(lines.filter(QStringLiteral("box: ")).size(), 1) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(service.requestCount(), 1);
+    // Taken by the service: nothing is left to report.
+    EXPECT_TRUE(QDir(QFileInfo(record).absolutePath()).entryList(QDir::Files).isEmpty());
 }

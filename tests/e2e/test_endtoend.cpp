@@ -25,9 +25,9 @@
 #include <unistd.h>
 
 namespace {
-// A world whose emulator boots and whose game loads in 2 seconds each.
+// A world whose emulator the player has opened and whose game loads in 2 seconds.
 const char *const kWorld = R"({ "emulators": [ { "type": "BlueStacks", "instances": [
-    { "id": "Android", "bootSeconds": 2, "game": { "timings": { "loading": 2 } } } ] } ] })";
+    { "id": "Android", "running": true, "bootSeconds": 2, "game": { "timings": { "loading": 2 } } } ] } ] })";
 
 QString runText(const QString &program, const QStringList &arguments)
 {

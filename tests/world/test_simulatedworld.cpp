@@ -706,7 +706,7 @@ TEST_F(SimulatedWorldTest, TheDeviceAnswersAdbCommandsAsTheEmulatorsAndroidDoes)
 
 TEST_F(SimulatedWorldTest, TheDefaultWorldIsOneBlueStacksWithTheGame)
 {
-    // Without a world file the program gets the default world.
+    // Without a world file the program gets the default world, its emulator already open.
     qunsetenv("CORVID_WORLD_FILE");
     world.ensureLoaded();
     ASSERT_EQ(world.instances().size(), 1);
@@ -715,17 +715,15 @@ TEST_F(SimulatedWorldTest, TheDefaultWorldIsOneBlueStacksWithTheGame)
     EXPECT_TRUE(blueStacks.version.startsWith(QStringLiteral("0.9.")));
     EXPECT_EQ(registry(kBlueStacksKey, QStringLiteral("Version")), blueStacks.version);
     EXPECT_EQ(world.osVersion(), QStringLiteral("10"));
+    EXPECT_TRUE(blueStacks.booted);
+    EXPECT_TRUE(world.toolStarts().isEmpty());
 
-    EXPECT_TRUE(runProcessWait(Paths::joinWindowsPath(registry(kBlueStacksKey, QStringLiteral("InstallDir")),
-                                                      QStringLiteral("\\HD-StartLauncher.exe")),
-                               QStringLiteral(" Android")));
-    clock.advance(20000);
     const int window = Desktop::instance().findWindow(QString(), QStringLiteral("BlueStacks App Player"));
     ASSERT_NE(window, 0);
     EXPECT_EQ(Desktop::instance().window(window)->clientSize(), QSize(517, 690));
     EXPECT_TRUE(runAdb(QStringLiteral("-s 127.0.0.1:5555  shell pm path com.hcg.cok.cn1"))
                     .startsWith(QStringLiteral("package:")));
-    EXPECT_EQ(SimulatedWorld::defaultWorld(), world.worldObject());
+    EXPECT_EQ(SimulatedWorld::openedDefaultWorld(), world.worldObject());
 
     // A loaded world stays as it is, running instances and all.
     const qint64 pid = info(QStringLiteral("BlueStacks"), QStringLiteral("Android")).processId;
@@ -844,4 +842,41 @@ TEST_F(SimulatedWorldTest, AdbConnectsOnceAndSeesTheDevicesStateOfTheWorldFile)
     clock.advance(1000);
     EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:62001")),
               QStringLiteral("connected to 127.0.0.1:62001\n"));
+}
+
+TEST_F(SimulatedWorldTest, AnInstanceMarkedRunningIsUpWhenTheWorldLoads)
+{
+    const struct
+    {
+        const char *world;
+        QString type;
+        QString id;
+        bool up;
+    } rows[] = {
+        {R"({"emulators": [{"type": "BlueStacks", "instances": [{"id": "Android", "running": true}]}]})",
+         "BlueStacks", "Android", true},
+        {R"({"emulators": [{"type": "Nox", "instances": [{"id": "nox"}, {"id": "Nox_1", "running": true}]}]})",
+         "Nox", "Nox_1", true},
+        {R"({"emulators": [{"type": "Nox", "instances": [{"id": "nox", "running": true}, {"id": "Nox_1"}]}]})",
+         "Nox", "Nox_1", false},
+        {R"({"emulators": [{"type": "TianTian", "instances": [{"id": "TianTian", "running": true}]}]})",
+         "TianTian", "TianTian", true},
+        {R"({"emulators": [{"type": "TianTian", "instances": [{"id": "TianTian", "running": false}]}]})",
+         "TianTian", "TianTian", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.world);
+        ASSERT_TRUE(world.load(QJsonDocument::fromJson(row.world).object())) << qPrintable(world.lastError());
+        const SimulatedWorld::InstanceInfo up = info(row.type, row.id);
+        EXPECT_EQ(up.booted, row.up);
+        EXPECT_EQ(up.processId != 0, row.up);
+        EXPECT_EQ(up.topWindow != 0, row.up);
+        // The player opened it: no tool start of the program's.
+        EXPECT_TRUE(world.toolStarts().isEmpty());
+    }
+    EXPECT_FALSE(
+        world.load(QJsonDocument::fromJson(
+                       R"({"emulators": [{"type": "BlueStacks", "instances": [{"running": "yes"}]}]})")
+                       .object()));
+    EXPECT_TRUE(world.lastError().contains(QStringLiteral("\"running\"")));
 }
