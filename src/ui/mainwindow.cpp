@@ -11,17 +11,18 @@
 #include "core/qtool.h"
 #include "core/systemtools.h"
 #include "device/enginekeeper.h"
-#include "ui/downloader.h"
-#include "ui/moreset.h"
 #include "platform/paths.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
+#include "runtime/qcopyer.h"
 #include "runtime/workstation.h"
 #include "ui/ask.h"
+#include "ui/downloader.h"
 #include "ui/enginelist.h"
 #include "ui/loadingdialog.h"
 #include "ui/mapviewer.h"
+#include "ui/moreset.h"
 #include "ui/settingsformbinding.h"
 #include "ui/xhelper.h"
 #include "ui/xmessagebox.h"
@@ -114,6 +115,11 @@ MainWindow::MainWindow(GameParams &params, ExitFunction exit, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    if (mirrorCopier) {
+        // A copy cut short here leaves temporaries; the next run removes them.
+        mirrorCopier->wait();
+        delete mirrorCopier;
+    }
     updateTimer->stop();
     delete updateTimer;
     delete busyDialog;

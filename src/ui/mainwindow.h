@@ -21,7 +21,9 @@ class LoadingDialog;
 class MapViewer;
 class MoreSet;
 class Properties;
+class QCopyer;
 class QListWidgetItem;
+class QPushButton;
 class QTimer;
 class SettingsFormBinding;
 namespace Ui {
@@ -61,9 +63,21 @@ public:
     static QString boxSummaryText(GameBox *box);
     static QString acctStateName(GameAcct *acct, bool manualLogin);
 
-    // Server texts, notices, mirrors and the update (filled by their own parts).
+    // Server texts, notices, mirrors and the update.
+    QStringList filterAllInterceptors(const QString &name) const;
+    // Counts one showing of a widget's alert; false when its times are used up (0 or less: no limit).
+    bool consumeAlertQuota(const QString &name, int times);
+    bool isValidValue(QWidget *widget, const QString &values) const;
+    // Counts one showing of a start alert by its key "<name>_<times>".
+    bool consumeStartAlertQuota(const QString &key);
+    void focusWidgetXPath(const QString &path);
+    // Opens a guide carried under ":/cfg/" from its copy in the program's help folder.
+    void showNodepadTip(const QString &file);
     int countMirrors();
+    bool mirrorFilesExist(int mirror);
     void removeStaleUpdateScript();
+    // Runs what the window changes on its own: widget alerts take it for no user's doing.
+    template <typename Change> void changeOnItsOwn(Change change);
 
     // Named like slots of widgets the form does not have, so nothing connects them by name.
     // The export of the current box's setting set (the name asked for, the file written).
@@ -153,6 +167,23 @@ public slots:
     void parseData(const QString &text);
     void on_pushButton_InputGameAcct_clicked();
     void on_pushButton_TotalSetGameClientType_clicked();
+    // Server texts, notices and the tutorial.
+    void widgetAlert();
+    void onHelpItemClicked();
+    void onNoticeClicked();
+    void on_pushButton_MirrorTip_clicked();
+    void on_pushButton_MirrorTutrial_clicked();
+    void on_pushButton_MultiClientTip_clicked();
+    // Mirrors.
+    void on_pushButton_ResetAllMirror_clicked();
+    void on_pushButton_ResetTheMirror_clicked();
+    void on_pushButton_StartTheMirror_clicked();
+    void on_pushButton_StartInitMirror_clicked();
+    void startTheMirror(int mirror);
+    void copyerProgess(int state);
+    void mirrorLog(const QString &text);
+    void on_pushButton_OpenMirrorDir_clicked();
+    void on_pushButton_ModifyBSSetting_clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -163,6 +194,11 @@ private:
     void setDependentVisibility();
     Properties *currentProperties() const;
     void addAcctTab(int index);
+    // A message box whose text is shown as it stands (remote texts may hold markup and links).
+    int plainMessageBox(int icon, const QString &title, const QString &text, int buttons);
+    // Opens an address of a remote text when it is a web address; anything else is only traced.
+    static void openRemoteAddress(const QString &url);
+    void startCopier(const QList<int> &mirrors, bool recreateExisting);
 
     Ui::MainWindow *ui;
     SettingsFormBinding *m_settings = nullptr;
@@ -185,4 +221,19 @@ private:
     QMap<QObject *, QString> sharedIniButtons;
     // The account editor holds a line that cannot be stored; its error box was shown.
     bool m_accountListRefused = false;
+    // Set while the window itself changes widgets (filling lists, setting values).
+    bool m_changingOnItsOwn = false;
+    QMap<QString, QStringList> quickSetInterceptors;
+    QMap<QPushButton *, QString> helpItems;
+    QList<QPushButton *> noticeButtons;
+    QMap<QPushButton *, QString> noticeUrls;
+    QCopyer *mirrorCopier = nullptr;
 };
+
+template <typename Change> void MainWindow::changeOnItsOwn(Change change)
+{
+    const bool before = m_changingOnItsOwn;
+    m_changingOnItsOwn = true;
+    change();
+    m_changingOnItsOwn = before;
+}

@@ -68,10 +68,12 @@ void MainWindow::on_pushButton_RestoreFactory_clicked()
 void MainWindow::parseGameClients()
 {
     const QStringList names = Engine::gameClientNames();
-    for (QComboBox *combo : {ui->comboBox_GameClientType, ui->comboBox_GameClientType_2}) {
-        combo->clear();
-        combo->addItems(names);
-    }
+    changeOnItsOwn([&] {
+        for (QComboBox *combo : {ui->comboBox_GameClientType, ui->comboBox_GameClientType_2}) {
+            combo->clear();
+            combo->addItems(names);
+        }
+    });
 }
 
 void MainWindow::on_pushButton_TotalSetGameClientType_clicked()
@@ -80,7 +82,7 @@ void MainWindow::on_pushButton_TotalSetGameClientType_clicked()
     // An empty client list has no index to give every account.
     if (client < 0)
         return;
-    ui->comboBox_GameClientType->setCurrentIndex(client);
+    changeOnItsOwn([&] { ui->comboBox_GameClientType->setCurrentIndex(client); });
     if (Properties *properties = currentProperties())
         properties->setAcctValue(-1, QStringLiteral("GameClientType"), client);
 }

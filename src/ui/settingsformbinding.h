@@ -41,6 +41,8 @@ public:
     void showAccount(int index);
 
     int currentAcctTab() const { return m_currentAcctTab; }
+    // True while the binding itself sets values: what the widgets emit then is not the user's.
+    bool isShowing() const { return m_showing; }
     // Every bound widget and its key.
     const QMap<QWidget *, QString> &settingWidgets() const { return m_settingWidgets; }
 

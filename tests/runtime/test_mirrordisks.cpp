@@ -7,8 +7,10 @@
 #include "runtime/mirrordisks.h"
 #include "runtime/qcopyer.h"
 #include "support/clocksafetystop.h"
+#include "support/foldertree.h"
 #include "support/protectedfolder.h"
 #include "support/tempdataroot.h"
+#include "support/toolstarts.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
@@ -32,34 +34,11 @@ QString diskPath(const QString &key)
     return readRegistryValue(kHklm, key, QStringLiteral("Path"));
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using FolderTree::writeFile;
 
-// What a folder holds, entry by entry: files by their bytes, links by their text, folders by name.
 QMap<QString, QByteArray> treeOf(const QString &root)
 {
-    QMap<QString, QByteArray> tree;
-    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        const QFileInfo info = entries.fileInfo();
-        const QString name = QDir(root).relativeFilePath(path);
-        QString target;
-        if (FileLink::readTarget(path, &target)) {
-            tree.insert(name, "link " + target.toUtf8());
-        } else if (info.isDir()) {
-            tree.insert(name, "folder");
-        } else {
-            QFile file(path);
-            tree.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
-        }
-    }
-    return tree;
+    return FolderTree::entries(root);
 }
 
 // Runs the test from another folder while it lasts.
@@ -143,17 +122,7 @@ protected:
         return run;
     }
 
-    // The tools started since the last call, as "HD-RunApp(-p, ...)".
-    QStringList takeToolStarts()
-    {
-        const QList<SimulatedWorld::ToolStart> starts = world.toolStarts();
-        QStringList shown;
-        for (int i = m_seenStarts; i < starts.size(); ++i)
-            shown << QFileInfo(starts.at(i).program).completeBaseName() + QLatin1Char('(') +
-                         starts.at(i).arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
-        m_seenStarts = starts.size();
-        return shown;
-    }
+    QStringList takeToolStarts() { return m_toolStarts.take(); }
 
     TempDataRoot root;
     VirtualClock clock;
@@ -165,7 +134,7 @@ protected:
     QString android;
 
 private:
-    int m_seenStarts = 0;
+    ToolStarts m_toolStarts;
 };
 } // namespace
 
