@@ -281,3 +281,23 @@ TEST_F(MainWindowServerTexts, HelpButtonsShowTheirTextAsPlainTextAndOpenWebPages
     ASSERT_NE(buttonAt(0), nullptr);
     EXPECT_EQ(buttonAt(0)->text(), QStringLiteral("问题"));
 }
+
+// None of the carried tooltips names a widget of the form; widgets of those names get them.
+TEST_F(MainWindowServerTexts, TooltipsComeFromTheCarriedFileOfTheInterfaceLanguage)
+{
+    openWith({});
+    auto *level = new QLabel(m_window.get());
+    level->setObjectName("label_Tall_icon");
+    auto *troops = new QLabel(m_window.get());
+    troops->setObjectName("label_TrainingTroopTips");
+    ASSERT_TRUE(Configuration::instance().setUiLocale("en"));
+    m_window->parseTooltips();
+    EXPECT_TRUE(level->toolTip().isEmpty());
+
+    ASSERT_TRUE(Configuration::instance().setUiLocale("zh"));
+    m_window->parseTooltips();
+    EXPECT_EQ(level->toolTip(), QStringLiteral("大本等级"));
+    EXPECT_EQ(troops->toolTip().count(QLatin1Char('\n')), 1);
+    EXPECT_FALSE(troops->toolTip().contains(QStringLiteral("<BR>")));
+    EXPECT_TRUE(troops->toolTip().startsWith(QStringLiteral("经典配兵")));
+}
