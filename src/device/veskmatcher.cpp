@@ -499,8 +499,10 @@ void VeskMatcher::rowPass(const VeskTemplate &templ, const Geometry &geometry, d
             const double reach = estimate + slack + error;
             if (reachFactor > 0 && (reach < 0 || reach * reach < reachFactor * reachFactor * windowSpread))
                 continue;
-            m_candidates.push_back(
-                {x, y, factor * (std::sqrt(windowSpread) * templ.m_norm) - error, windowSpread});
+            const double root = std::sqrt(windowSpread);
+            const double room = factor * (root * templ.m_norm) - error;
+            const double bound = estimate + slack + (bounding ? 0 : a.residual * root);
+            m_candidates.push_back({x, y, room, bound - room, windowSpread});
         }
     }
 }
@@ -706,24 +708,36 @@ void VeskMatcher::approximateFilter(const VeskTemplate &templ)
             for (int k = 0; k < 3; ++k)
                 estimate -= double(w.sum[k]) * templ.m_mean[k];
         }
-        if (estimate + a.error + a.level + a.residual * std::sqrt(candidate.spread) < candidate.room)
+        const double reach = estimate + a.error + a.level + a.residual * std::sqrt(candidate.spread);
+        if (reach < candidate.room)
             continue;
-        m_candidates[kept++] = candidate;
+        m_candidates[kept] = candidate;
+        m_candidates[kept++].excess = reach - candidate.room;
     }
     m_candidates.resize(kept);
 }
 
-void VeskMatcher::exactFilter(const VeskTemplate &templ)
+void VeskMatcher::exactFilter(const VeskTemplate &templ, const Geometry &geometry)
 {
+    // The likeliest places first: once one surely passes, whatever cv::matchTemplate's transforms
+    // add, its block of the map is computed anyway, and the others there need no check.
+    std::sort(m_candidates.begin(), m_candidates.end(),
+              [](const Candidate &a, const Candidate &b) { return a.excess > b.excess; });
+    m_blockUsed.assign(size_t(geometry.count()), 0);
     const cv::Mat &image = templ.m_image;
     size_t kept = 0;
     for (const Candidate &candidate : m_candidates) {
-        const Window w = window(candidate.x, candidate.y, image.cols, image.rows);
-        double num = double(correlation(m_capture, image, candidate.x, candidate.y));
-        for (int k = 0; k < 3; ++k)
-            num -= double(w.sum[k]) * templ.m_mean[k];
-        if (num < candidate.room)
-            continue;
+        const int block = geometry.blockOf(candidate.x, candidate.y);
+        if (!m_blockUsed[size_t(block)]) {
+            const Window w = window(candidate.x, candidate.y, image.cols, image.rows);
+            double num = double(correlation(m_capture, image, candidate.x, candidate.y));
+            for (int k = 0; k < 3; ++k)
+                num -= double(w.sum[k]) * templ.m_mean[k];
+            if (num < candidate.room)
+                continue;
+            if (num > candidate.room + 2 * m_errors[size_t(block)])
+                m_blockUsed[size_t(block)] = 1;
+        }
         m_candidates[kept++] = candidate;
     }
     m_candidates.resize(kept);
@@ -912,7 +926,7 @@ void VeskMatcher::placesAbove(const VeskTemplate &templ, float threshold, std::v
         blocksCost = usedBlocks();
     }
     if (double(m_candidates.size()) * directCost < blocksCost) {
-        exactFilter(templ);
+        exactFilter(templ, geometry);
         usedBlocks();
     }
 

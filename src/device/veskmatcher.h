@@ -72,12 +72,13 @@ private:
     };
     // A place the threshold is not ruled out for yet: how far below the threshold (times
     // cv::matchTemplate's denominator) a bound of its correlation sum must stay to rule it out,
-    // and the window's squared spread.
+    // by how much the last bound missed that, and the window's squared spread.
     struct Candidate
     {
         int x;
         int y;
         double room;
+        double excess;
         double spread;
     };
     // The correlation computed through transforms of the whole capture: rank 0 for all three
@@ -117,7 +118,7 @@ private:
                   int step) const;
     // Keeps the candidates that the approximation, or the exact correlation, cannot rule out.
     void approximateFilter(const VeskTemplate &templ);
-    void exactFilter(const VeskTemplate &templ);
+    void exactFilter(const VeskTemplate &templ, const Geometry &geometry);
     // The error bound of a correlation through single-precision transforms of n points, from the
     // norms of the two sides: 2 log2(n) + 4 units of rounding times |x|2 |t|1 + |x|1 |t|2.
     static double transformError(double points, double spread);
