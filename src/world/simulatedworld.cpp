@@ -544,6 +544,7 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
     });
 
     run.booted = true;
+    run.game->bootWithDataDisk(emulator->bootedDataDisk(*instance));
     run.device->reset();
     run.attachedSerial = emulator->adbSerial(*instance);
     AdbDevices::attach(run.attachedSerial, run.device);

@@ -7,6 +7,7 @@
 #include "device/vesk.h"
 #include "platform/processtable.h"
 #include "runtime/gameboxcontent.h"
+#include "support/resourcecopy.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
@@ -30,13 +31,7 @@ void GameFixture::SetUp()
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     setAdbExePath(QStringLiteral("0|") + adb);
     // The plug-in reads its dictionaries from the asset folder, where start-up puts them.
-    const QString assets = Configuration::instance().assetDir();
-    QDir().mkpath(assets);
-    QDirIterator it(QStringLiteral(":/res/asset"));
-    while (it.hasNext()) {
-        const QString file = it.next();
-        QFile::copy(file, assets + QFileInfo(file).fileName());
-    }
+    copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
 }
 
 void GameFixture::TearDown()
@@ -83,6 +78,17 @@ void GameFixture::startClient(const QString &package)
 {
     shell(QStringLiteral("am start -S %1/org.cocos2dx.lib.MainActivity").arg(package));
     clock.advance(8000);
+}
+
+void GameFixture::goToCityView(QPoint view)
+{
+    GameBoxContent &box = content();
+    ASSERT_TRUE(box.slideLeftTop(3));
+    for (int x = 0; x < view.x(); ++x)
+        box.slideRight(1);
+    for (int y = 0; y < view.y(); ++y)
+        box.slideDown(1);
+    ASSERT_EQ(state().cityView, view);
 }
 
 QString GameFixture::shell(const QString &commandLine)

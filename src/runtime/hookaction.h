@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class GameAcct;
+class GameBoxContent;
+
+// A login step of the account switch that runs in place of a scene's work while the scene shows
+// (the login screens of the game's clients). The box asks isHookScene first.
+class HookAction : public QObject
+{
+public:
+    HookAction(GameBoxContent *content, QObject *parent = nullptr) : QObject(parent), m_content(content) {}
+
+    // Runs the login: 1 the account is in the game, 2 the box must restart the game, 0 nothing
+    // more to do. The base does nothing.
+    virtual int performHook() { return 0; }
+    // Whether the hook applies now; the base: while a switch is under way.
+    virtual bool isHookScene();
+
+    GameBoxContent *content() const { return m_content; }
+
+protected:
+    // The account the switch brings in, when a switch is under way and the account plays through
+    // the client type given; else null.
+    GameAcct *switchingTo(int clientType) const;
+    // Types a text into the game. False, with the emulator restarted (the switch stays under way),
+    // when adb failed: a good account must not be marked invalid for it.
+    bool typeText(const QString &text);
+    // The account is not in the game: not valid, invalid in the account table, the next switch
+    // wanted and the game restarted.
+    void dropAccount(GameAcct *acct);
+    // The account is in the game: the switch is done and its cycle count starts again.
+    void finishSwitch();
+
+private:
+    GameBoxContent *const m_content;
+};
