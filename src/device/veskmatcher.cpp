@@ -70,6 +70,8 @@ constexpr size_t kWorthBounding = 4;
 // the projected correlation of a window that does not look like the template is seldom above
 // it.
 constexpr double kProjectionMargin = 0.3;
+// Transform plans kept per matcher.
+constexpr size_t kPlansKept = 64;
 const double kUnit = std::ldexp(1.0, -24);
 
 double points(cv::Size size)
@@ -507,15 +509,17 @@ void VeskMatcher::rowPass(const VeskTemplate &templ, const Geometry &geometry, d
     }
 }
 
-cv::hal::DFT2D *VeskMatcher::plan(cv::Size size, int flags, int rows)
+cv::Ptr<cv::hal::DFT2D> VeskMatcher::plan(cv::Size size, int flags, int rows)
 {
     for (const Plan &kept : m_plans)
         if (kept.size == size && kept.flags == flags && kept.rows == rows)
-            return kept.plan.get();
-    // Plans of the sizes of one box's searches; a few dozen at most.
+            return kept.plan;
+    // The sizes of one box's searches come from a few tables; the oldest plan goes should they not.
+    if (m_plans.size() == kPlansKept)
+        m_plans.erase(m_plans.begin());
     m_plans.push_back(
         {size, flags, rows, cv::hal::DFT2D::create(size.width, size.height, CV_32F, 1, 1, flags, rows)});
-    return m_plans.back().plan.get();
+    return m_plans.back().plan;
 }
 
 VeskMatcher::Approximation VeskMatcher::approximation(const VeskTemplate &templ, cv::Size transform,
@@ -556,7 +560,7 @@ void VeskMatcher::approximate(const VeskTemplate &templ, cv::Size transform, int
     const cv::Mat &image = templ.m_image;
     const int planes = rank == 0 ? 3 : rank;
     const int mapRows = m_capture.rows - image.rows + 1;
-    cv::hal::DFT2D *forward = plan(transform, CV_HAL_DFT_IS_INPLACE, m_capture.rows);
+    const cv::Ptr<cv::hal::DFT2D> forward = plan(transform, CV_HAL_DFT_IS_INPLACE, m_capture.rows);
     const cv::Rect captureArea(0, 0, m_capture.cols, m_capture.rows);
     cv::Mat *source = &m_spectra;
     if (rank == 0) {
@@ -788,7 +792,7 @@ void VeskMatcher::blockSums(const VeskTemplate &templ, const Geometry &geometry,
     const cv::Mat source = m_capture(cv::Rect(places.tl(), filled));
     const cv::Mat spectra = templ.spectra(0, geometry.transform.width, geometry.transform.height);
     const bool whole = places.height == geometry.block.height;
-    cv::hal::DFT2D *forward = nullptr, *inverse = nullptr;
+    cv::Ptr<cv::hal::DFT2D> forward, inverse;
     if (whole) {
         forward = plan(geometry.transform, CV_HAL_DFT_IS_INPLACE, geometry.block.height + image.rows - 1);
         inverse = plan(geometry.transform, CV_HAL_DFT_IS_INPLACE | CV_HAL_DFT_INVERSE | CV_HAL_DFT_SCALE,

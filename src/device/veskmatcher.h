@@ -127,7 +127,7 @@ private:
     // cv::matchTemplate's correlation sums on one block of its map, computed as it computes them.
     void blockSums(const VeskTemplate &templ, const Geometry &geometry, int block);
     // A transform plan of OpenCV's, made once per size and kind.
-    cv::hal::DFT2D *plan(cv::Size size, int flags, int rows);
+    cv::Ptr<cv::hal::DFT2D> plan(cv::Size size, int flags, int rows);
 
     // cv::matchTemplate's denominator for a window: 0 where it takes the window for flat.
     static double denominator(const VeskTemplate &templ, const Window &w);

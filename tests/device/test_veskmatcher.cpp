@@ -9,6 +9,7 @@
 #include "device/vesk_bmp.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -154,6 +155,63 @@ TEST_P(NoiseSearch, SameAsOpenCv)
     expectSameAsOpenCv(screens()[size_t(GetParam())], true);
 }
 INSTANTIATE_TEST_SUITE_P(EveryNoise, NoiseSearch, ::testing::Range(0, 3));
+
+// The matcher against cv::matchTemplate for one template on one capture, the matcher's capture set
+// already: at the given thresholds and where only the best place passes.
+void expectSameSearch(VeskMatcher &matcher, const cv::Mat &capture, const VeskTemplate &templ,
+                      std::vector<float> thresholds, const std::string &what)
+{
+    cv::Mat map;
+    cv::matchTemplate(capture, templ.image(), map, cv::TM_CCOEFF_NORMED);
+    double best = 0;
+    cv::minMaxLoc(map, nullptr, &best);
+    if (best > 0.01)
+        thresholds.push_back(std::nextafter(float(best), 0.0f));
+    std::vector<VeskPlace> found;
+    for (const float threshold : thresholds) {
+        matcher.placesAbove(templ, threshold, found);
+        EXPECT_EQ(byPlace(found), plainPlaces(map, threshold)) << what << ", threshold " << threshold;
+    }
+}
+
+// Maps of one row, one column or one place: transforms of one row or column, the template as
+// large as the capture.
+TEST(VeskMatcherEdges, MapsOfOneRowOrColumn)
+{
+    const cv::Mat &frame = NoiseSearch::screens()[1].frame;
+    const cv::Rect templateArea(100, 120, 30, 20);
+    const VeskTemplate templ(frame(templateArea).clone());
+    VeskMatcher matcher;
+    for (const cv::Size extra :
+         {cv::Size(0, 0), cv::Size(1, 0), cv::Size(0, 1), cv::Size(7, 0), cv::Size(0, 9)}) {
+        const cv::Mat capture =
+            frame(cv::Rect(templateArea.x - extra.width / 2, templateArea.y - extra.height / 2,
+                           templateArea.width + extra.width, templateArea.height + extra.height))
+                .clone();
+        matcher.setCapture(capture);
+        expectSameSearch(matcher, capture, templ, {0.3f, 0.8f},
+                         "map " + std::to_string(extra.width + 1) + " x " + std::to_string(extra.height + 1));
+    }
+}
+
+// The glyphs of a font searched on one capture share its transforms, as reading a number does:
+// each glyph as cv::matchTemplate finds it, on the city's amounts and on noise.
+TEST(VeskMatcherEdges, GlyphsSharingOneCapture)
+{
+    const QStringList glyphs = QDir(QStringLiteral(":/font")).entryList(QDir::Files);
+    std::vector<std::unique_ptr<VeskTemplate>> prepared;
+    for (const QString &glyph : glyphs)
+        prepared.push_back(std::make_unique<VeskTemplate>(veskFileToMat(QStringLiteral(":/font/") + glyph)));
+    const std::vector<cv::Mat> captures = {
+        GameScreenSearch::screens()[2].frame(cv::Rect(96, 3, 360, 33)).clone(),
+        NoiseSearch::screens()[0].frame(cv::Rect(0, 0, 90, 40)).clone()};
+    VeskMatcher matcher;
+    for (const cv::Mat &capture : captures) {
+        matcher.setCapture(capture, glyphs.size());
+        for (size_t i = 0; i < prepared.size(); ++i)
+            expectSameSearch(matcher, capture, *prepared[i], {0.7f, 0.9f}, glyphs.at(int(i)).toStdString());
+    }
+}
 
 // Thresholds outside (0, 1) and templates of one colour take the plain way or find nothing, as
 // cv::matchTemplate and the scan would.
