@@ -16,7 +16,6 @@
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -135,12 +134,3 @@ static void BM_NormalCycle(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NormalCycle)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,7 +15,6 @@
 #include "world/game/gamesetup.h"
 #include "world/game/simulatedgame.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -397,14 +396,3 @@ void BM_TickColourCounts(benchmark::State &state)
 }
 BENCHMARK(BM_TickColourCounts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,9 +3,11 @@
 #include "core/gameacct.h"
 #include "core/line.h"
 #include "core/logger.h"
+#include "core/properties.h"
 #include "device/vesk.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
+#include "support/testpictures.h"
 
 bool RecordingEngine::restartGame()
 {
@@ -62,6 +64,17 @@ bool RecordingEngine::autoFixEmulatorSettings()
     if (onSettings)
         onSettings();
     return true;
+}
+
+RecordingEngine *giveRecordingEngine(GameBox *box, int window)
+{
+    auto *engine = new RecordingEngine(QStringLiteral("/emulators/box%1").arg(box->index()));
+    engine->setWindow(window);
+    box->setEngine(engine);
+    box->initOnce();
+    box->content()->currentAcct()->saveNameImage(TestPictures::solidFrame(170, 28, qRgb(0, 0, 0)));
+    box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
+    return engine;
 }
 
 void LogLines::listen(Logger *logger)
@@ -145,13 +158,12 @@ void BoxFixture::SetUp()
     engine->lock(); // for the tests that drive the box from the test thread
     box->initOnce();
     // A saved account name: the main scene's account check then needs no panel.
-    box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
+    box->content()->currentAcct()->saveNameImage(TestPictures::solidFrame(170, 28, qRgb(0, 0, 0)));
     log.listen(box->content()->logger());
 }
 
 void BoxFixture::TearDown()
 {
-    Clock::JoinScope joining;
     box.reset();
 }
 
@@ -174,6 +186,5 @@ void BoxFixture::afterTick(int n)
 void BoxFixture::stopAndJoin()
 {
     box->stopBox(-1);
-    Clock::JoinScope joining;
     box->joinThread();
 }
