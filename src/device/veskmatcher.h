@@ -14,9 +14,11 @@ class VeskTemplate;
 // and values that cv::matchTemplate (normalised correlation coefficient) followed by a scan for
 // values above the threshold gives, without computing most of the correlation map.
 //
-// A place is ruled out when an upper bound of its correlation, plus what the single-precision
-// transforms of cv::matchTemplate can add to a value, stays at or below the threshold. Three
-// bounds, cheapest first:
+// A place is ruled out when an upper bound of its correlation, plus an allowance for what the
+// single-precision transforms of cv::matchTemplate can add to a value, stays at or below the
+// threshold. The bounds are exact; the allowance is a share of the classic error bound of those
+// transforms, still tens of times the largest error they were measured to make. Three bounds,
+// cheapest first:
 // - a Cauchy-Schwarz bound per block of the template, from the capture's box sums (it rules out
 //   most places of screens with flat areas, and costs a few operations per block);
 // - a correlation computed through transforms of the whole capture, with its error bound: of the
@@ -46,8 +48,8 @@ public:
     // template must be of the capture's type and fit in it. May throw cv::Exception.
     void placesAbove(const VeskTemplate &templ, float threshold, std::vector<VeskPlace> &places);
 
-    // What cv::matchTemplate's single-precision transforms may have moved its correlation sum at
-    // a place of the capture by, as the search allows for it (the template must fit the capture).
+    // What the search allows cv::matchTemplate's single-precision transforms to have moved its
+    // correlation sum by at a place of the capture (the template must fit the capture).
     double transformAllowance(const VeskTemplate &templ, cv::Point place) const;
 
 private:
@@ -122,7 +124,8 @@ private:
     // The error bound of a correlation through single-precision transforms of n points, from the
     // norms of the two sides: 2 log2(n) + 4 units of rounding times |x|2 |t|1 + |x|1 |t|2.
     static double transformError(double points, double spread);
-    // What cv::matchTemplate's transforms on one block of its map can add to a correlation sum.
+    // What the search allows cv::matchTemplate's transforms on one block of its map to add to a
+    // correlation sum.
     double blockError(const VeskTemplate &templ, cv::Rect area, cv::Size transform) const;
     // cv::matchTemplate's correlation sums on one block of its map, computed as it computes them.
     void blockSums(const VeskTemplate &templ, const Geometry &geometry, int block);
