@@ -38,7 +38,8 @@
 // for comparison (BM_PlainMatch).
 //
 // Goals: a no-match tick at most 0.5 times the plain tick (aim 0.25), a main-scene tick at most
-// 2 ms of CPU. Compare in one run:
+// 2 ms of CPU. The program holds the findPic benchmarks too (bench_vesk.cpp), so that every goal
+// of the picture search is checked in one run:
 //   corvid_bench_scenes --benchmark_enable_random_interleaving=true --benchmark_repetitions=10
 namespace {
 constexpr int kRemoteScenes = 50;
