@@ -238,13 +238,15 @@ TEST(VeskMatcherEdges, ThresholdsOutsideTheRangeAndFlatTemplates)
 
 // The allowance the search makes for cv::matchTemplate's single-precision transforms holds with
 // room to spare: their correlation sums (its plain correlation, the same transforms) stay within
-// a twentieth of it from the exact sums, on noise, on faint noise and on game screens.
+// a twentieth of it from the exact sums, on noise, on faint noise and on every game screen. The
+// allowance is a share of the classic error bound, not the bound itself: this is what holds it.
 TEST(VeskMatcherEdges, TransformErrorsStayWellWithinTheAllowance)
 {
     std::vector<cv::Mat> captures;
     for (const GameScreens::Screen &screen : NoiseSearch::screens())
         captures.push_back(screen.frame);
-    captures.push_back(GameScreenSearch::screens()[2].frame);
+    for (const GameScreens::Screen &screen : GameScreenSearch::screens())
+        captures.push_back(screen.frame);
     VeskMatcher matcher;
     cv::Mat sums;
     double worst = 0;
