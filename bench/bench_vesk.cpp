@@ -2,6 +2,10 @@
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
 #include "platform/recordingwindow.h"
+#include "platform/virtualclock.h"
+#include "world/game/gamelayout.h"
+#include "world/game/gamesetup.h"
+#include "world/game/simulatedgame.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -12,9 +16,11 @@
 // window's 32-bit pixels turned into the 3-channel image every search needs, then
 // cv::matchTemplate + minMaxLoc, each into memory kept from the last run, as findPic keeps its
 // own. findPic adds the capture through the automation server (a BMP in the server's memory), the
-// BMP decoding, the threshold scan and the trace line; the goal is at most 1.3 times the bare
-// search. Compare the two in one run: --benchmark_enable_random_interleaving=true
-// --benchmark_repetitions=10.
+// BMP decoding, the collection of places and the trace line, and bounds the search. The first
+// argument is the frame: 0 random noise with the template at (250, 300) (found), 1 the simulated
+// game's city (not found); the second the rectangle: 0 the city view, 1 the whole game area. The
+// goal: findPic on the city view at most 0.5 times the bare search. Compare the two in one run:
+// --benchmark_enable_random_interleaving=true --benchmark_repetitions=10.
 namespace {
 struct Scene
 {
@@ -34,7 +40,7 @@ public:
         return bench;
     }
 
-    QImage shown; // the window's pixels, 32 bits each
+    QImage frames[2]; // the windows' pixels, 32 bits each
     cv::Mat templ;
     std::unique_ptr<RecordingWindow> window;
     std::unique_ptr<Vesk> vesk;
@@ -49,8 +55,16 @@ private:
         cv::RNG rng(12345);
         rng.fill(frame, cv::RNG::UNIFORM, 0, 256);
         templ.copyTo(frame(cv::Rect(250, 300, templ.cols, templ.rows)));
-        shown = veskMatToQImage(frame).convertToFormat(QImage::Format_RGB32);
-        window = std::make_unique<RecordingWindow>(shown);
+        frames[0] = veskMatToQImage(frame).convertToFormat(QImage::Format_RGB32);
+        {
+            VirtualClock clock;
+            ScopedClock installed(clock);
+            SimulatedGame game(GameSetup::defaults(), GameLayout::builtIn());
+            game.appStarted(QStringLiteral("com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity"), false);
+            game.show(QStringLiteral("city"));
+            frames[1] = game.frame().convertToFormat(QImage::Format_RGB32);
+        }
+        window = std::make_unique<RecordingWindow>(frames[0]);
         vesk = std::make_unique<Vesk>();
         vesk->dmsoft()->BindWindowEx(window->handle(), QStringLiteral("normal"), QStringLiteral("normal"),
                                      QStringLiteral("normal"), QString(), 0);
@@ -60,26 +74,28 @@ private:
 void BM_VeskFindPic(benchmark::State &state)
 {
     VeskBench &bench = VeskBench::instance();
-    const Scene &scene = kScenes[state.range(0)];
+    bench.window->setImage(bench.frames[state.range(0)]);
+    const Scene &scene = kScenes[state.range(1)];
     const QString name = QLatin1String(scene.name);
     for (auto _ : state) {
         const QPoint found = bench.vesk->findPic(scene.x1, scene.y1, scene.x2, scene.y2, name, 0.8);
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_VeskFindPic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VeskFindPic)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_BareMatchTemplate(benchmark::State &state)
 {
     VeskBench &bench = VeskBench::instance();
-    const Scene &scene = kScenes[state.range(0)];
+    const QImage &shown = bench.frames[state.range(0)];
+    const Scene &scene = kScenes[state.range(1)];
     const int left = std::max(0, scene.x1 - Vesk::kSearchMargin);
     const int top = std::max(0, scene.y1 - Vesk::kSearchMargin);
     const cv::Rect grown(left, top, std::min(Vesk::kAreaWidth, scene.x2 + Vesk::kSearchMargin) - left,
                          std::min(Vesk::kAreaHeight, scene.y2 + Vesk::kSearchMargin) - top);
     // Format_RGB32 holds blue, green, red, 255 in memory on a little-endian machine.
-    const cv::Mat pixels(bench.shown.height(), bench.shown.width(), CV_8UC4,
-                         const_cast<uchar *>(bench.shown.constBits()), size_t(bench.shown.bytesPerLine()));
+    const cv::Mat pixels(shown.height(), shown.width(), CV_8UC4, const_cast<uchar *>(shown.constBits()),
+                         size_t(shown.bytesPerLine()));
     const cv::Mat region = pixels(grown);
     cv::Mat capture;
     cv::Mat map;
@@ -92,5 +108,5 @@ void BM_BareMatchTemplate(benchmark::State &state)
         benchmark::DoNotOptimize(where);
     }
 }
-BENCHMARK(BM_BareMatchTemplate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareMatchTemplate)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -80,6 +80,15 @@ public:
     // places around a better one (within the template's size) dropped.
     static QVector<VeskPlace> collectMatches(const cv::Mat &map, int width, int height, double sim);
 
+    // The searches above on the given buffers instead of buffers of their own (as a box's Vesk
+    // searches: its buffers are kept from one search to the next).
+    static QList<VeskMatch> matchTemplates(const cv::Mat &capture, const QString &names, double sim,
+                                           VeskBuffers &buffers);
+    static QList<VeskMatch> matchTemplatesPerSim(const cv::Mat &capture, const QString &items,
+                                                 VeskBuffers &buffers);
+    static QList<VeskMatch> matchFontTemplates(const cv::Mat &capture, const QString &names, double sim,
+                                               VeskBuffers &buffers);
+
     // Whether two equally sized pictures correlate at least at the threshold.
     static bool isSameImage(const QImage &a, const QImage &b, double threshold);
 
@@ -99,13 +108,6 @@ public:
     static QMap<QString, QStringList> fontGroups();
 
 private:
-    // The searches above on the given buffers instead of buffers of their own.
-    static QList<VeskMatch> matchTemplates(const cv::Mat &capture, const QString &names, double sim,
-                                           VeskBuffers &buffers);
-    static QList<VeskMatch> matchTemplatesPerSim(const cv::Mat &capture, const QString &items,
-                                                 VeskBuffers &buffers);
-    static QList<VeskMatch> matchFontTemplates(const cv::Mat &capture, const QString &names, double sim,
-                                               VeskBuffers &buffers);
     static QString readGlyphs(const cv::Mat &capture, const QString &group, double sim, VeskBuffers &buffers);
 
     // A capture of the rectangle (x2, y2 one past the last column and row) as an image on the

@@ -3,13 +3,16 @@
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
 #include "device/veskbuffers.h"
+#include "device/vesktemplate.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
+#include <memory>
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
 namespace {
 const QString kTemplateFolder = QStringLiteral(":/ab/");
@@ -32,6 +35,18 @@ QMap<QString, QStringList> &groupStore()
     static QMap<QString, QStringList> store;
     return store;
 }
+// The cached templates prepared for the search, by the same keys.
+using PreparedTemplates = QMap<QString, std::shared_ptr<const VeskTemplate>>;
+PreparedTemplates &preparedStore()
+{
+    static PreparedTemplates store;
+    return store;
+}
+PreparedTemplates preparedTemplates()
+{
+    QMutexLocker lock(&cacheMutex());
+    return preparedStore();
+}
 
 struct Request
 {
@@ -39,24 +54,28 @@ struct Request
     double sim;
 };
 
-// The places of the map above sim, best first, each shadowing the places around it; the
-// shadows are marked on the buffers' mask.
-QVector<VeskPlace> collect(const cv::Mat &map, int width, int height, double sim, VeskBuffers &buffers)
+// The places of a map above sim, in scan order. Compared at the map's own precision: a value of
+// 0.8f is not above a threshold of 0.8.
+void scanAbove(const cv::Mat &map, float threshold, std::vector<VeskPlace> &places)
 {
-    QVector<VeskPlace> places;
-    if (map.empty() || map.type() != CV_32FC1)
-        return places;
-    // Compared at the map's own precision: a value of 0.8f is not above a threshold of 0.8.
-    const float threshold = float(sim);
+    places.clear();
     for (int y = 0; y < map.rows; ++y) {
         const float *row = map.ptr<float>(y);
         for (int x = 0; x < map.cols; ++x) {
             if (row[x] > threshold)
-                places.append({x, y, row[x]});
+                places.push_back({x, y, row[x]});
         }
     }
-    if (places.isEmpty())
-        return places;
+}
+
+// The places of a map of rows x cols, best first, each shadowing the places around it; the
+// shadows are marked on the buffers' mask.
+QVector<VeskPlace> suppressPlaces(std::vector<VeskPlace> &places, int width, int height, int rows, int cols,
+                                  VeskBuffers &buffers)
+{
+    QVector<VeskPlace> kept;
+    if (places.empty())
+        return kept;
     // Best first; equal values in column order (smaller x, then smaller y).
     std::sort(places.begin(), places.end(), [](const VeskPlace &a, const VeskPlace &b) {
         if (a.value != b.value)
@@ -65,15 +84,14 @@ QVector<VeskPlace> collect(const cv::Mat &map, int width, int height, double sim
     });
     // A kept place shadows x - width .. x + width - 1 and y - height .. y + height - 1; marking
     // the shadow in a mask keeps this linear in the number of places.
-    cv::Mat shadowed = buffers.mask(map.rows, map.cols);
+    cv::Mat shadowed = buffers.mask(rows, cols);
     shadowed.setTo(0);
-    QVector<VeskPlace> kept;
     for (const VeskPlace &place : places) {
         if (shadowed.at<uchar>(place.y, place.x))
             continue;
         kept.append(place);
         const cv::Rect shadow(place.x - width, place.y - height, 2 * width, 2 * height);
-        shadowed(shadow & cv::Rect(0, 0, map.cols, map.rows)).setTo(1);
+        shadowed(shadow & cv::Rect(0, 0, cols, rows)).setTo(1);
     }
     return kept;
 }
@@ -87,26 +105,29 @@ QList<VeskMatch> matchRequests(const cv::Mat &capture, const QVector<Request> &r
     QList<VeskMatch> matches;
     if (capture.empty())
         return matches;
-    const QMap<QString, cv::Mat> cache = Vesk::templateCache();
+    const PreparedTemplates prepared = preparedTemplates();
+    VeskMatcher &matcher = buffers.matcher();
+    matcher.setCapture(capture, requests.size());
+    std::vector<VeskPlace> places;
     for (const Request &request : requests) {
-        const auto found = cache.constFind(folder + request.name);
-        if (found == cache.constEnd() || found->empty()) {
+        const auto found = prepared.constFind(folder + request.name);
+        if (found == prepared.constEnd() || !*found || (*found)->image().empty()) {
             qDebug().noquote() << QStringLiteral("error bmp ") + request.name;
             continue;
         }
-        const cv::Mat &templ = *found;
+        const VeskTemplate &prepared = **found;
+        const cv::Mat &templ = prepared.image();
         if (templ.type() != capture.type() || templ.cols > capture.cols || templ.rows > capture.rows)
             continue;
-        // Sized here so that matchTemplate writes into the kept memory instead of its own.
-        cv::Mat map = buffers.map(capture.rows - templ.rows + 1, capture.cols - templ.cols + 1);
         try {
-            cv::matchTemplate(capture, templ, map, cv::TM_CCOEFF_NORMED);
+            matcher.placesAbove(prepared, float(request.sim), places);
         } catch (const cv::Exception &error) {
             qDebug().noquote() << QStringLiteral("matchTemplate failed: ") +
                                       QString::fromStdString(error.msg);
             continue;
         }
-        for (const VeskPlace &place : collect(map, templ.cols, templ.rows, request.sim, buffers))
+        const int rows = capture.rows - templ.rows + 1, cols = capture.cols - templ.cols + 1;
+        for (const VeskPlace &place : suppressPlaces(places, templ.cols, templ.rows, rows, cols, buffers))
             matches.append({request.name, place.x, place.y, place.x + templ.cols - 1,
                             place.y + templ.rows - 1, place.value});
     }
@@ -247,8 +268,12 @@ QString Vesk::readGlyphs(const cv::Mat &capture, const QString &group, double si
 
 QVector<VeskPlace> Vesk::collectMatches(const cv::Mat &map, int width, int height, double sim)
 {
+    if (map.empty() || map.type() != CV_32FC1)
+        return {};
     VeskBuffers buffers;
-    return collect(map, width, height, sim, buffers);
+    std::vector<VeskPlace> places;
+    scanAbove(map, float(sim), places);
+    return suppressPlaces(places, width, height, map.rows, map.cols, buffers);
 }
 
 bool Vesk::isSameImage(const QImage &a, const QImage &b, double threshold)
@@ -288,19 +313,26 @@ void Vesk::loadTemplates()
 
 void Vesk::installTemplates(const QMap<QString, cv::Mat> &cache, const QMap<QString, QStringList> &groups)
 {
+    // What the search needs of each template is worked out once, here, not at every search.
+    PreparedTemplates prepared;
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
+        prepared.insert(it.key(), std::make_shared<const VeskTemplate>(it.value()));
     QMutexLocker lock(&cacheMutex());
     cacheStore() = cache;
     groupStore() = groups;
+    preparedStore().swap(prepared);
 }
 
 void Vesk::releaseTemplates()
 {
     QMap<QString, cv::Mat> cache;
     QMap<QString, QStringList> groups;
+    PreparedTemplates prepared;
     {
         QMutexLocker lock(&cacheMutex());
         cacheStore().swap(cache);
         groupStore().swap(groups);
+        preparedStore().swap(prepared);
     }
     // The images go when the last search holding a copy of the maps lets it go.
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "device/veskmatcher.h"
+
 #include <opencv2/core.hpp>
 
-// Memory a picture search reuses from one call to the next: the capture, the correlation map
-// and the mask of places already taken. Each is kept as plain bytes that only ever grow, so after
-// the largest search so far no search allocates them again, whatever its rectangle and template
-// sizes. Fresh memory for every call costs more in page faults than the copying itself.
+// Memory a picture search reuses from one call to the next: the capture, the matcher (the
+// capture's sums and everything the search works in) and the mask of places already taken. Each
+// only ever grows, so after the largest search so far no search allocates again, whatever its
+// rectangle and template sizes. Fresh memory for every call costs more in page faults than the
+// copying itself.
 //
 // A set belongs to one thread: each Vesk (one per box thread) keeps its own, and the static
 // searches make one per call.
@@ -15,8 +18,8 @@ public:
     // Images of the size and type on the kept memory, valid until the next call for the same
     // buffer. The contents are whatever was there before.
     cv::Mat capture(int rows, int cols, int type) { return view(m_capture, rows, cols, type); }
-    cv::Mat map(int rows, int cols) { return view(m_map, rows, cols, CV_32FC1); }
     cv::Mat mask(int rows, int cols) { return view(m_mask, rows, cols, CV_8UC1); }
+    VeskMatcher &matcher() { return m_matcher; }
 
 private:
     static cv::Mat view(cv::Mat &store, int rows, int cols, int type)
@@ -28,6 +31,6 @@ private:
     }
 
     cv::Mat m_capture;
-    cv::Mat m_map;
     cv::Mat m_mask;
+    VeskMatcher m_matcher;
 };
