@@ -15,8 +15,12 @@ AdbDeviceReply reply(const QString &text, int exitCode = 0)
     return AdbDeviceReply{text.toLocal8Bit(), exitCode};
 }
 
-AdbDeviceReply runOnDevice(const QString &serial, AdbDevice &device, const QStringList &command)
+AdbDeviceReply runOnDevice(const QString &serial, AdbDevice &device, const QStringList &command,
+                           const AdbCallWatch &watch)
 {
+    // A device that answers nothing answers nothing whatever its state.
+    if (std::optional<AdbDeviceReply> held = device.hold(command, watch))
+        return *held;
     const QString state = device.state();
     if (state == QLatin1String("unauthorized"))
         return reply(QStringLiteral("error: device unauthorized.\n"
@@ -63,7 +67,7 @@ QStringList AdbDevices::serials()
     return g_devices.keys();
 }
 
-std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments)
+std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments, const AdbCallWatch &watch)
 {
     if (arguments.size() == 2 && arguments.at(0) == QLatin1String("connect")) {
         const QString serial = arguments.at(1);
@@ -82,7 +86,7 @@ std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments)
         const std::shared_ptr<AdbDevice> device = find(serial);
         if (!device)
             return std::nullopt;
-        return runOnDevice(serial, *device, arguments.mid(2));
+        return runOnDevice(serial, *device, arguments.mid(2), watch);
     }
     return std::nullopt;
 }

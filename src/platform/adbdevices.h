@@ -19,8 +19,9 @@ public:
     // adb's answer to an argument list that addresses a simulated device ("-s SERIAL ...",
     // "connect SERIAL": "connected to" the first time after the device was attached, "already
     // connected to" after); nothing when the real adb must answer. A device that is not in the
-    // state "device" refuses its commands as adb does ("offline", "unauthorized").
-    static std::optional<AdbDeviceReply> answer(const QStringList &arguments);
+    // state "device" refuses its commands as adb does ("offline", "unauthorized"); one that holds a
+    // command (AdbDevice::hold) answers once the held command has ended, told to the watch.
+    static std::optional<AdbDeviceReply> answer(const QStringList &arguments, const AdbCallWatch &watch = {});
     // The output of "adb devices" with a line for every simulated device added to the list.
     static QString withSimulatedDevices(const QString &devicesOutput);
 };

@@ -60,6 +60,7 @@ struct SimulatedWorld::Run
     qint64 pid = 0;    // the emulator process while it runs
     quint64 token = 0; // changes at every start and end, so a boot of an earlier start does nothing
     bool booted = false;
+    int bootsToFail = 0;              // starts that never finish booting, a fault
     SimulatedEmulator::Launch launch; // how the running process was started
     QString pendingApp;               // an app to start once the instance is up
     std::unique_ptr<RecordingWindow> top;
@@ -202,6 +203,15 @@ bool SimulatedWorld::load(const QJsonObject &world)
         }
     }
 
+    QList<WorldFault> faults;
+    if (error.isEmpty()) {
+        QStringList instanceKeys;
+        for (const auto &entry : emulators)
+            for (const SimulatedEmulator::Instance &instance : entry.second->instances())
+                instanceKeys << runKey(entry.first, instance.id);
+        parseFaults(world.value(QLatin1String("faults")), instanceKeys, &faults, &error);
+    }
+
     QMutexLocker lock(&m_mutex);
     clearLocked();
     // Whatever an earlier run of the program left behind goes too, so every load starts clean.
@@ -272,6 +282,11 @@ bool SimulatedWorld::load(const QJsonObject &world)
     }
     m_lastError.clear();
     m_loaded = true;
+    m_plannedFaults = faults;
+    lock.unlock();
+    // Outside the lock: a fault already due is injected inside the call.
+    for (const WorldFault &fault : qAsConst(faults))
+        m_scheduler->schedule(fault.atMs, [this, fault] { inject(fault); });
     return true;
 }
 
@@ -292,6 +307,8 @@ void SimulatedWorld::clearLocked()
         VirtualProcesses::removeLauncher(executable);
     m_launchers.clear();
     m_toolStarts.clear();
+    m_plannedFaults.clear();
+    m_faultLog.clear();
     // Every value any line writes, also of lines this world did not install: an earlier world or
     // run of the program may have written them.
     for (const QString &type : SimulatedEmulator::types())
@@ -476,7 +493,10 @@ SimulatedWorld::Launched SimulatedWorld::launchLocked(const QString &type, const
         run->pid = VirtualProcesses::add(executable, windowsCommandLine(executable, launch.processArguments),
                                          [this](qint64 pid) { processKilled(pid); });
         startedNow = true;
-        if (instance->boots) {
+        const bool failsToBoot = run->bootsToFail > 0;
+        if (failsToBoot)
+            --run->bootsToFail;
+        if (instance->boots && !failsToBoot) {
             launched.bootKey = runKey(type, run->id);
             launched.bootToken = run->token;
             launched.bootMs = instance->bootMs;
@@ -545,6 +565,7 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
 
     run.booted = true;
     run.device->reset();
+    run.device->setState(instance->adbState); // a device that went offline is back after a boot
     run.attachedSerial = emulator->adbSerial(*instance);
     AdbDevices::attach(run.attachedSerial, run.device);
     if (!run.pendingApp.isEmpty())
@@ -558,6 +579,14 @@ void SimulatedWorld::processKilled(qint64 pid)
     for (auto &entry : m_runs)
         if (entry.second->pid == pid)
             endRunLocked(*entry.second, false);
+}
+
+void SimulatedWorld::failNextBoots(const QString &key, int count)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_runs.find(key);
+    if (it != m_runs.end())
+        it->second->bootsToFail += count;
 }
 
 void SimulatedWorld::endRunLocked(Run &run, bool endProcess)

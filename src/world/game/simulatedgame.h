@@ -74,6 +74,16 @@ public:
     // Puts the running game on a screen at once, for tests and tools that need a screen without
     // the way there (the city on its first screen). The game must run and be in front.
     void show(const QString &base, const QStringList &overlays = {});
+    // Faults that come and go, as the game misbehaves now and then. Each answers whether it shows
+    // at once; one that cannot yet shows at the first moment it can.
+    // Until the game next starts, its info panel never opens.
+    void hangPanels();
+    // Pop-up 1 to 9 over the city: now when the city shows, else when the game next enters it.
+    bool showPopup(int number);
+    // The unknown screen in place of the game's screen until the game next starts: now when the
+    // game runs, else when its next loading ends.
+    bool showUnknownScreen();
+
     // How many frames were drawn so far.
     int renders() const;
     const GameLayout &layout() const { return m_layout; }
@@ -132,6 +142,9 @@ private:
     int m_overridesLeft = 0;
     int m_selectedField = -1;
     bool m_ewanLoggedIn = false; // the ewan client asks at every start
+    bool m_panelsHung = false;   // a fault, until the next start
+    int m_pendingPopup = 0;      // a fault's pop-up for the next entry into the city
+    bool m_pendingUnknown = false;
 
     // Who each client is logged in as, by package; kept across restarts.
     QHash<QString, int> m_loggedIn;
