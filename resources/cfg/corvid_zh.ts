@@ -60,6 +60,17 @@
     </message>
 </context>
 <context>
+    <name>ChangeAcctAdapter</name>
+    <message>
+        <source>change ewan next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change sina next acct %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Downloader</name>
     <message>
         <source>自动更新</source>
@@ -108,6 +119,37 @@
     </message>
     <message>
         <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameBox</name>
+    <message>
+        <source>game_box_start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bind_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_has_dead_then_restart_it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 time out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown_scene_will_restart_game %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_game_failed_too_many_then_restart_engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restart_engine</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1210,6 +1252,45 @@
     <message>
         <source>the update script cannot be started</source>
         <translation>无法启动更新脚本</translation>
+    </message>
+</context>
+<context>
+    <name>Workstation</name>
+    <message>
+        <source>try_to_link_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please_start_one_emulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>linked_emulator_dont_exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator_dulipcate_linked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_start_emulator_failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emulator %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zeq_game_version_select_error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto_fix_emulator_resolution_failed</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

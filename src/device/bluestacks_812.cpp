@@ -1,9 +1,9 @@
 #include "device/bluestacks_812.h"
 
 #include "core/systemtools.h"
+#include "device/boxcontext.h"
 #include "device/qdmsoft.h"
 #include "platform/clock.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QDebug>
 

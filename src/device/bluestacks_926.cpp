@@ -5,12 +5,12 @@
 #include "core/logger.h"
 #include "core/properties.h"
 #include "core/systemtools.h"
+#include "device/boxcontext.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "platform/clock.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QDebug>
 #include <QDir>

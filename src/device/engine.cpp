@@ -6,13 +6,13 @@
 #include "core/logger.h"
 #include "core/properties.h"
 #include "core/systemtools.h"
+#include "device/boxcontext.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/processtable.h"
 #include "platform/windowsystem.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QDebug>
 #include <QDir>
@@ -74,7 +74,7 @@ bool Engine::isBoxActive() const
     return m_content && m_content->isActive();
 }
 
-void Engine::setContent(GameBoxContent *content)
+void Engine::setContent(BoxContext *content)
 {
     if (m_contentSet)
         return; // an engine serves one box for its whole life
@@ -83,7 +83,6 @@ void Engine::setContent(GameBoxContent *content)
     m_content->setGameSettingValue(QStringLiteral("EmulatorPath"), m_path.value());
     m_content->setGameSettingValue(QStringLiteral("EmulatorType"), m_typeName.value());
     m_content->setGameSettingValue(QStringLiteral("EmulatorVersion"), m_version.value());
-    connect(m_content, &GameBoxContent::zoomViewAngle, this, &Engine::on_zoomViewAngle, Qt::DirectConnection);
 }
 
 bool Engine::instanceFlag()

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <mutex>
 
-class GameBoxContent;
+class BoxContext;
 
 // The last known adb state of an emulator's device.
 enum DeviceStatus : int {
@@ -69,7 +69,7 @@ public:
     // Forgets every thread-table entry that refers to this engine.
     ~Engine() override;
 
-    virtual void setContent(GameBoxContent *content);
+    virtual void setContent(BoxContext *content);
     virtual bool instanceFlag();
     virtual QString emulatorPath();
     virtual bool isAlive();
@@ -145,7 +145,7 @@ public:
     // no such window (none found yet, or closed).
     static QSize clientSizeOf(int hwnd);
 
-    GameBoxContent *content() const { return m_content; }
+    BoxContext *content() const { return m_content; }
     DeviceStatus deviceStatus() const { return static_cast<DeviceStatus>(m_deviceStatus.load()); }
     void setDeviceStatus(DeviceStatus status) { m_deviceStatus.store(status); }
     int processId() const { return m_processId; }
@@ -187,7 +187,7 @@ protected:
     EngineText m_displayName;
     EngineText m_adbSerial;
     EngineText m_typeName;
-    GameBoxContent *m_content = nullptr;
+    BoxContext *m_content = nullptr;
     bool m_contentSet = false;
     std::atomic<int> m_deviceStatus{DeviceOffline};
 

@@ -8,9 +8,9 @@
 #include "core/logger.h"
 #include "core/properties.h"
 #include "core/qtool.h"
+#include "device/boxcontext.h"
 #include "platform/deviceshell.h"
 #include "platform/processtable.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QHash>
 #include <QMutex>

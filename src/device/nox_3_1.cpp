@@ -70,7 +70,7 @@ Nox_3_1::Nox_3_1(const QString &typeName, const QString &path, const QString &vb
     m_displayName = displayNameOf(QString(vboxId).remove(QLatin1String(kClonePrefix)).toInt());
 }
 
-void Nox_3_1::setContent(GameBoxContent *content)
+void Nox_3_1::setContent(BoxContext *content)
 {
     const bool first = !m_contentSet;
     Engine::setContent(content);

@@ -16,7 +16,7 @@ public:
     // passes empty texts and lets find() fill the engine.
     Nox_3_1(const QString &path, const QString &vboxDirectory, const QString &vboxId);
 
-    void setContent(GameBoxContent *content) override;
+    void setContent(BoxContext *content) override;
     void refreshWindows() override;
     bool autoFixEmulatorSettings() override;
     bool startEmulator() override;

@@ -3,12 +3,12 @@
 #include "core/debuglog.h"
 #include "core/logger.h"
 #include "core/systemtools.h"
+#include "device/boxcontext.h"
 #include "device/qdmsoft.h"
 #include "device/vboxengines.h"
 #include "platform/automationplugin.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QFileInfo>
 
@@ -77,7 +77,7 @@ TianTian_35::TianTian_35(const QString &typeName, const QString &path, const QSt
     m_displayName = displayNameOf(instanceNumberOf(vboxId));
 }
 
-void TianTian_35::setContent(GameBoxContent *content)
+void TianTian_35::setContent(BoxContext *content)
 {
     const bool first = !m_contentSet;
     Engine::setContent(content);

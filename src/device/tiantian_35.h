@@ -24,7 +24,7 @@ public:
     // passes empty texts and lets find() fill the engine.
     TianTian_35(const QString &path, const QString &vboxDirectory, const QString &vboxId);
 
-    void setContent(GameBoxContent *content) override;
+    void setContent(BoxContext *content) override;
     void refreshWindows() override;
     bool autoFixEmulatorSettings() override;
     bool startEmulator() override;

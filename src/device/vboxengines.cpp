@@ -5,12 +5,12 @@
 #include "core/logger.h"
 #include "core/properties.h"
 #include "core/systemtools.h"
+#include "device/boxcontext.h"
 #include "device/engine.h"
 #include "device/qdmsoft.h"
 #include "platform/clock.h"
 #include "platform/osversion.h"
 #include "platform/paths.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -85,7 +85,7 @@ QString VBoxEngines::commandLineArguments(const QString &wmicOutput)
 
 void VBoxEngines::storeMachineKeys(Engine &engine)
 {
-    if (GameBoxContent *content = engine.content()) {
+    if (BoxContext *content = engine.content()) {
         content->setGameSettingValue(QStringLiteral("EmulatorVBoxID"), engine.vboxId());
         content->setGameSettingValue(QStringLiteral("EmulatorVBoxDirectory"), engine.vboxDirectory());
     }
@@ -117,7 +117,7 @@ bool VBoxEngines::checkResolution(Engine &engine, int renderWindow, const char *
         debugLog(QStringLiteral("render window not ready"));
         return false;
     }
-    if (GameBoxContent *content = engine.content()) {
+    if (BoxContext *content = engine.content()) {
         content->stop(true);
         content->logger()->logLevel1(
             translated(context, "now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me")

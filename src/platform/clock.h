@@ -13,6 +13,25 @@ public:
     virtual qint64 msecsSinceEpoch() const = 0;
     virtual void sleepMs(qint64 ms) = 0;
 
+    // The program's long-lived threads (box loops, the flusher, the adb keeper, the linking
+    // worker) tell the clock when they come and go, so a test clock can keep them in step:
+    // announceThread on the starting thread right before the new thread starts, threadStarted
+    // first thing on the new thread. The system clock needs neither.
+    virtual void announceThread() {}
+    virtual void threadStarted() {}
+    // A thread that waits for other threads (joins them) says so for the time of the wait, so a
+    // test clock does not wait for it meanwhile; JoinScope does both calls.
+    virtual void threadJoins(bool joining) { Q_UNUSED(joining) }
+
+    class JoinScope
+    {
+    public:
+        JoinScope() { Clock::instance().threadJoins(true); }
+        ~JoinScope() { Clock::instance().threadJoins(false); }
+        JoinScope(const JoinScope &) = delete;
+        JoinScope &operator=(const JoinScope &) = delete;
+    };
+
     qint64 secsSinceEpoch() const { return msecsSinceEpoch() / 1000; }
     QDateTime currentDateTime() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch()); }
 

@@ -54,6 +54,16 @@ void GameBoxContent::setStatus(Status status)
         emit gameContent_status_changed(m_boxIndex);
 }
 
+bool GameBoxContent::setRunningFromStarting()
+{
+    int expected = Starting;
+    if (!m_status.compare_exchange_strong(expected, Running))
+        return false;
+    if (isCurrent())
+        emit gameContent_status_changed(m_boxIndex);
+    return true;
+}
+
 void GameBoxContent::stop(bool log)
 {
     setStatus(Stopped);

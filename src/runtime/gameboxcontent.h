@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/boxcontext.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -17,8 +19,8 @@ class Vesk;
 // search, plug-in object, settings view and log, and the library of game actions that scenes,
 // account switching and task bodies call. All actions run on the box's own thread; the status,
 // the flags and the start time are also read and written by the GUI and the box manager's
-// worker, so they are atomics.
-class GameBoxContent : public QObject
+// worker, so they are atomics. The engine serving the box sees it as its BoxContext.
+class GameBoxContent : public QObject, public BoxContext
 {
     Q_OBJECT
 public:
@@ -32,23 +34,23 @@ public:
     GameBoxContent(int boxIndex, QObject *parent = nullptr);
     ~GameBoxContent() override;
 
-    Qdmsoft *dm() const { return m_dm; }
-    Vesk *vesk() const { return m_vesk; }
-    Properties *properties() const { return m_properties; }
-    Logger *logger() const { return m_logger; }
+    Qdmsoft *dm() const override { return m_dm; }
+    Vesk *vesk() const override { return m_vesk; }
+    Properties *properties() const override { return m_properties; }
+    Logger *logger() const override { return m_logger; }
     GameAcct *currentAcct() const;
     GameAcct *nextAcct() const { return m_nextAcct.load(); }
     void setNextAcct(GameAcct *acct) { m_nextAcct.store(acct); }
-    int boxIndex() const { return m_boxIndex; }
+    int boxIndex() const override { return m_boxIndex; }
     QPoint viewPos() const { return m_viewPos; }
     void setViewPos(const QPoint &pos) { m_viewPos = pos; }
 
     int status() const { return m_status.load(); }
     int statusValue() const { return m_status.load(); }
-    bool isStopped() const { return status() == Stopped; }
+    bool isStopped() const override { return status() == Stopped; }
     bool isStarting() const { return status() == Starting; }
     bool isRunning() const { return status() == Running; }
-    bool isActive() const { return status() == Starting || status() == Running; }
+    bool isActive() const override { return status() == Starting || status() == Running; }
     int startTime() const { return m_startTime.load(); }
     bool isCurrent() const { return m_current.load(); }
     bool isLinking() const { return m_linking.load(); }
@@ -58,13 +60,16 @@ public:
 
     void setStarting() { setStatus(Starting); }
     void setRunning() { setStatus(Running); }
+    // Starting -> running in one step; false (and nothing changed) when the box is no longer
+    // starting, as after a Stop that came before its loop.
+    bool setRunningFromStarting();
     void setStopRequested() { setStatus(StopRequested); }
-    void stop(bool log);
+    void stop(bool log) override;
     void setCurrent(bool current) { m_current.store(current); }
     void setLinking(bool linking) { m_linking.store(linking); }
     void setRunTasks(bool run) { m_runTasks.store(run); }
     void setStartTime(int secs) { m_startTime.store(secs); }
-    void setAborted(bool aborted) { m_aborted.store(aborted); }
+    void setAborted(bool aborted) override { m_aborted.store(aborted); }
     void clearAborted() { m_aborted.store(false); }
 
     void emitOperation(int code);
@@ -85,7 +90,7 @@ public:
 
     // Single keys of the box's "GAME_%1" group, read and written at once.
     QString gameSettingValue(const QString &key) const;
-    void setGameSettingValue(const QString &key, const QVariant &value);
+    void setGameSettingValue(const QString &key, const QVariant &value) override;
 
     // Screen tests.
     bool hasTaskIcon();
@@ -109,13 +114,17 @@ public:
     void waitAttackPanel();
     void waitMarchPanel();
     int waitFieldPanel(const QPoint &field); // 1 when the field's panel came up, else 0
-    void waitEnterGame();
+    void waitEnterGame() override;
 
     // Account steps the scenes call (gameboxcontent_scenes.cpp).
     // Switches to the next account's emulator data disks: 1 switched, 2 its disks are missing,
     // 0 no account or the box stopped. Until mirror switching exists there is never an account:
     // the switch is marked done and 0 answered.
     int changeToNextMirror();
+    // Picks the next account to log in and hands it to the box's login adapter: the adapter's
+    // answer, 0 when none is left (the switch is then marked done). Until the account choice
+    // exists no account is ever picked.
+    int changeToNextAcct();
     // Prepares a fresh login of the current account at the next tick: 1 prepared, 0 impossible.
     int loginAgain();
 

@@ -11,6 +11,12 @@ int GameBoxContent::changeToNextMirror()
     return 0;
 }
 
+int GameBoxContent::changeToNextAcct()
+{
+    m_properties->setChangeAcctFlag(ChangeAcctDone);
+    return 0;
+}
+
 int GameBoxContent::loginAgain()
 {
     m_properties->setChangeAcctFlag(ChangeAcctWanted);

@@ -4,6 +4,7 @@
 #include "platform/processtable.h"
 #include "platform/virtualclock.h"
 #include "platform/virtualprocessprovider.h"
+#include "support/scopedenv.h"
 #include "world/virtualprocesses.h"
 
 #include <QFileInfo>
@@ -21,25 +22,6 @@ int freePort()
     server.listen(QHostAddress::LocalHost);
     return server.serverPort();
 }
-
-// Sets an environment variable for one scope.
-struct ScopedEnv
-{
-    QByteArray name, old;
-    bool had;
-    ScopedEnv(const char *n, const QByteArray &value)
-        : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        qputenv(n, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
 
 // An adb call of an engine's thread that hangs until it is killed.
 struct HungEngineCall

@@ -1,7 +1,7 @@
 #include "testengine.h"
 
+#include "device/boxcontext.h"
 #include "device/qdmsoft.h"
-#include "runtime/gameboxcontent.h"
 
 #include <QMutexLocker>
 

@@ -1,8 +1,12 @@
 #include "platform/clock.h"
 #include "platform/virtualclock.h"
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -85,4 +89,203 @@ TEST(VirtualClockDeathTest, SleepingPastTheSafetyStopReportsAndEndsTheProcess)
             clock.sleepMs(1);
         },
         "reported by the test.*safety stop");
+}
+
+namespace {
+// What a thread saw when each of its sleeps ended.
+struct Wakes
+{
+    std::mutex mutex;
+    std::vector<std::pair<char, qint64>> seen;
+
+    void add(char who, qint64 at)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.emplace_back(who, at);
+    }
+};
+
+// A thread that takes part in the clock's lockstep, as the program's own threads do.
+std::thread takingPart(VirtualClock &clock, std::function<void()> body)
+{
+    clock.announceThread();
+    return std::thread([&clock, body] {
+        clock.threadStarted();
+        body();
+    });
+}
+
+// Sleeps ending at one moment wake in any order.
+bool byTime(const std::pair<char, qint64> &a, const std::pair<char, qint64> &b)
+{
+    return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first);
+}
+} // namespace
+
+// Without lockstep the 1 s loop would push the shared time ahead of the 300 ms loop; in lockstep
+// each sleep ends exactly at its own end, in time order, and the time is where the last one ends.
+// A thread that is announced but slow to start holds the time until it runs.
+TEST(VirtualClockLockstep, EverySleepEndsAtItsOwnEndInTimeOrder)
+{
+    VirtualClock clock(0);
+    clock.setLockstep(true);
+    Wakes wakes;
+    std::atomic<bool> go{false};
+    std::thread slow = takingPart(clock, [&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 3; ++i) {
+            clock.sleepMs(1000);
+            wakes.add('s', clock.msecsSinceEpoch());
+        }
+    });
+    std::thread fast = takingPart(clock, [&] {
+        for (int i = 0; i < 10; ++i) {
+            clock.sleepMs(300);
+            wakes.add('f', clock.msecsSinceEpoch());
+        }
+    });
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 20)
+        std::this_thread::yield();
+    EXPECT_EQ(clock.msecsSinceEpoch(), 0);
+    go = true;
+    slow.join();
+    fast.join();
+    std::vector<std::pair<char, qint64>> expected;
+    for (int i = 1; i <= 3; ++i)
+        expected.emplace_back('s', i * 1000);
+    for (int i = 1; i <= 10; ++i)
+        expected.emplace_back('f', i * 300);
+    std::sort(expected.begin(), expected.end(), byTime);
+    std::vector<std::pair<char, qint64>> seen = wakes.seen;
+    std::sort(seen.begin(), seen.end(), byTime);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 3000);
+    EXPECT_EQ(clock.totalSleptMs(), 6000);
+}
+
+// A taking-part thread at work holds the time, the watching thread's sleep included. A callback
+// due at the new time runs before the sleepers at that time wake.
+TEST(VirtualClockLockstep, TimeWaitsForEveryTakingPartThreadAndRunsCallbacksFirst)
+{
+    VirtualClock clock(0);
+    clock.setLockstep(true);
+    std::atomic<bool> working{true};
+    std::thread worker = takingPart(clock, [&] {
+        while (working)
+            std::this_thread::yield();
+        clock.sleepMs(1000);
+    });
+    std::atomic<bool> callbackRan{false};
+    bool callbackRanFirst = false;
+    clock.callAt(500, [&] { callbackRan = true; });
+    std::thread sleeper = takingPart(clock, [&] {
+        clock.sleepMs(500);
+        callbackRanFirst = callbackRan;
+    });
+    std::atomic<bool> watcherDone{false};
+    std::thread watcher([&] {
+        clock.sleepMs(200);
+        watcherDone = true;
+    });
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 50)
+        std::this_thread::yield();
+    EXPECT_EQ(clock.msecsSinceEpoch(), 0);
+    EXPECT_FALSE(watcherDone);
+    EXPECT_EQ(clock.takingPartThreads(), 2);
+    working = false;
+    sleeper.join();
+    worker.join();
+    watcher.join();
+    EXPECT_TRUE(callbackRanFirst);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 1000);
+}
+
+// A thread that ends leaves the lockstep, so a watcher's sleep moves the time when no one takes
+// part; turning lockstep off ends every blocked sleep.
+TEST(VirtualClockLockstep, EndedThreadsLeaveAndTurningItOffReleasesSleepers)
+{
+    VirtualClock clock(0);
+    clock.setLockstep(true);
+    takingPart(clock, [&] { clock.sleepMs(100); }).join();
+    // The thread's end is seen a moment after the join.
+    while (clock.takingPartThreads() > 0)
+        std::this_thread::yield();
+    clock.sleepMs(250);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 350);
+
+    std::atomic<bool> busy{true};
+    std::thread holder = takingPart(clock, [&] {
+        while (busy)
+            std::this_thread::yield();
+    });
+    std::thread blocked([&] { clock.sleepMs(5000); });
+    clock.setLockstep(false);
+    blocked.join();
+    EXPECT_EQ(clock.msecsSinceEpoch(), 5350);
+    busy = false;
+    holder.join();
+}
+
+// A watcher's sleep that ends lets a lone taking-part sleeper move the time on at once, not after
+// the stall report's ten seconds of real time.
+TEST(VirtualClockLockstep, AWatcherThatWakesLetsTheTimeMoveOn)
+{
+    VirtualClock clock(0);
+    clock.setLockstep(true);
+    std::atomic<bool> go{false};
+    std::thread loop = takingPart(clock, [&] {
+        while (!go)
+            std::this_thread::yield();
+        clock.sleepMs(100);
+    });
+    // The taking-part thread goes to sleep only once the watcher below is asleep.
+    std::thread release([&] {
+        QElapsedTimer real;
+        real.start();
+        while (real.elapsed() < 20)
+            std::this_thread::yield();
+        go = true;
+    });
+    QElapsedTimer real;
+    real.start();
+    clock.sleepMs(50); // ends first; its leaving must wake the other sleeper
+    loop.join();
+    release.join();
+    EXPECT_EQ(clock.msecsSinceEpoch(), 100);
+    EXPECT_LT(real.elapsed(), 5000);
+}
+
+// A test thread that takes part lets time pass only by its own sleeps; in a join scope it can join
+// a thread that needs the time to move.
+TEST(VirtualClockLockstep, ATakingPartTestThreadHoldsTheTimeUntilItSleepsOrJoins)
+{
+    VirtualClock clock(0);
+    ScopedClock installed(clock);
+    clock.setLockstep(true);
+    clock.threadStarted();
+    std::atomic<int> ticks{0};
+    std::thread loop = takingPart(clock, [&] {
+        for (int i = 0; i < 5; ++i) {
+            clock.sleepMs(1000);
+            ++ticks;
+        }
+    });
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 30)
+        std::this_thread::yield();
+    EXPECT_EQ(ticks, 0);
+    clock.sleepMs(2500);
+    EXPECT_EQ(ticks, 2);
+    {
+        Clock::JoinScope joining;
+        loop.join();
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 5000);
 }

@@ -57,17 +57,24 @@ QVector<SourceLiteral> stringLiterals(const QString &source, const QString &file
     return literals;
 }
 
-QVector<SourceLiteral> sourceLiterals(const QString &folder)
+void forEachSourceFile(const QString &folder,
+                       const std::function<void(const QString &, const QString &)> &visit)
 {
-    QVector<SourceLiteral> literals;
     QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
-            literals += stringLiterals(QString::fromUtf8(file.readAll()), path);
+            visit(path, QString::fromUtf8(file.readAll()));
     }
+}
+
+QVector<SourceLiteral> sourceLiterals(const QString &folder)
+{
+    QVector<SourceLiteral> literals;
+    forEachSourceFile(
+        folder, [&](const QString &path, const QString &text) { literals += stringLiterals(text, path); });
     return literals;
 }
 
@@ -121,8 +128,8 @@ bool under(const QString &path, const char *folder)
 {
     return path.startsWith(QLatin1String(folder) + QLatin1Char('/'));
 }
+} // namespace
 
-// A C++ text with its comments blanked, line breaks kept, so that lines still count.
 QString withoutComments(const QString &source)
 {
     QString out = source;
@@ -144,7 +151,6 @@ QString withoutComments(const QString &source)
     }
     return out;
 }
-} // namespace
 
 QVector<LayerBreach> worldLayerBreaches(const QMap<QString, QString> &files)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // The string literals of the program's C++ sources, so that the tests can check every template
 // name and colour pattern the code uses against the resource tree.
@@ -16,6 +17,10 @@ struct SourceLiteral
 
 // The literals of one source text; comments and character literals are skipped.
 QVector<SourceLiteral> stringLiterals(const QString &source, const QString &file);
+
+// Calls visit(path, text) for every .h and .cpp file under a folder, recursively.
+void forEachSourceFile(const QString &folder,
+                       const std::function<void(const QString &, const QString &)> &visit);
 
 // The literals of every .h and .cpp file under a folder, recursively.
 QVector<SourceLiteral> sourceLiterals(const QString &folder);
@@ -34,6 +39,9 @@ struct LayerBreach
     int line;
     QString text; // the line as written
 };
+
+// A C++ text with its comments blanked, line breaks kept, so that lines still count.
+QString withoutComments(const QString &source);
 
 // The program's source and build files under a root (its src, tools, resources, tests, bench and
 // cmake folders and the top CMakeLists.txt), by path relative to the root.

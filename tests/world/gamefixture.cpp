@@ -7,6 +7,7 @@
 #include "device/vesk.h"
 #include "platform/processtable.h"
 #include "runtime/gameboxcontent.h"
+#include "support/resourcecopy.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
@@ -30,13 +31,7 @@ void GameFixture::SetUp()
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     setAdbExePath(QStringLiteral("0|") + adb);
     // The plug-in reads its dictionaries from the asset folder, where start-up puts them.
-    const QString assets = Configuration::instance().assetDir();
-    QDir().mkpath(assets);
-    QDirIterator it(QStringLiteral(":/res/asset"));
-    while (it.hasNext()) {
-        const QString file = it.next();
-        QFile::copy(file, assets + QFileInfo(file).fileName());
-    }
+    copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
 }
 
 void GameFixture::TearDown()

@@ -1,4 +1,4 @@
-#include "device/enginelist.h"
+#include "ui/enginelist.h"
 
 #include "core/properties.h"
 #include "core/systemtools.h"
@@ -9,6 +9,7 @@
 #include "device/tiantian_37.h"
 #include "platform/paths.h"
 #include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"
 #include "ui_enginelist.h"
 
@@ -151,7 +152,7 @@ bool EngineList::isLinkedByOtherBox(int boxIndex, Engine *engine) const
             continue;
         GameBox *box = workstation->boxAt(i);
         if (!box->content()->properties()->boolValue(QStringLiteral("AutoDetectEmulator")) &&
-            engine->isSameEngine(box->engine()))
+            engine->isSameEngine(box->engine().get()))
             return true;
     }
     return false;

@@ -1,14 +1,15 @@
 #include "core/properties.h"
 #include "device/bluestacks_812.h"
 #include "device/bluestacks_926.h"
-#include "device/enginelist.h"
 #include "device/nox_2_5.h"
 #include "device/nox_3_1.h"
 #include "device/tiantian_37.h"
+#include "device/worldfixture.h"
+#include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"
+#include "ui/enginelist.h"
 #include "world/simulatedworld.h"
-#include "worldfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,9 +56,20 @@ QStringList rowTexts(EngineList &list)
 class EngineListWorld : public WorldFixture
 {
 protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        // The manager's flusher takes part in the clock's lockstep; time passes only when the test
+        // sleeps.
+        clock.setLockstep(true);
+        clock.threadStarted();
+    }
     void TearDown() override
     {
-        Workstation::instance()->setGameBoxCount(0);
+        {
+            Clock::JoinScope joining;
+            delete Workstation::instance();
+        }
         WorldFixture::TearDown();
     }
 

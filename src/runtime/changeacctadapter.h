@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class GameBoxContent;
+class HookAction;
+
+// Brings the account the box content picked into the game: makes it the box's current account,
+// restarts the game where the account's client needs it, and holds the login hooks the box runs
+// in place of a scene's work, keyed by the scene's object name.
+//
+// The login steps themselves (the login wait, the hooks of the game's login screens) come with
+// the account switching; until then there is no hook, and a switch only makes the account
+// current.
+//
+// Runs on the box's thread: the content's changeNextAcctAdapter() reaches it directly.
+class ChangeAcctAdapter : public QObject
+{
+    Q_OBJECT
+public:
+    ChangeAcctAdapter(GameBoxContent *content, QObject *parent = nullptr);
+
+    bool hasHook(const QString &sceneName) const { return m_hooks.contains(sceneName); }
+    // The hook of the scene; null when there is none.
+    HookAction *hook(const QString &sceneName) const { return m_hooks.value(sceneName, nullptr); }
+
+public slots:
+    // 1 when the content's next account was brought in, 0 when there is none or the box does not
+    // run.
+    int changeNextAcct();
+
+private:
+    GameBoxContent *const m_content;
+    QMap<QString, HookAction *> m_hooks; // children of the adapter
+};

@@ -1,0 +1,292 @@
+#include "core/adbrunner.h"
+#include "core/configuration.h"
+#include "core/gameacct.h"
+#include "core/logger.h"
+#include "core/properties.h"
+#include "core/tracecapture.h"
+#include "device/vesk.h"
+#include "runtime/boxfixture.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "runtime/logwriter.h"
+#include "runtime/workstation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThread>
+#include <future>
+
+namespace {
+QString logFileText(Logger *logger)
+{
+    QFile file(logger->logFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+// The manager on the lockstep clock, the test thread taking part; boxes get recording engines
+// bound to one window of fixed frames. adb is a program that prints nothing.
+struct StationFixture : ::testing::Test
+{
+    TempDataRoot root;
+    VirtualClock clock;
+    ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
+    RecordingWindow window{mainScreen()};
+    CountingModes modes;
+    Workstation *station = nullptr;
+    QList<LogLines *> logs;
+
+    static void SetUpTestSuite() { Vesk::loadTemplates(); }
+
+    void SetUp() override
+    {
+        clock.setLockstep(true);
+        clock.threadStarted();
+        station = Workstation::instance();
+        setAdbExePath(QStringLiteral("0|/bin/true"));
+    }
+    void TearDown() override
+    {
+        {
+            Clock::JoinScope joining;
+            delete station;
+        }
+        qDeleteAll(logs);
+        setAdbExePath(QString());
+        Vesk::loadTemplates(); // the manager released them
+    }
+
+    // count boxes, each with a recording engine of its own emulator (by path), detection off.
+    void makeBoxes(int count)
+    {
+        station->setGameBoxCount(count);
+        for (int i = 0; i < count; ++i) {
+            GameBox *box = station->boxAt(i);
+            auto *engine = new RecordingEngine(QStringLiteral("/emulators/box%1").arg(i));
+            engine->setWindow(window.handle());
+            box->setEngine(engine);
+            box->initOnce();
+            box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
+            box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
+            logs << new LogLines;
+            logs.last()->listen(box->content()->logger());
+        }
+    }
+    RecordingEngine *engineOf(int index)
+    {
+        return static_cast<RecordingEngine *>(station->boxAt(index)->engine().get());
+    }
+    QStringList lines(int index) const { return logs.at(index)->lines(); }
+    void pass()
+    {
+        station->start();
+        station->waitForPass();
+    }
+};
+} // namespace
+
+TEST_F(StationFixture, TheBoxCountGrowsWithEnginesFromTheSettingsAndShrinksFromTheEnd)
+{
+    Configuration &configuration = Configuration::instance();
+    configuration.writeIniValueIn(QStringLiteral("GAME_1"), QStringLiteral("EmulatorType"),
+                                  QStringLiteral("Nox_3_1"));
+    configuration.writeIniValueIn(QStringLiteral("GAME_1"), QStringLiteral("EmulatorVBoxID"),
+                                  QStringLiteral("Nox_1"));
+    configuration.writeIniValueIn(QStringLiteral("GAME_2"), QStringLiteral("EmulatorType"),
+                                  QStringLiteral("nox_3_1"));
+    QSignalSpy changed(station, &Workstation::gameBoxes_num_changed);
+    station->setGameBoxCount(1);
+    station->setGameBoxCount(1);
+    EXPECT_EQ(changed.size(), 1);
+    station->setGameBoxCount(3);
+    EXPECT_EQ(changed.size(), 2);
+    ASSERT_EQ(station->boxCount(), 3);
+    EXPECT_EQ(station->boxAt(0)->engine(), nullptr);
+    ASSERT_NE(station->boxAt(1)->engine(), nullptr);
+    EXPECT_STREQ(station->boxAt(1)->engine()->metaObject()->className(), "Nox_3_1");
+    EXPECT_EQ(station->boxAt(1)->engine()->vboxId(), QStringLiteral("Nox_1"));
+    EXPECT_EQ(station->boxAt(2)->engine(), nullptr); // type names are exact
+
+    QStringList destroyed;
+    for (int i = 1; i < 3; ++i)
+        QObject::connect(station->boxAt(i), &QObject::destroyed,
+                         [&destroyed, i] { destroyed << QString::number(i); });
+    station->setGameBoxCount(1);
+    EXPECT_EQ(destroyed, (QStringList{"2", "1"}));
+    EXPECT_EQ(changed.size(), 3);
+}
+
+// A box removed while its loop runs is stopped and its thread ends before the box is deleted.
+TEST_F(StationFixture, ARunningBoxIsStoppedAndJoinedBeforeItIsRemoved)
+{
+    makeBoxes(2);
+    station->setCurrentBox(1);
+    pass();
+    clock.sleepMs(3500);
+    ASSERT_TRUE(station->boxAt(1)->content()->isRunning());
+    Logger *removedLog = station->boxAt(1)->content()->logger();
+    const QString logPath = removedLog->logFilePath();
+    station->setGameBoxCount(1);
+    EXPECT_EQ(lines(1).mid(lines(1).size() - 2), (QStringList{"[1][0]", "game_stopped"}));
+    QFile file(logPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("game_stopped"));
+}
+
+// Only the shown box's log and status reach the window; an index out of range changes nothing
+// (it used to reach for a box that is not there).
+TEST_F(StationFixture, TheShownBoxIsTheOnlyActiveOneAndAnIndexOutOfRangeIsIgnored)
+{
+    makeBoxes(3);
+    station->setCurrentBox(2);
+    for (int index : {7, -1, 3}) {
+        station->setCurrentBox(index);
+        EXPECT_EQ(station->currentIndex(), 2);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(station->boxAt(i)->content()->isCurrent(), i == 2);
+        EXPECT_EQ(station->boxAt(i)->content()->logger()->isActive(), i == 2);
+    }
+    EXPECT_EQ(station->currentLogger(), station->boxAt(2)->content()->logger());
+    station->setGameBoxCount(2);
+    EXPECT_EQ(station->currentBox(), nullptr);
+    EXPECT_EQ(station->currentLogger(), nullptr);
+}
+
+// One linking pass per case: the reason it stops at, in the box's log, and the box stopped; or
+// the emulator's name and a running box.
+TEST_F(StationFixture, ALinkingPassStartsTheBoxOrStopsItWithTheReason)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(StationFixture &)> arrange;
+        QStringList lines;
+        bool running;
+    } cases[] = {
+        {"no engine",
+         [](StationFixture &f) { f.station->boxAt(0)->setEngine(static_cast<Engine *>(nullptr)); },
+         {"try_to_link_emulator", "please_start_one_emulator", "game_stopped"},
+         false},
+        {"not installed",
+         [](StationFixture &f) { f.engineOf(0)->installed = false; },
+         {"try_to_link_emulator", "linked_emulator_dont_exists", "game_stopped"},
+         false},
+        {"another running box has it",
+         [](StationFixture &f) {
+             f.station->boxAt(1)->setEngine(new RecordingEngine(QStringLiteral("/emulators/box0")));
+             f.station->boxAt(1)->content()->setRunning();
+         },
+         {"try_to_link_emulator", "emulator_dulipcate_linked", "game_stopped"},
+         false},
+        {"does not come up",
+         [](StationFixture &f) {
+             f.engineOf(0)->alive = false;
+             f.engineOf(0)->comesUp = false;
+         },
+         {"try_to_link_emulator", "auto_start_emulator_failed", "game_stopped"},
+         false},
+        {"started with the game",
+         [](StationFixture &f) { f.engineOf(0)->alive = false; },
+         {"try_to_link_emulator", "emulator Test 1.0", "game_box_start", "scene main ui"},
+         true},
+        {"running",
+         [](StationFixture &) {},
+         {"try_to_link_emulator", "emulator Test 1.0", "game_box_start", "scene main ui"},
+         true},
+    };
+    for (const auto &c : cases) {
+        makeBoxes(2);
+        station->setCurrentBox(0);
+        c.arrange(*this);
+        pass();
+        clock.sleepMs(1500);
+        EXPECT_EQ(lines(0).join(QStringLiteral(" | ")), c.lines.join(QStringLiteral(" | "))) << c.what;
+        EXPECT_EQ(station->boxAt(0)->content()->isRunning(), c.running) << c.what;
+        EXPECT_EQ(station->boxAt(0)->content()->isStopped(), !c.running) << c.what;
+        EXPECT_EQ(modes.cycles > 0, c.running) << c.what;
+        station->setGameBoxCount(0);
+        qDeleteAll(logs);
+        logs.clear();
+        modes.cycles = 0;
+    }
+}
+
+// A Start while the shown box runs leaves it running, without a line; it used to be stopped.
+TEST_F(StationFixture, APassOnABoxThatIsNotStoppedLeavesItAlone)
+{
+    makeBoxes(1);
+    station->boxAt(0)->content()->setRunning();
+    pass();
+    EXPECT_TRUE(station->boxAt(0)->content()->isRunning());
+    EXPECT_TRUE(lines(0).isEmpty());
+}
+
+// A Stop after the linking succeeded and before the box started used to leave it at "stop
+// requested" for good: no thread would end it and no Start would take it.
+TEST_F(StationFixture, AStopBetweenLinkingAndTheLoopStopsTheBox)
+{
+    makeBoxes(1);
+    RecordingEngine *engine = engineOf(0);
+    bool settingsChecked = false;
+    engine->onSettings = [&] {
+        settingsChecked = true;
+    };
+    engine->onAlive = [&] {
+        if (settingsChecked) // the pass's last check, after the box was found starting
+            station->boxAt(0)->requestStop();
+    };
+    pass();
+    EXPECT_TRUE(station->boxAt(0)->content()->isStopped());
+    EXPECT_EQ(lines(0).last(), QStringLiteral("game_stopped"));
+    EXPECT_FALSE(station->boxAt(0)->isThreadRunning());
+}
+
+TEST_F(StationFixture, AStartDuringAPassIsRefused)
+{
+    makeBoxes(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    engineOf(0)->onSettings = [released] {
+        released.wait();
+    };
+    TraceCapture traces;
+    station->start();
+    station->start();
+    EXPECT_TRUE(traces.anyLineContains(QStringLiteral("duplicate start")));
+    release.set_value();
+    station->waitForPass();
+    EXPECT_EQ(lines(0).count(QStringLiteral("try_to_link_emulator")), 1);
+}
+
+// The manager goes while boxes run and the keeper watches: boxes stopped and joined, the keeper
+// ended, and the flusher's last pass writes what was queued just before.
+TEST_F(StationFixture, DestroyingTheManagerStopsEverythingAndWritesTheLastLines)
+{
+    station->init();
+    makeBoxes(2);
+    for (int i = 0; i < 2; ++i) {
+        station->setCurrentBox(i);
+        pass();
+    }
+    clock.sleepMs(2500);
+    ASSERT_TRUE(station->boxAt(1)->content()->isRunning());
+    Logger *first = station->boxAt(0)->content()->logger();
+    first->logLevel0(QStringLiteral("just before the end"));
+    station->boxAt(1)->content()->properties()->setValue(QStringLiteral("AutoSign"), false, true);
+    const QString firstLog = first->logFilePath();
+    {
+        Clock::JoinScope joining;
+        delete station;
+    }
+    station = Workstation::instance(); // a new one after the old is gone
+    QFile file(firstLog);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("just before the end"));
+    EXPECT_TRUE(text.contains("[0][-1]"));
+    EXPECT_TRUE(text.contains("game_stopped"));
+    EXPECT_EQ(Configuration::instance().readIniValueIn(QStringLiteral("SHARE_1"), QStringLiteral("AutoSign")),
+              QStringLiteral("false"));
+}
