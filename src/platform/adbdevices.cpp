@@ -9,6 +9,7 @@ namespace {
 QMutex g_mutex;
 QMap<QString, std::shared_ptr<AdbDevice>> g_devices;
 QSet<QString> g_connected; // serials "adb connect" has reached since they were attached
+QSet<QString> g_reserved;  // serials of simulated emulators, attached or not
 
 AdbDeviceReply reply(const QString &text, int exitCode = 0)
 {
@@ -55,6 +56,18 @@ void AdbDevices::detach(const QString &serial)
     g_connected.remove(serial);
 }
 
+void AdbDevices::reserve(const QString &serial)
+{
+    QMutexLocker lock(&g_mutex);
+    g_reserved.insert(serial);
+}
+
+void AdbDevices::release(const QString &serial)
+{
+    QMutexLocker lock(&g_mutex);
+    g_reserved.remove(serial);
+}
+
 std::shared_ptr<AdbDevice> AdbDevices::find(const QString &serial)
 {
     QMutexLocker lock(&g_mutex);
@@ -72,8 +85,12 @@ std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments, c
     if (arguments.size() == 2 && arguments.at(0) == QLatin1String("connect")) {
         const QString serial = arguments.at(1);
         QMutexLocker lock(&g_mutex);
-        if (!g_devices.contains(serial))
+        if (!g_devices.contains(serial)) {
+            if (g_reserved.contains(serial)) // an emulator that is not up: nothing listens there
+                return reply(QStringLiteral("failed to connect to '%1': Connection refused\n").arg(serial),
+                             1);
             return std::nullopt;
+        }
         // As adb answers: the first connect makes the connection, later ones find it made.
         const bool first = !g_connected.contains(serial);
         g_connected.insert(serial);
@@ -84,8 +101,12 @@ std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments, c
     if (arguments.size() >= 2 && arguments.at(0) == QLatin1String("-s")) {
         const QString serial = arguments.at(1);
         const std::shared_ptr<AdbDevice> device = find(serial);
-        if (!device)
+        if (!device) {
+            QMutexLocker lock(&g_mutex);
+            if (g_reserved.contains(serial))
+                return reply(QStringLiteral("error: device '%1' not found\n").arg(serial), 1);
             return std::nullopt;
+        }
         return runOnDevice(serial, *device, arguments.mid(2), watch);
     }
     return std::nullopt;

@@ -13,6 +13,10 @@ class AdbDevices
 public:
     static void attach(const QString &serial, std::shared_ptr<AdbDevice> device);
     static void detach(const QString &serial);
+    // Serials a simulated emulator owns also while its device is down: adb's answers for them
+    // (a refused connect, a device not found) come from here, and the real adb never tries them.
+    static void reserve(const QString &serial);
+    static void release(const QString &serial);
     static std::shared_ptr<AdbDevice> find(const QString &serial);
     static QStringList serials();
 

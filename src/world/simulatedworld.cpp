@@ -269,6 +269,8 @@ bool SimulatedWorld::load(const QJsonObject &world)
                 const std::shared_ptr<SimulatedGame> shown = weakGame.lock();
                 return shown ? shown->frame() : QImage();
             });
+            AdbDevices::reserve(emulator.adbSerial(instance));
+            m_reservedSerials << emulator.adbSerial(instance);
             m_runs.emplace(runKey(type, instance.id), std::move(run));
         }
     }
@@ -303,6 +305,9 @@ void SimulatedWorld::clearLocked()
     for (auto &entry : m_runs)
         endRunLocked(*entry.second, true);
     m_runs.clear();
+    for (const QString &serial : m_reservedSerials)
+        AdbDevices::release(serial);
+    m_reservedSerials.clear();
     for (const QString &executable : m_launchers)
         VirtualProcesses::removeLauncher(executable);
     m_launchers.clear();

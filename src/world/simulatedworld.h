@@ -86,7 +86,9 @@ class WorldScheduler;
 // The emulator process is listed with its command line in Windows form, the data root standing
 // for "C:\ProgramData\": "C:\ProgramData\Corvid\Simulated\Nox\bin\Nox.exe" -clone:Nox_1 (quoted).
 // After bootSeconds on the clock its windows appear and its adb device is attached on
-// "127.0.0.1:<adbPort>"; killing the process or a quit tool removes both. Windows (class, title):
+// "127.0.0.1:<adbPort>"; killing the process or a quit tool removes both. While an instance is
+// down, adb answers for its serial as for an emulator not up (a refused connect, no such device);
+// the real adb is never asked about it. Windows (class, title):
 //   BlueStacks: top-level "BlueStacksApp" "BlueStacks App Player", with a child render window
 //     "BlueStacksApp" "BlueStacks Android Plugin";
 //   Nox: top-level "Qt5QWindowIcon" "夜神模拟器" (followed by n for clone n >= 1), with a child
@@ -223,7 +225,8 @@ private:
     QString m_root;     // the "Corvid/Simulated/" folder of the loaded world; empty without one
     QString m_dataRoot; // the data root the world was built under
     QString m_lastError;
-    QStringList m_launchers; // executable paths registered with the process table
+    QStringList m_launchers;       // executable paths registered with the process table
+    QStringList m_reservedSerials; // every instance's adb serial, also while it is down
     QList<ToolStart> m_toolStarts;
     QList<WorldFault> m_plannedFaults;
     QList<FaultRecord> m_faultLog;

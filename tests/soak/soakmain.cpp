@@ -27,13 +27,17 @@ int main(int argc, char **argv)
                                         QStringLiteral("also write the report here"), QStringLiteral("FILE"));
     const QCommandLineOption logs(QStringLiteral("logs"), QStringLiteral("keep the box logs in this folder"),
                                   QStringLiteral("FOLDER"));
-    parser.addOptions({boxes, minutes, seed, reportFile, logs});
+    const QCommandLineOption gap(QStringLiteral("gap"),
+                                 QStringLiteral("seconds between two faults of one box"),
+                                 QStringLiteral("SECONDS"), QStringLiteral("390"));
+    parser.addOptions({boxes, minutes, seed, reportFile, logs, gap});
     parser.process(app);
 
     SoakOptions options;
     options.boxes = qMax(1, parser.value(boxes).toInt());
     options.durationMs = qMax(10, parser.value(minutes).toInt()) * 60LL * 1000;
     options.seed = parser.value(seed).toUInt();
+    options.faultGapMs = qMax(60, parser.value(gap).toInt()) * 1000LL;
     // Faults once every box has had its Start (a linking pass takes up to a minute and a half,
     // one after the other) until there is still time to get over the slowest one.
     options.faultsFromMs = qMax<qint64>(options.faultsFromMs, options.boxes * 100LL * 1000);

@@ -153,6 +153,11 @@ TEST_F(WorldFaultTest, KilledEmulatorsAndBootsThatNeverFinish)
     EXPECT_EQ(info().processId, 0);
     EXPECT_EQ(info().renderWindow, 0);
     EXPECT_FALSE(AdbDevices::find(QStringLiteral("127.0.0.1:5555")));
+    // adb answers for the instance that is down as for an emulator not up; the real one is never asked.
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:5555")),
+              QStringLiteral("failed to connect to '127.0.0.1:5555': Connection refused\n"));
+    EXPECT_EQ(shell(QStringLiteral("input keyevent 3")),
+              QStringLiteral("error: device '127.0.0.1:5555' not found\n"));
     EXPECT_EQ(world.faultLog().last().detail, QStringLiteral("process %1 killed").arg(pid));
     ASSERT_TRUE(
         world.inject(fault(R"({"at": 0, "kind": "emulatorKilled", "instance": "BlueStacks/Android"})")));
@@ -173,6 +178,8 @@ TEST_F(WorldFaultTest, KilledEmulatorsAndBootsThatNeverFinish)
         if (start < 3)
             ProcessTable::kill(info().processId, 1); // the program's quit before its next start
     }
+    world.clear(); // the serial is no simulated emulator's any more: adb itself answers
+    EXPECT_EQ(runAdb(QStringLiteral("connect 127.0.0.1:5555")), QString());
 }
 
 // An offline device refuses every command until the fault's time is up or, without one, until
