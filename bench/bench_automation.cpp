@@ -7,7 +7,6 @@
 #include "device/qdmsoft.h"
 #include "platform/recordingwindow.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -115,14 +114,3 @@ static void BM_FindPicExSFlatPicture(benchmark::State &state)
     state.counters["hits"] = hits.count(QLatin1Char('|')) + 1;
 }
 BENCHMARK(BM_FindPicExSFlatPicture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

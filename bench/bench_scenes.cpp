@@ -9,7 +9,6 @@
 #include "runtime/gamescenemain.h"
 #include "runtime/scenelist.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -209,14 +208,3 @@ void BM_DirectSearches(benchmark::State &state)
 }
 BENCHMARK(BM_DirectSearches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -179,6 +179,58 @@
         <source>acct invalid ,login again</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 has no name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acct %1 mirror error,set the acct invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not write the registry key %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change next mirror %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough gold to open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is being attack,try open cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not allow to collect any resource</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continue to collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no ranks </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full soldier collect</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GameSceneDesktop</name>
@@ -218,6 +270,13 @@
     </message>
     <message>
         <source>harvest time out ,close harvest mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HarvestMode</name>
+    <message>
+        <source>acct %1 harvest mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1151,6 +1210,209 @@
     </message>
 </context>
 <context>
+    <name>NormalMode</name>
+    <message>
+        <source>hash open manual login,wait %1 minutes then login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>runtime wait %1s for troop foot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next login time,%1m later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league_search_but</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has_no_league</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slide left top error,restart game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open cover continue task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ranks num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>killing activity status is active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>covert is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accelerate collect is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no rank to world collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only collect league field when killing activity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport target coordinate is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transport resource under cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move world pos failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not found assit button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rank is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto douse fire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto heal wounded soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>first aid tent is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough res to heal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rank is full </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto get daily reward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not found lucky turntable button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>copper is not enough</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no free chance to turn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no free wish num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>free wish num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>position %1 of %2 is no place in the city, skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found upgrade button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no condition to upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no res condition to upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gold worker not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no gold to use gold worker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto upgrade %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no condition to league treasure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no valid spell to research</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>donate cold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>res is not enough cold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found league help icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tank factory is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stables is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>troop num more than limit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no enough res to training</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not open to auto fill workshop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>workshop has not opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>workshop is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>college is researching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has condition to auto research </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCopyer</name>
     <message>
         <source>start create mirror,please wait patiently</source>
@@ -1213,6 +1475,53 @@
     </message>
     <message>
         <source>%1d %2:%3:%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waited %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error recognize rank num,please contact admin to reslove,set default 5/5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>city has no wounded soldier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found league field icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found active league field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>league field is unable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TaskSettings</name>
+    <message>
+        <source>setting %1 is unusable, default %2 used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>setting %1 is %2, beyond 0 to %3: its task left out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1329,6 +1638,28 @@
     </message>
     <message>
         <source>确定要删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ewanLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sinaLoginHookAction</name>
+    <message>
+        <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verify code change next acct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>change acct success %1|%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

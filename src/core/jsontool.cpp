@@ -1,6 +1,7 @@
 #include "core/jsontool.h"
 
 #include "core/crijndael.h"
+#include "core/randomsource.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -141,7 +142,7 @@ int randomBelow(int n)
 {
     if (n <= 0)
         return n;
-    return QRandomGenerator::global()->bounded(n);
+    return RandomSource::instance().below(n);
 }
 
 bool isNullOrEmptyString(const QString &text)

@@ -39,7 +39,7 @@ QString trimToJsonBraces(const QString &text);
 QJsonValue jsonValueByPath(const QJsonObject &object, const QString &path);
 // count characters from digits and ASCII letters; empty for count <= 0.
 QString randomString(int count);
-// A random number in [0, n) for n > 0; n itself otherwise.
+// A random number in [0, n) for n > 0, from the installed RandomSource; n itself otherwise.
 int randomBelow(int n);
 bool isNullOrEmptyString(const QString &text);
 // Local 8-bit text; length -1 reads up to the NUL. A null pointer gives an empty text.

@@ -20,7 +20,8 @@ public:
     virtual void announceThread() {}
     virtual void threadStarted() {}
     // A thread that waits for other threads (joins them) says so for the time of the wait, so a
-    // test clock does not wait for it meanwhile; JoinScope does both calls.
+    // test clock does not wait for it meanwhile; JoinScope does both calls. It covers the wait
+    // alone: whatever else the thread did inside it would race the time.
     virtual void threadJoins(bool joining) { Q_UNUSED(joining) }
 
     class JoinScope

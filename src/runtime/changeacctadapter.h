@@ -8,12 +8,10 @@ class GameBoxContent;
 class HookAction;
 
 // Brings the account the box content picked into the game: makes it the box's current account,
-// restarts the game where the account's client needs it, and holds the login hooks the box runs
-// in place of a scene's work, keyed by the scene's object name.
-//
-// The login steps themselves (the login wait, the hooks of the game's login screens) come with
-// the account switching; until then there is no hook, and a switch only makes the account
-// current.
+// restarts the game where the account's client needs it, waits out the account's login delay,
+// and holds the login hooks the box runs in place of a scene's work, keyed by the scene's object
+// name: "ewan_login" (the ewan client's login screen, a remote scene) and "GameSceneMain" (the
+// sina client changes its account from the main city).
 //
 // Runs on the box's thread: the content's changeNextAcctAdapter() reaches it directly.
 class ChangeAcctAdapter : public QObject
@@ -27,8 +25,8 @@ public:
     HookAction *hook(const QString &sceneName) const { return m_hooks.value(sceneName, nullptr); }
 
 public slots:
-    // 1 when the content's next account was brought in, 0 when there is none or the box does not
-    // run.
+    // 1 when the content's next account was brought in (after its login delay), 0 when there is
+    // none or the box does not run.
     int changeNextAcct();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rankslot.h"
 #include "device/boxcontext.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 
 class GameAcct;
 class Logger;
@@ -104,6 +106,24 @@ public:
     bool dismissYellowPopup();
     bool handleVersionUpdate();
 
+    // One polling wait: a test each poll period, up to the tries its setting gives (none for 0
+    // or less), ending early when the box stops. True when done answered true.
+    struct WaitPlan
+    {
+        const char *timeoutKey;
+        qint64 pollMs;
+        bool whileStarting;   // also poll while the box is starting, not only while it runs
+        bool endsWhenAborted; // an aborted cycle ends the wait
+        bool abortsOnTimeout; // running out of tries (or a stop) aborts the cycle
+        std::function<bool()> done;
+        std::function<void(int)> onMiss; // after a try that did not succeed
+    };
+    bool pollWait(const WaitPlan &plan);
+    // How the waits read their tries: the box's settings as stored, until the task layer sets
+    // its checked reader.
+    using TriesReader = std::function<int(GameBoxContent *box, const QString &key)>;
+    void setTriesReader(TriesReader reader) { m_triesReader = std::move(reader); }
+
     // Polling waits: one test a poll period, up to the tries their setting gives, ending early
     // when the box stops. See each for its answer.
     bool waitPanelResponse(); // true when a panel came up
@@ -116,17 +136,90 @@ public:
     int waitFieldPanel(const QPoint &field); // 1 when the field's panel came up, else 0
     void waitEnterGame() override;
 
-    // Account steps the scenes call (gameboxcontent_scenes.cpp).
-    // Switches to the next account's emulator data disks: 1 switched, 2 its disks are missing,
-    // 0 no account or the box stopped. Until mirror switching exists there is never an account:
-    // the switch is marked done and 0 answered.
-    int changeToNextMirror();
-    // Picks the next account to log in and hands it to the box's login adapter: the adapter's
-    // answer, 0 when none is left (the switch is then marked done). Until the account choice
-    // exists no account is ever picked.
+    // ---- Map navigation, world-map marches, shield and screen reading, next account ----------
+    // (gameboxcontent_navigation.cpp, _worldmap.cpp, _reading.cpp, _accounts.cpp)
+
+    // One drag of the map by a screen step; mode 1 the long city drag, any other the shorter
+    // world-map one. Each counts in the view position; nothing happens unless the box runs.
+    void slideLeft(int mode);
+    void slideRight(int mode);
+    void slideTop(int mode);
+    void slideDown(int mode);
+    // |dx| slides left (dx < 1) or right, then |dy| slides up (dy < 1) or down, in the mode given.
+    void moveViewTo(const QPoint &offset, int mode = 1);
+    // Drags the map so that the point comes to the middle (255, 320); the view position stays.
+    void centreOn(const QPoint &point);
+    bool isAtTopLeft();
+    // Drags up and left, up to count rounds, until the city's top-left screen shows.
+    bool slideLeftTop(int count);
+    // Whether a list of "x,y" items joined by "|" names the view position ("-1,-1": any).
+    bool positionInList(const QString &list) const;
+    void toggleCityWorld();
+    int enterCityView(); // 1 in the city view, 2 aborted
+    int enterWorldMap(); // 1 on the world map, 2 aborted
+    void focusWorldTall();
+
+    // Gathering marches over the spiral of views around the own city: false only when no
+    // soldier is left to send. The count is not used: every free march goes.
+    bool worldCollect(int count);
+    // Up to count camping marches on empty spaces; marks the account harvestable. Always 1.
+    int campOnEmptySpace(int count);
+    QString worldFieldTemplates();
+    // Removes the points near a target already marched to from this spiral view.
+    void dropLocatedFields(const QPoint &view, QList<QPoint> &points);
+    // Removes targets that already carry a march and points in the two screen strips.
+    void dropBusyFields(QList<QPoint> &points);
+    void recordLocatedField(int viewX, int viewY, int x, int y);
+    // On the march screen: whether a march was set off (mode 2 fills every troop slider first).
+    bool checkRanksAvailable(double mode);
+    void fillAllTroops();
+    bool dragTroopSliders();
+    void scrollTroopList();
+    // Types world coordinates into the map's jump form: 1 when both were typed and the jump
+    // confirmed, 0 when x is not positive or a typing did not go through.
+    int jumpToWorldPosition(const QPoint &position);
+
+    // The march list of the world map, read into the current account's rank slots.
+    QList<RankSlot *> readRankSlots();
+    RankSlot readRankSlot(int row);
+    int ocrRegion(int index);
+    void countResources();
+    // Whether a shield time bar shows; stores the shield's end time when the bar has a length.
+    bool readShieldEndTime();
+    int openCover();                   // 0 while the shield holds, else 1 after the attempt
+    QPoint findCoverItemRow(int &row); // the first usable shield item row; (-1, -1) and -1: none
+    int checkBeAttacked();             // 1 when an attack was seen and a shield tried
+    int askHelp();
+
+    GameAcct *chooseNextLoginAcct();
+    GameAcct *chooseNextMirrorAcct();
+    // Picks the next account and hands it to the login adapter: its answer, 0 when none is left.
     int changeToNextAcct();
-    // Prepares a fresh login of the current account at the next tick: 1 prepared, 0 impossible.
+    // Points BlueStacks' disks at the next account's own copy and restarts the emulator: 1
+    // switched, 2 its disks are missing or could not be set, 0 no account or the box stopped.
+    int changeToNextMirror();
+    // Prepares a fresh login of the current account at the next switch: 1 prepared, 0 when its
+    // client cannot log in again or it has no name or password.
     int loginAgain();
+    // "wait %1 minutes then login" for a wait of that many seconds, the minutes cut (not rounded)
+    // to hundredths in the shortest form ("2", "1.5", "1.15"); seconds are not negative.
+    static QString loginWaitText(int seconds);
+    static QString minutesText(int seconds);
+
+private:
+    enum class SlideKind { Left, Right, Top, Down };
+    void slide(SlideKind kind, int mode);
+    struct SpiralSearch;
+    void walkSpiral(int rings, const SpiralSearch &search);
+    void collectAtView(const QPoint &view, const QString &templates, int &remaining, bool &goOn, int &depth);
+    void campAtView(const QPoint &view, const QString &templates, int &remaining, bool &goOn, int &depth);
+    bool findsPic(int x1, int y1, int x2, int y2, const char *name, double sim);
+    QPoint findPicAt(int x1, int y1, int x2, int y2, const char *name, double sim);
+    GameAcct *pickAfterCurrent(bool byMirror);
+    void reportIncompleteAccts();
+
+public:
+    // ---- end of the navigation, world-map, reading and account block ------------------------
 
 signals:
     void gameContent_status_changed(int boxIndex);
@@ -142,8 +235,7 @@ signals:
     int changeNextAcctAdapter();
 
 private:
-    struct WaitPlan;
-    bool pollWait(const WaitPlan &plan);
+    int waitTries(const char *timeoutKey);
     void setStatus(Status status);
     int colorCount(int x1, int y1, int x2, int y2, const char *pattern);
 
@@ -160,9 +252,17 @@ private:
     std::atomic<int> m_startTime{0};
     std::atomic<bool> m_aborted{false};
     std::atomic<GameAcct *> m_nextAcct{nullptr};
+    TriesReader m_triesReader; // set before the box's thread runs
 };
 
 // The smallest x of the points, searched from 517; -1 for no points.
 int pointsMinX(const QList<QPoint> &points);
 // The largest x of the points; -1 for no points.
 int pointsMaxX(const QList<QPoint> &points);
+
+// March state of a march list row's text: 1 marching, 2 camping, 3 gathering (also for a text
+// that names none), 4 returning.
+int marchStatusOfText(const QString &text);
+// Seconds of a remaining time read off the screen: the digits before the last six are days,
+// those six hours, minutes and seconds ("1d02:03:04" is 93784); 0 for a shorter text.
+int durationTextToSeconds(const QString &text);

@@ -50,17 +50,6 @@ const char kEnterGameTimeout[] = "ConfigWaitEnterGameTime";
 constexpr int kInstallPolls = 300;
 } // namespace
 
-struct GameBoxContent::WaitPlan
-{
-    const char *timeoutKey;
-    qint64 pollMs;
-    bool whileStarting;   // also poll while the box is starting, not only while it runs
-    bool endsWhenAborted; // an aborted cycle ends the wait
-    bool abortsOnTimeout; // running out of tries aborts the cycle
-    std::function<bool()> done;
-    std::function<void(int)> onMiss; // after a try that did not succeed
-};
-
 int GameBoxContent::colorCount(int x1, int y1, int x2, int y2, const char *pattern)
 {
     return m_dm->GetColorNum(x1, y1, x2, y2, QString::fromLatin1(pattern), 1.0);
@@ -71,9 +60,15 @@ static bool hasPicture(Vesk *vesk, const PicTest &test)
     return vesk->hasPic(test.x1, test.y1, test.x2, test.y2, QString::fromLatin1(test.name), test.sim);
 }
 
+int GameBoxContent::waitTries(const char *timeoutKey)
+{
+    const QString key = QString::fromLatin1(timeoutKey);
+    return m_triesReader ? m_triesReader(this, key) : m_properties->intValue(key);
+}
+
 bool GameBoxContent::pollWait(const WaitPlan &plan)
 {
-    const int tries = m_properties->intValue(QString::fromLatin1(plan.timeoutKey));
+    const int tries = waitTries(plan.timeoutKey);
     for (int i = 0; i < tries; ++i) {
         const bool polling = plan.whileStarting ? isActive() : isRunning();
         if (!polling || (plan.endsWhenAborted && isAborted()))
@@ -242,7 +237,7 @@ int GameBoxContent::waitFieldPanel(const QPoint &field)
 
 void GameBoxContent::waitEnterGame()
 {
-    const int tries = m_properties->intValue(QString::fromLatin1(kEnterGameTimeout));
+    const int tries = waitTries(kEnterGameTimeout);
     if (tries <= 0)
         return;
     for (int i = 0; isActive();) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class GameAcct;
 class GameBoxContent;
 
 // A login step of the account switch that runs in place of a scene's work while the scene shows
@@ -18,6 +19,19 @@ public:
     virtual bool isHookScene();
 
     GameBoxContent *content() const { return m_content; }
+
+protected:
+    // The account the switch brings in, when a switch is under way and the account plays through
+    // the client type given; else null.
+    GameAcct *switchingTo(int clientType) const;
+    // Types a text into the game. False, with the emulator restarted (the switch stays under way),
+    // when adb failed: a good account must not be marked invalid for it.
+    bool typeText(const QString &text);
+    // The account is not in the game: not valid, invalid in the account table, the next switch
+    // wanted and the game restarted.
+    void dropAccount(GameAcct *acct);
+    // The account is in the game: the switch is done and its cycle count starts again.
+    void finishSwitch();
 
 private:
     GameBoxContent *const m_content;

@@ -112,6 +112,29 @@ QString MirrorDisks::cardDiskFolder(const QString &dataDir, int mirror)
     return mirror <= 0 ? join(dataDir, kInitialCard) : joinNumbered(dataDir, kMirrorCard, mirror);
 }
 
+QStringList MirrorDisks::diskFolders(const QString &dataDir, int mirror)
+{
+    return {dataDiskFolder(dataDir, mirror), cardDiskFolder(dataDir, mirror)};
+}
+
+QStringList MirrorDisks::diskKeys()
+{
+    return {QLatin1String(kDiskKeys[0]), QLatin1String(kDiskKeys[1])};
+}
+
+QString MirrorDisks::setPaths(const QStringList &keys, const QStringList &paths, const QStringList &previous,
+                              const PathWriter &write)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        if (write(keys.at(i), paths.value(i)))
+            continue;
+        for (int j = 0; j < i; ++j)
+            write(keys.at(j), previous.value(j));
+        return keys.at(i);
+    }
+    return {};
+}
+
 int MirrorDisks::countMirrors()
 {
     const Installation found = installation();
@@ -306,19 +329,17 @@ MirrorDisks::Status MirrorDisks::startMirror(int mirror, const Properties *box)
         arguments = QStringLiteral(" -p ") + target.package + QStringLiteral(" -a ") + target.activityClass;
     }
 
-    const QString disks[] = {dataDiskFolder(found.dataDir, mirror), cardDiskFolder(found.dataDir, mirror)};
-    QString previous[2];
-    for (int i = 0; i < 2; ++i)
-        previous[i] = readRegistryValue(kRoot, QLatin1String(kDiskKeys[i]), QLatin1String(kPathValue));
-    bool written = true;
-    for (int i = 0; i < 2 && written; ++i)
-        written = m_writeRegistry(kRoot, QLatin1String(kDiskKeys[i]), QLatin1String(kPathValue), disks[i]);
-    if (!written) {
-        // Half a switch would boot the data disk of one account with the SD card of another.
-        for (int i = 0; i < 2; ++i)
-            m_writeRegistry(kRoot, QLatin1String(kDiskKeys[i]), QLatin1String(kPathValue), previous[i]);
+    const QStringList keys = diskKeys();
+    QStringList previous;
+    for (const QString &key : keys)
+        previous << readRegistryValue(kRoot, key, QLatin1String(kPathValue));
+    // Half a switch would boot the data disk of one account with the SD card of another.
+    const QString failed = setPaths(keys, diskFolders(found.dataDir, mirror), previous,
+                                    [this](const QString &key, const QString &path) {
+                                        return m_writeRegistry(kRoot, key, QLatin1String(kPathValue), path);
+                                    });
+    if (!failed.isEmpty())
         return fail(SettingsNotWritten, tr("the disk settings of BlueStacks could not be written"));
-    }
 
     quitBlueStacks(found);
     runProcessWait(toolPath(found, tool), arguments);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -51,6 +52,16 @@ public:
     // The number of mirror data disks: folders of "Android" whose names end with "sparsefs" and
     // hold "Data" followed by digits; 0 without a usable installation.
     static int countMirrors();
+    // Both folders of mirror n, data disk first.
+    static QStringList diskFolders(const QString &dataDir, int mirror);
+    // The guest-setting keys whose "Path" names the data disk and the SD card, in that order.
+    static QStringList diskKeys();
+    // Writes each key's path through write, in order. Both or neither: when one write fails, the
+    // keys written before it get their previous paths back, and the failing key is answered.
+    // Empty when every path was written.
+    using PathWriter = std::function<bool(const QString &key, const QString &path)>;
+    static QString setPaths(const QStringList &keys, const QStringList &paths, const QStringList &previous,
+                            const PathWriter &write);
     // Whether both folders of mirror n exist.
     static bool mirrorFilesExist(int mirror);
     static bool pairExists(const QString &dataDir, int mirror);

@@ -225,3 +225,12 @@ SimulatedEmulator::Windows SimulatedBlueStacks::windows(const Instance &instance
     windows.renderSize = instance.renderSize;
     return windows;
 }
+
+int SimulatedBlueStacks::bootedDataDisk(const Instance &) const
+{
+    static const QRegularExpression copy(QStringLiteral("[/\\\\]Data(\\d+)\\.sparsefs$"));
+    const QString path =
+        Registry::readValue(kRoot, QLatin1String(kDataDiskKey), QStringLiteral("Path")).toString();
+    const QRegularExpressionMatch m = copy.match(path);
+    return m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+}

@@ -14,6 +14,8 @@ public:
     Launch launchOf(const QString &executable, const QStringList &arguments) const override;
     QString emulatorExecutable(const Instance &instance) const override;
     Windows windows(const Instance &instance, const Launch &launch) const override;
+    // The data disk's "Path" names "Data<n>.sparsefs": account n - 1's copy.
+    int bootedDataDisk(const Instance &instance) const override;
 
     // The data folder (registry "DataDir"), ending with "/".
     QString dataDir() const;

@@ -99,6 +99,9 @@ public:
     virtual QString emulatorExecutable(const Instance &instance) const = 0;
     // The windows of an instance that has booted.
     virtual Windows windows(const Instance &instance, const Launch &launch) const = 0;
+    // The account whose copy of the Android data the instance booted (an index from 0); -1 for
+    // its own data.
+    virtual int bootedDataDisk(const Instance &) const { return -1; }
 
     QString adbSerial(const Instance &instance) const;
 

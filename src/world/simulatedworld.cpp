@@ -569,6 +569,7 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
     });
 
     run.booted = true;
+    run.game->bootWithDataDisk(emulator->bootedDataDisk(*instance));
     run.device->reset();
     run.device->setState(instance->adbState); // a device that went offline is back after a boot
     run.attachedSerial = emulator->adbSerial(*instance);

@@ -3,6 +3,7 @@
 #include "core/gameacct.h"
 #include "core/line.h"
 #include "core/logger.h"
+#include "core/properties.h"
 #include "device/vesk.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
@@ -62,6 +63,17 @@ bool RecordingEngine::autoFixEmulatorSettings()
     if (onSettings)
         onSettings();
     return true;
+}
+
+RecordingEngine *giveRecordingEngine(GameBox *box, int window)
+{
+    auto *engine = new RecordingEngine(QStringLiteral("/emulators/box%1").arg(box->index()));
+    engine->setWindow(window);
+    box->setEngine(engine);
+    box->initOnce();
+    box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
+    box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
+    return engine;
 }
 
 void LogLines::listen(Logger *logger)
@@ -151,7 +163,6 @@ void BoxFixture::SetUp()
 
 void BoxFixture::TearDown()
 {
-    Clock::JoinScope joining;
     box.reset();
 }
 
@@ -174,6 +185,5 @@ void BoxFixture::afterTick(int n)
 void BoxFixture::stopAndJoin()
 {
     box->stopBox(-1);
-    Clock::JoinScope joining;
     box->joinThread();
 }

@@ -74,6 +74,11 @@ struct CountingModes
     CountingModes();
 };
 
+// Gives a manager's box a recording engine of an emulator of its own ("/emulators/box<index>")
+// bound to the window, its accounts with a saved name picture (the main scene's account check then
+// needs no panel) and detection off: a linking pass then takes that engine.
+RecordingEngine *giveRecordingEngine(GameBox *box, int window);
+
 // The screens the box's built-in scenes know, drawn as the scene tests draw them.
 QImage mainScreen();
 QImage desktopScreen();

@@ -87,10 +87,7 @@ protected:
 
     void TearDown() override
     {
-        {
-            Clock::JoinScope joining;
-            delete station;
-        }
+        delete station;
         if (!adbExePath().isEmpty())
             runAdb(QStringLiteral("kill-server")); // the test's own server
         setAdbExePath(QString());
@@ -148,7 +145,9 @@ protected:
         box()->content()->logger()->activate();
         lines.listen(box()->content()->logger());
         station->start();
-        runFor(1); // the pass has run once the clock moves past it
+        // The pass and the box start at this moment, the box's ticks on the whole seconds from
+        // it; the test looks between ticks, so nothing it does meets a tick at the same moment.
+        clock.sleepMs(500);
     }
 
     GameBox *box() const { return station->boxAt(0); }
@@ -302,11 +301,8 @@ TEST(BoxScenarioRepeat, TwoRunsWriteTheSameLog)
                 startBox();
                 runUntilLogged(QStringLiteral("scripted cycle"), 60);
                 runFor(10);
-                {
-                    Clock::JoinScope joining;
-                    delete station;
-                    station = nullptr;
-                }
+                delete station;
+                station = nullptr;
                 QDirIterator it(root.programDir() + QStringLiteral("/Corvid/logs"),
                                 {QStringLiteral("*.log")});
                 QString text;
@@ -322,5 +318,5 @@ TEST(BoxScenarioRepeat, TwoRunsWriteTheSameLog)
         logs << scenario.play();
     }
     EXPECT_FALSE(logs.at(0).isEmpty());
-    EXPECT_EQ(logs.at(0), logs.at(1));
+    EXPECT_EQ(logs.at(0).toStdString(), logs.at(1).toStdString());
 }

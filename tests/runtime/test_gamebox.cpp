@@ -128,10 +128,7 @@ TEST_F(BoxFixture, AFailedBindEndsTheRunWithBothLines)
     engine->failLocks = 1;
     startLoop();
     afterTick(2);
-    {
-        Clock::JoinScope joining;
-        box->joinThread();
-    }
+    box->joinThread();
     EXPECT_EQ(log.lines(), (QStringList{"game_box_start", "bind_failed", "game_stopped"}));
     EXPECT_TRUE(box->content()->isStopped());
     EXPECT_EQ(modes.cycles, 0);

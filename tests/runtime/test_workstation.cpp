@@ -8,12 +8,16 @@
 #include "runtime/boxfixture.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
+#include "runtime/gameparams.h"
+#include "runtime/gamescenemain.h"
 #include "runtime/logwriter.h"
+#include "runtime/remotescenetexts.h"
 #include "runtime/workstation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QThread>
 #include <future>
 
@@ -48,10 +52,7 @@ struct StationFixture : ::testing::Test
     }
     void TearDown() override
     {
-        {
-            Clock::JoinScope joining;
-            delete station;
-        }
+        delete station;
         qDeleteAll(logs);
         setAdbExePath(QString());
         Vesk::loadTemplates(); // the manager released them
@@ -63,12 +64,7 @@ struct StationFixture : ::testing::Test
         station->setGameBoxCount(count);
         for (int i = 0; i < count; ++i) {
             GameBox *box = station->boxAt(i);
-            auto *engine = new RecordingEngine(QStringLiteral("/emulators/box%1").arg(i));
-            engine->setWindow(window.handle());
-            box->setEngine(engine);
-            box->initOnce();
-            box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
-            box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
+            giveRecordingEngine(box, window.handle());
             logs << new LogLines;
             logs.last()->listen(box->content()->logger());
         }
@@ -276,10 +272,7 @@ TEST_F(StationFixture, DestroyingTheManagerStopsEverythingAndWritesTheLastLines)
     first->logLevel0(QStringLiteral("just before the end"));
     station->boxAt(1)->content()->properties()->setValue(QStringLiteral("AutoSign"), false, true);
     const QString firstLog = first->logFilePath();
-    {
-        Clock::JoinScope joining;
-        delete station;
-    }
+    delete station;
     station = Workstation::instance(); // a new one after the old is gone
     QFile file(firstLog);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -289,4 +282,59 @@ TEST_F(StationFixture, DestroyingTheManagerStopsEverythingAndWritesTheLastLines)
     EXPECT_TRUE(text.contains("game_stopped"));
     EXPECT_EQ(Configuration::instance().readIniValueIn(QStringLiteral("SHARE_1"), QStringLiteral("AutoSign")),
               QStringLiteral("false"));
+}
+
+// A Start right after a Stop, while the stopped run still sleeps in its tick: the pass waits for
+// that run to end, whose end would otherwise stop the box being started (and a thread that still
+// runs does not start again).
+TEST_F(StationFixture, AStartRightAfterAStopRunsTheBoxAgain)
+{
+    makeBoxes(1);
+    pass();
+    clock.sleepMs(2500);
+    station->stopAll(-1);
+    pass();
+    clock.sleepMs(2500);
+    EXPECT_TRUE(station->boxAt(0)->content()->isRunning());
+    EXPECT_EQ(lines(0).count(QStringLiteral("game_box_start")), 2);
+    EXPECT_EQ(lines(0).count(QStringLiteral("game_stopped")), 1);
+}
+
+TEST_F(StationFixture, TheBoxCountAndAdbComeFromTheProgramsSettings)
+{
+    Configuration &configuration = Configuration::instance();
+    const struct
+    {
+        const char *stored; // nullptr: none
+        int count;
+    } counts[] = {{nullptr, 1}, {"0", 1}, {"-2", 1}, {"many", 1}, {"3", 3}};
+    for (const auto &c : counts) {
+        configuration.writeGlobalIniValue(QStringLiteral("_gameBoxCount"),
+                                          c.stored ? QLatin1String(c.stored) : QString());
+        EXPECT_EQ(Workstation::configuredBoxCount(), c.count) << (c.stored ? c.stored : "none");
+    }
+    const QString adb = QStandardPaths::findExecutable(QStringLiteral("adb"));
+    for (const char *mode : {"2", "x"}) {
+        configuration.writeGlobalIniValue(QStringLiteral("ADB_RUN_TYPE"), QLatin1String(mode));
+        EXPECT_EQ(Workstation::adbLaunchValue(), QStringLiteral("%1|%2")
+                                                     .arg(mode[0] == '2' ? 2 : 0)
+                                                     .arg(adb.isEmpty() ? QStringLiteral("adb") : adb));
+    }
+}
+
+// A refreshed scene text from the start-up worker reaches every box.
+TEST_F(StationFixture, ARefreshedSceneTextReachesEveryBox)
+{
+    station->init();
+    makeBoxes(2);
+    emit GameParams::instance()->sceneTextReplaced(
+        RemoteSceneTexts::Scenes,
+        QStringLiteral("Quiz/2/true/GetColorNum:0,0,9,9:ffffff-000000:1.0:5/key:esc:0/Q"));
+    emit GameParams::instance()->sceneTextReplaced(
+        RemoteSceneTexts::MainChildScenes,
+        QStringLiteral("City/90/true/GetColorNum:0,0,9,9:ffffff-000000:1.0:5/key:esc:0"));
+    for (GameBox *box : station->boxes()) {
+        EXPECT_EQ(box->remoteScenes().size(), 1);
+        EXPECT_EQ(box->mainScene()->cityChildScenes().size(), 1);
+    }
 }

@@ -53,7 +53,7 @@ const SoakRecord::Cycle *SoakRecord::firstCycleAfter(int box, qint64 msecs, Cycl
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Cycle &cycle : m_cycles.at(box)) {
-        if (cycle.msecs > msecs) {
+        if (cycle.msecs > msecs && cycle.running) {
             *into = cycle;
             return into;
         }

@@ -36,7 +36,8 @@ public:
     void userStarted(int box, qint64 msecs);
 
     QList<Cycle> cycles(int box) const;
-    // The first cycle of the box that began after msecs; nothing when none did.
+    // The first cycle of the box that began after msecs with its status running (not under a
+    // user's Stop); nothing when none did.
     const Cycle *firstCycleAfter(int box, qint64 msecs, Cycle *into) const;
     int lines(int box) const;
     qint64 ticks(int box) const;

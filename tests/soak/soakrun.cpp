@@ -395,12 +395,13 @@ SoakReport SoakRun::run(const SoakOptions &options)
     };
     const auto recoveryAfter = [&](int box, qint64 atMs) -> qint64 {
         SoakRecord::Cycle cycle;
-        if (!record.firstCycleAfter(box, start + atMs, &cycle) || !cycle.running)
+        if (!record.firstCycleAfter(box, start + atMs, &cycle))
             return -1;
         return cycle.msecs - start - atMs;
     };
     // A box is busy from a fault of its own (or a user's Stop) until it plays again; a fault of
-    // every box is measured on the boxes that were playing when it came.
+    // every box is measured on the boxes that were playing when it came and that the user did not
+    // stop before they could play again.
     QVector<QList<std::pair<qint64, qint64>>> busy(options.boxes);
     const auto noteBusy = [&](int box, const SoakReport::Recovery &recovery, qint64 fromMs) {
         busy[box] << std::make_pair(fromMs, recovery.recoveryMs < 0 ? options.durationMs
@@ -448,7 +449,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         int playing = 0;
         QString slowest;
         for (int box = 0; box < options.boxes && recovery.recoveryMs >= 0; ++box) {
-            if (isBusy(box, recovery.atMs))
+            if (isBusy(box, recovery.atMs) || isBusy(box, recovery.atMs + recovery.limitMs))
                 continue;
             ++playing;
             const qint64 ms = recoveryAfter(box, recovery.atMs);

@@ -7,6 +7,7 @@
 // to Qt directly; what they leave unseen is named in tests/tsan.supp.
 #include <QMutex>
 #include <QReadWriteLock>
+#include <QWaitCondition>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -106,4 +107,33 @@ void QReadWriteLock::unlock()
 {
     static const auto qtUnlock = qtFunction<void (*)(QReadWriteLock *)>("_ZN14QReadWriteLock6unlockEv");
     unlockAnnotated(this, stateForWaitCondition() == LockedForRead ? __tsan_mutex_read_lock : 0, qtUnlock);
+}
+
+// A wait releases the mutex and takes it again inside Qt: the sanitizer is told of both, or it
+// would see the waiting thread holding the mutex while another takes it.
+namespace {
+template <typename Wait> bool waitAnnotated(QMutex *mutex, Wait wait)
+{
+    const unsigned flags = mutex->isRecursive() ? __tsan_mutex_write_reentrant : 0;
+    __tsan_mutex_pre_unlock(mutex, flags);
+    __tsan_mutex_post_unlock(mutex, flags);
+    const bool woken = wait();
+    __tsan_mutex_pre_lock(mutex, flags);
+    __tsan_mutex_post_lock(mutex, flags, 0);
+    return woken;
+}
+} // namespace
+
+bool QWaitCondition::wait(QMutex *lockedMutex, QDeadlineTimer deadline)
+{
+    static const auto qtWait = qtFunction<bool (*)(QWaitCondition *, QMutex *, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    return waitAnnotated(lockedMutex, [&] { return qtWait(this, lockedMutex, deadline); });
+}
+
+bool QWaitCondition::wait(QMutex *lockedMutex, unsigned long time)
+{
+    static const auto qtWait =
+        qtFunction<bool (*)(QWaitCondition *, QMutex *, unsigned long)>("_ZN14QWaitCondition4waitEP6QMutexm");
+    return waitAnnotated(lockedMutex, [&] { return qtWait(this, lockedMutex, time); });
 }

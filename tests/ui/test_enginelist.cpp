@@ -66,10 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        {
-            Clock::JoinScope joining;
-            delete Workstation::instance();
-        }
+        delete Workstation::instance();
         WorldFixture::TearDown();
     }
 

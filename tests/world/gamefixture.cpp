@@ -80,6 +80,17 @@ void GameFixture::startClient(const QString &package)
     clock.advance(8000);
 }
 
+void GameFixture::goToCityView(QPoint view)
+{
+    GameBoxContent &box = content();
+    ASSERT_TRUE(box.slideLeftTop(3));
+    for (int x = 0; x < view.x(); ++x)
+        box.slideRight(1);
+    for (int y = 0; y < view.y(); ++y)
+        box.slideDown(1);
+    ASSERT_EQ(state().cityView, view);
+}
+
 QString GameFixture::shell(const QString &commandLine)
 {
     return runAdb(QStringLiteral("-s 127.0.0.1:5555 shell ") + commandLine);

@@ -31,6 +31,8 @@ protected:
     void bootWorld(const QJsonObject &world);
     // Starts the game's client by adb, as the engines do, and waits out its loading.
     void startClient(const QString &package = QStringLiteral("com.hcg.cok.cn1"));
+    // Brings the city to the screen of that column and row by the box's own slides.
+    void goToCityView(QPoint view);
     // Runs a shell command line on the instance's device through adb; its output.
     QString shell(const QString &commandLine);
 

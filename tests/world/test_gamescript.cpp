@@ -120,6 +120,10 @@ TEST_F(ScriptTest, FromTheIconToTheCityAcrossItsScreensToAFieldAndAMarchAndBack)
     box.clickClose();
     EXPECT_EQ(state().screen, QStringLiteral("worldMap"));
     ASSERT_EQ(state().marches.size(), 1);
+    // The map is back on the own city; the field is marked once the march gets there.
+    EXPECT_EQ(state().mapOrigin, QPoint(2000 - 255, 2000 - 320));
+    EXPECT_FALSE(state().fields.first().busy);
+    clock.advance(30'000);
     EXPECT_TRUE(state().fields.first().busy);
     EXPECT_GT(colourCount(135, 108, 197, 138, "014e93-0f0f0f|053e70-0f0f0f"), 5);
     EXPECT_LE(colourCount(135, 157, 197, 187, "014e93-0f0f0f|053e70-0f0f0f"), 5);
@@ -130,7 +134,9 @@ TEST_F(ScriptTest, FromTheIconToTheCityAcrossItsScreensToAFieldAndAMarchAndBack)
     dm.SetExactOcr(0);
     EXPECT_EQ(dm.Ocr(32, 124, 132, 142, QStringLiteral("B3B3B3-4C4C4C"), 0.8), QStringLiteral("00:42:10"));
     // The field now carries the march's marker.
-    EXPECT_GT(colourCount(255 - 40, 320 - 40, 255 + 40, 320 + 40, "3FE23E-3F2C3F"), 30);
+    const QPoint field = state().fields.first().at - state().mapOrigin;
+    EXPECT_GT(colourCount(field.x() - 40, field.y() - 40, field.x() + 40, field.y() + 40, "3FE23E-3F2C3F"),
+              30);
 
     // Back to the city.
     box.clickAtXY(34, 588);
@@ -171,8 +177,13 @@ TEST_F(ScriptTest, AMarchCampsOnAnEmptySpace)
     ASSERT_EQ(state().marches.size(), 1);
     dm.UseDict(0);
     EXPECT_EQ(dm.Ocr(34, 107, 127, 129, QStringLiteral("BFC0C0-3F3F3F"), 0.8), QStringLiteral("扎营"));
-    // A camp's marker is white, in the count the box reads as a camp and not as a gathering.
-    const int white = colourCount(255 - 40, 320 - 40, 255 + 40, 320 + 40, "ffffff-030303");
+    // A camp's marker is white, in the count the box reads as a camp and not as a gathering; it
+    // shows once the march has got there.
+    clock.advance(30'000);
+    const QPoint space = state().fields.last().at - state().mapOrigin;
+    const int white =
+        colourCount(space.x() - 40, space.y() - 40, space.x() + 40, space.y() + 40, "ffffff-030303");
     EXPECT_TRUE(white >= 16 && white <= 69) << white;
-    EXPECT_LE(colourCount(255 - 40, 320 - 40, 255 + 40, 320 + 40, "3FE23E-3F2C3F"), 30);
+    EXPECT_LE(colourCount(space.x() - 40, space.y() - 40, space.x() + 40, space.y() + 40, "3FE23E-3F2C3F"),
+              30);
 }

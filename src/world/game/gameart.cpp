@@ -35,8 +35,11 @@ QImage GameArt::glyphImage(const QString &group, QChar character)
 {
     if (group.isEmpty() || group.contains(QLatin1Char('/')))
         return QImage();
-    const QString name = character == QLatin1Char('.') ? QStringLiteral("dot") : QString(character);
-    if (!character.isLetterOrNumber() && character != QLatin1Char('.'))
+    // Glyph files name the two signs they draw.
+    const QString name = character == QLatin1Char('.')   ? QStringLiteral("dot")
+                         : character == QLatin1Char('/') ? QStringLiteral("slash")
+                                                         : QString(character);
+    if (!character.isLetterOrNumber() && character != QLatin1Char('.') && character != QLatin1Char('/'))
         return QImage();
     const QString base = QStringLiteral(":/font/") + group + QLatin1Char('_') + name;
     // The first picture of a glyph is the plain one; a glyph drawn two ways has ".1" and ".2".

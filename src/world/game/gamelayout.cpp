@@ -183,10 +183,59 @@ bool parseHit(const QJsonValue &value, const QString &owner, GameLayout::Hit *hi
 QJsonObject GameLayout::builtInObject()
 {
     initGameLayoutResource();
-    QFile file(QStringLiteral(":/world/gamelayout.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject tables;
+    // The screens of the city's chores keep their own file beside the game's other screens.
+    for (const char *path : {":/world/gamelayout.json", ":/world/citylayout.json"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        mergeTables(tables, QJsonDocument::fromJson(file.readAll()).object());
+    }
+    return tables;
+}
+
+void GameLayout::mergeTables(QJsonObject &tables, const QJsonObject &more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it) {
+        const QString section = it.key();
+        if (!tables.contains(section)) {
+            tables.insert(section, it.value());
+            continue;
+        }
+        if (section != QLatin1String("groups") && section != QLatin1String("screens"))
+            continue;
+        QJsonObject merged = tables.value(section).toObject();
+        const QJsonObject added = it.value().toObject();
+        for (auto entry = added.begin(); entry != added.end(); ++entry) {
+            if (!merged.contains(entry.key())) {
+                merged.insert(entry.key(), entry.value());
+            } else if (section == QLatin1String("groups")) {
+                QJsonArray elements = merged.value(entry.key()).toArray();
+                for (const QJsonValue &element : entry.value().toArray())
+                    elements.append(element);
+                merged.insert(entry.key(), elements);
+            } else {
+                QJsonObject screen = merged.value(entry.key()).toObject();
+                const QJsonObject extra = entry.value().toObject();
+                for (const char *list : {"include", "elements", "hits"}) {
+                    QJsonArray items = screen.value(QLatin1String(list)).toArray();
+                    int front = 0;
+                    for (const QJsonValue &item : extra.value(QLatin1String(list)).toArray()) {
+                        // A hit marked "first" goes before the screen's own ones.
+                        QJsonObject object = item.toObject();
+                        if (object.take(QLatin1String("first")).toBool())
+                            items.insert(front++, object);
+                        else
+                            items.append(item);
+                    }
+                    if (!items.isEmpty())
+                        screen.insert(QLatin1String(list), items);
+                }
+                merged.insert(entry.key(), screen);
+            }
+        }
+        tables.insert(section, merged);
+    }
 }
 
 const GameLayout &GameLayout::builtIn()
@@ -304,7 +353,8 @@ bool GameLayout::parse(const QJsonObject &object, GameLayout *layout, QString *e
                     QStringLiteral("%1: a hit at %2 is off the screen").arg(screen.id, rectText(hit.rect));
                 return false;
             }
-            if (hit.action == QLatin1String("open") && !parsed.m_screens.contains(hit.target)) {
+            const bool shows = hit.action == QLatin1String("open") || hit.action == QLatin1String("switch");
+            if (shows && !parsed.m_screens.contains(hit.target)) {
                 *error =
                     QStringLiteral("%1: a hit opens the unknown screen \"%2\"").arg(screen.id, hit.target);
                 return false;

@@ -85,6 +85,11 @@ public:
     // False with the reason in error (naming the element) on a table that does not hold.
     static bool parse(const QJsonObject &object, GameLayout *layout, QString *error);
     static QJsonObject builtInObject();
+    // Adds the tables of another file: new groups and screens are taken as they are; a group
+    // named in both gets the other's elements behind its own, a screen its includes, elements
+    // and hits (so a screen's own hits come first, but for added hits marked "first": true). Of
+    // the other sections the first file's stand.
+    static void mergeTables(QJsonObject &tables, const QJsonObject &more);
 
     QSize size() const { return m_size; }
     // The colours textures are drawn from: the placeholders' palette, outside every colour the

@@ -1,6 +1,7 @@
 #include "world/game/gamesetup.h"
 
 #include "world/game/gamelayout.h"
+#include "world/game/setupreader.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -8,113 +9,88 @@
 #include <cmath>
 
 namespace {
-constexpr int kMaxTextLength = 64;
-constexpr double kMapSize = 100000;
+constexpr int kMaxShieldSeconds = 30 * 24 * 3600;
 
-class Reader
+using Reader = SetupReader;
+
+// A screen "x,y" of the city: columns 0 to 2, rows 0 and 1.
+bool cityScreen(Reader &read, const QJsonObject &object, const char *key, QPoint *out, const QString &where)
 {
-public:
-    explicit Reader(QString *error) : m_error(error) {}
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        return true;
+    static const QRegularExpression screen(QStringLiteral("^([0-2]),([01])$"));
+    const QRegularExpressionMatch match = screen.match(value.toString());
+    if (!value.isString() || !match.hasMatch())
+        return read.fail(
+            QStringLiteral("%1: \"%2\" must be a city screen \"x,y\"").arg(where, QLatin1String(key)));
+    *out = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
 
-    bool fail(const QString &reason)
-    {
-        if (m_error->isEmpty())
-            *m_error = reason;
-        return false;
+// Item rows a list names, each from 0 to below rows, none twice.
+bool itemRows(Reader &read, const QJsonObject &object, const char *key, int rows, QVector<int> *out,
+              const QString &where)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        return true;
+    out->clear();
+    for (const QJsonValue &row : value.toArray()) {
+        const int r = row.toInt(-1);
+        if (!row.isDouble() || r < 0 || r >= rows || row.toDouble() != r || out->contains(r))
+            return read.fail(QStringLiteral("%1: \"%2\" must list rows 0 to %3")
+                                 .arg(where, QLatin1String(key))
+                                 .arg(rows - 1));
+        *out << r;
     }
-    bool ok() const { return m_error->isEmpty(); }
+    return value.isArray() ||
+           read.fail(QStringLiteral("%1: \"%2\" must be a list").arg(where, QLatin1String(key)));
+}
 
-    // Refuses keys that are not known: a misspelt key would be passed over silently.
-    bool keysOf(const QJsonObject &object, const QSet<QString> &known, const QString &where)
-    {
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (!known.contains(it.key()))
-                return fail(QStringLiteral("%1: unknown key \"%2\"").arg(where, it.key()));
-        return true;
-    }
-    bool text(const QJsonObject &object, const char *key, QString *out, const QString &where, bool required)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return !required || fail(QStringLiteral("%1: \"%2\" is missing").arg(where, QLatin1String(key)));
-        if (!value.isString() || value.toString().isEmpty() || value.toString().size() > kMaxTextLength)
-            return fail(QStringLiteral("%1: \"%2\" must be a text of 1 to %3 characters")
-                            .arg(where, QLatin1String(key))
-                            .arg(kMaxTextLength));
-        *out = value.toString();
-        return true;
-    }
-    bool flag(const QJsonObject &object, const char *key, bool *out, const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        if (!value.isBool())
-            return fail(QStringLiteral("%1: \"%2\" must be true or false").arg(where, QLatin1String(key)));
-        *out = value.toBool();
-        return true;
-    }
-    bool number(const QJsonObject &object, const char *key, double low, double high, double *out,
+// The chores' keys of an account.
+void readChores(Reader &read, const QJsonObject &object, const GameLayout &layout, GameChores *chores,
                 const QString &where)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return true;
-        const double d = value.toDouble(std::nan(""));
-        if (!value.isDouble() || !(d >= low && d <= high))
-            return fail(QStringLiteral("%1: \"%2\" must be a number from %3 to %4")
-                            .arg(where, QLatin1String(key))
-                            .arg(low)
-                            .arg(high));
-        *out = d;
-        return true;
+{
+    read.flag(object, "killing", &chores->killing, where);
+    read.whole(object, "acceleratorSeconds", 0, 7 * 86400, &chores->acceleratorSeconds, where);
+    read.flag(object, "league", &chores->league, where);
+    read.flag(object, "leagueField", &chores->leagueField, where);
+    read.whole(object, "dispatchLayout2", 0, 100, &chores->dispatchLayout2, where);
+    if (read.ok() && object.contains(QLatin1String("transportTarget")))
+        read.point(object.value(QLatin1String("transportTarget")), &chores->transportTarget,
+                   where + QStringLiteral(": transportTarget"));
+    if (read.ok() && object.contains(QLatin1String("troopInfo"))) {
+        const QJsonObject troops = object.value(QLatin1String("troopInfo")).toObject();
+        const QString at = where + QStringLiteral(": troopInfo");
+        read.keysOf(troops, {"layout", "rank", "count", "wounded"}, at);
+        read.text(troops, "layout", &chores->troopLayout, at, false);
+        if (read.ok() && chores->troopLayout != QLatin1String("A") &&
+            chores->troopLayout != QLatin1String("B"))
+            read.fail(QStringLiteral("%1: \"layout\" must be \"A\" or \"B\"").arg(at));
+        read.text(troops, "rank", &chores->rank, at, false);
+        if (read.ok() && !chores->rank.isEmpty())
+            read.drawable(layout, "troopInfo", "troopInfo.rankA", chores->rank, at);
+        read.text(troops, "count", &chores->count, at, false);
+        if (read.ok() && !chores->count.isEmpty())
+            read.drawable(layout, "troopInfo", "troopInfo.countA", chores->count, at);
+        read.flag(troops, "wounded", &chores->wounded, at);
     }
-    bool whole(const QJsonObject &object, const char *key, int low, int high, int *out, const QString &where)
-    {
-        double d = *out;
-        if (!number(object, key, low, high, &d, where))
-            return false;
-        if (d != std::floor(d))
-            return fail(QStringLiteral("%1: \"%2\" must be a whole number").arg(where, QLatin1String(key)));
-        *out = int(d);
-        return true;
+    if (read.ok() && object.contains(QLatin1String("items"))) {
+        const QJsonObject items = object.value(QLatin1String("items")).toObject();
+        const QString at = where + QStringLiteral(": items");
+        read.keysOf(items, {"pricedAccelerator"}, at);
+        itemRows(read, items, "pricedAccelerator", GameChores::kAcceleratorRows,
+                 &chores->pricedAcceleratorRows, at);
     }
-    bool point(const QJsonValue &value, QPoint *out, const QString &where)
-    {
-        const QJsonArray pair = value.toArray();
-        const auto coordinate = [](const QJsonValue &v) {
-            const double d = v.toDouble(-1);
-            return v.isDouble() && d >= 0 && d <= kMapSize && d == std::floor(d);
-        };
-        if (pair.size() != 2 || !coordinate(pair.at(0)) || !coordinate(pair.at(1)))
-            return fail(QStringLiteral("%1: a place must be [x, y], each 0 to %2").arg(where).arg(kMapSize));
-        *out = QPoint(pair.at(0).toInt(), pair.at(1).toInt());
-        return true;
+    if (read.ok() && object.contains(QLatin1String("spells"))) {
+        const QJsonObject spells = object.value(QLatin1String("spells")).toObject();
+        const QString at = where + QStringLiteral(": spells");
+        read.keysOf(spells, {"harvest", "crazy"}, at);
+        read.whole(spells, "harvest", 0, 999, &chores->harvestSpells, at);
+        read.whole(spells, "crazy", 0, 999, &chores->crazySpells, at);
     }
-    // A text that the layout's element draws, fitting its rectangle.
-    bool drawable(const GameLayout &layout, const char *screen, const char *element, const QString &text,
-                  const QString &where)
-    {
-        const GameLayout::Screen *owner = layout.screen(QLatin1String(screen));
-        const QString name = QLatin1String(element);
-        for (const GameLayout::Element &e : owner ? owner->elements : QVector<GameLayout::Element>()) {
-            if (e.name != name)
-                continue;
-            int width = 0;
-            int height = 0;
-            if (!GameLayout::textWidth(e.kind, e.source, text, &width, &height))
-                return fail(QStringLiteral("%1: \"%2\" cannot be drawn").arg(where, text));
-            const int room = e.rect.isValid() ? e.rect.right() + 1 - e.at.x() : width;
-            if (width > room)
-                return fail(QStringLiteral("%1: \"%2\" does not fit its place").arg(where, text));
-            return true;
-        }
-        return true;
-    }
-
-private:
-    QString *m_error;
-};
+}
 
 GameSetup::Account account(const QString &name, const QString &password, const QStringList &resources)
 {
@@ -139,10 +115,15 @@ GameSetup GameSetup::defaults()
                       account(QStringLiteral("corvid_two"), QStringLiteral("second pass"),
                               {QStringLiteral("12K"), QStringLiteral("8.8K"), QString(), QString()})};
     setup.loggedIn = 0;
+    // Enough wood and food around the city for every march of an account, as the game's map has:
+    // a search for fields ends within the first ring of views.
     setup.fields = {{QStringLiteral("wood"), QPoint(2120, 1900), false},
                     {QStringLiteral("food"), QPoint(1850, 2100), false},
                     {QStringLiteral("iron"), QPoint(2300, 2050), false},
                     {QStringLiteral("silver"), QPoint(1700, 1850), false},
+                    {QStringLiteral("wood"), QPoint(1600, 1550), false},
+                    {QStringLiteral("food"), QPoint(2300, 1550), false},
+                    {QStringLiteral("wood"), QPoint(1900, 1500), false},
                     {QStringLiteral("empty"), QPoint(2200, 2150), false}};
     return setup;
 }
@@ -218,16 +199,59 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
             Account a;
             a.client = parsed.clients.first().package;
             a.resources = QStringList{QStringLiteral("1K"), QStringLiteral("1K"), QString(), QString()};
-            read.keysOf(object,
-                        {"name", "password", "client", "verifyCode", "resources", "marchSlots", "marches",
-                         "soldiers"},
-                        where);
+            QStringList accountKeys = {"name",         "password",   "client",          "verifyCode",
+                                       "resources",    "marchSlots", "marches",         "soldiers",
+                                       "gold",         "shieldItems", "shield",         "protected",
+                                       "attacked",     "troopInfo",  "killing",         "acceleratorSeconds",
+                                       "items",        "spells",     "league",          "leagueField",
+                                       "transportTarget", "dispatchLayout2"};
+            accountKeys += CitySetup::keys();
+            read.keysOf(object, QSet<QString>(accountKeys.begin(), accountKeys.end()), where);
             read.text(object, "name", &a.name, where, true);
             read.text(object, "password", &a.password, where, true);
             read.text(object, "client", &a.client, where, false);
             read.flag(object, "verifyCode", &a.verifyCode, where);
             read.whole(object, "marchSlots", 1, kMaxMarches, &a.marchSlots, where);
             read.whole(object, "soldiers", 0, 100000000, &a.soldiers, where);
+            read.whole(object, "gold", 0, 100000000, &a.gold, where);
+            read.whole(object, "shield", 0, kMaxShieldSeconds, &a.shieldSeconds, where);
+            read.flag(object, "attacked", &a.attacked, where);
+            if (read.ok())
+                read.drawable(layout, "city", "choresHud.gold", QString::number(a.gold),
+                              where + QStringLiteral(": gold"));
+            readChores(read, object, layout, &a.chores, where);
+            if (read.ok() && object.contains(QLatin1String("shieldItems"))) {
+                const QJsonArray counts = object.value(QLatin1String("shieldItems")).toArray();
+                if (counts.size() != 4)
+                    read.fail(QStringLiteral("%1: \"shieldItems\" must hold four counts").arg(where));
+                for (int i = 0; read.ok() && i < counts.size(); ++i) {
+                    const double d = counts.at(i).toDouble(-1);
+                    if (!counts.at(i).isDouble() || d < 0 || d > 1000 || d != std::floor(d))
+                        read.fail(QStringLiteral("%1: shield item %2 must be a count from 0 to 1000")
+                                      .arg(where)
+                                      .arg(i + 1));
+                    else
+                        a.shieldItems[i] = int(d);
+                }
+            }
+            if (read.ok() && object.contains(QLatin1String("protected"))) {
+                const QJsonArray texts = object.value(QLatin1String("protected")).toArray();
+                if (texts.size() > 4)
+                    read.fail(QStringLiteral("%1: \"protected\" must hold at most four amounts").arg(where));
+                for (int i = 0; read.ok() && i < texts.size(); ++i) {
+                    a.protectedAmounts << texts.at(i).toString();
+                    if (!texts.at(i).isString())
+                        read.fail(
+                            QStringLiteral("%1: protected amount %2 must be a text").arg(where).arg(i + 1));
+                    else
+                        read.drawable(layout, "resourcePanel", "resourcePanel.protected",
+                                      a.protectedAmounts.last(),
+                                      QStringLiteral("%1: protected amount %2").arg(where).arg(i + 1));
+                }
+            }
+            QString cityError;
+            if (read.ok() && !CitySetup::parse(object, &a.city, &cityError))
+                read.fail(QStringLiteral("%1: %2").arg(where, cityError));
             if (read.ok() && !parsed.client(a.client))
                 read.fail(QStringLiteral("%1: no client %2").arg(where, a.client));
             for (const Account &other : qAsConst(parsed.accounts))
@@ -259,12 +283,15 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
                 for (const QJsonValue &m : marches) {
                     March march;
                     const QString at = QStringLiteral("%1: march %2").arg(where).arg(a.marches.size());
-                    read.keysOf(m.toObject(), {"state", "time"}, at);
+                    read.keysOf(m.toObject(), {"state", "time", "league", "seconds"}, at);
                     read.text(m.toObject(), "state", &march.state, at, true);
-                    read.text(m.toObject(), "time", &march.time, at, true);
+                    read.text(m.toObject(), "time", &march.time, at,
+                              !m.toObject().contains(QLatin1String("seconds")));
+                    read.flag(m.toObject(), "league", &march.league, at);
+                    read.whole(m.toObject(), "seconds", 0, 99 * 3600, &march.seconds, at);
                     if (read.ok())
                         read.drawable(layout, "worldMap", "marchList.state", march.state, at);
-                    if (read.ok())
+                    if (read.ok() && !march.time.isEmpty())
                         read.drawable(layout, "worldMap", "marchList.time", march.time, at);
                     a.marches << march;
                 }
@@ -325,13 +352,17 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
     }
     if (read.ok() && game.contains(QLatin1String("timings"))) {
         const QJsonObject timings = game.value(QLatin1String("timings")).toObject();
-        read.keysOf(timings, {"loading", "cloud", "mapLoading"}, QStringLiteral("game: timings"));
+        read.keysOf(timings, {"loading", "cloud", "mapLoading", "march", "home"},
+                    QStringLiteral("game: timings"));
         const struct
         {
             const char *key;
             qint64 *ms;
-        } items[] = {
-            {"loading", &parsed.loadingMs}, {"cloud", &parsed.cloudMs}, {"mapLoading", &parsed.mapLoadingMs}};
+        } items[] = {{"loading", &parsed.loadingMs},
+                     {"cloud", &parsed.cloudMs},
+                     {"mapLoading", &parsed.mapLoadingMs},
+                     {"march", &parsed.marchMs},
+                     {"home", &parsed.homeMs}};
         for (const auto &item : items) {
             double seconds = *item.ms / 1000.0;
             read.number(timings, item.key, 0, kMaxSeconds, &seconds, QStringLiteral("game: timings"));
@@ -341,8 +372,15 @@ bool GameSetup::parse(const QJsonValue &value, GameLayout *layoutInOut, GameSetu
     if (read.ok() && game.contains(QLatin1String("switches"))) {
         const QJsonObject switches = game.value(QLatin1String("switches")).toObject();
         const QString where = QStringLiteral("game: switches");
-        read.keysOf(switches, {"hungPanel", "popup", "unknownScreen", "marchRefused"}, where);
+        read.keysOf(switches,
+                    {"hungPanel", "popup", "unknownScreen", "marchRefused", "troopInfoHangs", "sidePanels",
+                     "closePopupAt", "attackAt"},
+                    where);
         read.flag(switches, "hungPanel", &parsed.hungPanel, where);
+        read.flag(switches, "troopInfoHangs", &parsed.troopInfoHangs, where);
+        read.flag(switches, "sidePanels", &parsed.sidePanels, where);
+        cityScreen(read, switches, "closePopupAt", &parsed.closePopupAt, where);
+        cityScreen(read, switches, "attackAt", &parsed.attackAt, where);
         read.flag(switches, "unknownScreen", &parsed.unknownScreen, where);
         read.flag(switches, "marchRefused", &parsed.marchRefused, where);
         const QJsonValue popup = switches.value(QLatin1String("popup"));

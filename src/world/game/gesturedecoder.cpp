@@ -42,6 +42,7 @@ std::optional<GestureDecoder::Gesture> GestureDecoder::feed(const WindowInputEve
             return gesture;
         gesture.kind = Gesture::Kind::Drag;
         gesture.carried = m_carried.toPoint();
+        gesture.to = event.pos;
         return gesture;
     }
     case Kind::KeyPress:

@@ -24,6 +24,7 @@ public:
         Kind kind = Kind::Click;
         QPoint at;      // a click's point; where a drag was pressed
         QPoint carried; // a drag's move beyond the dead travel
+        QPoint to;      // where a drag was released
         QString key;    // a key's canonical name
     };
 

@@ -26,6 +26,21 @@ const QString kSina = QStringLiteral("sina");
 const QString kEwan = QStringLiteral("ewan");
 const QString kName = QStringLiteral("name");
 const QString kPassword = QStringLiteral("password");
+const QString kFood = QStringLiteral("food");
+const QString kFoodAlert = QStringLiteral("foodAlert");
+const QString kCoordForm = QStringLiteral("coordForm");
+const QString kGoldConfirm = QStringLiteral("goldConfirm");
+const QString kX = QStringLiteral("x");
+const QString kY = QStringLiteral("y");
+
+// The shield items of the items panel's four rows, and what a shield bought with gold holds.
+constexpr qint64 kShieldItemSeconds[] = {8 * 3600, 24 * 3600, 3 * 24 * 3600, 7 * 24 * 3600};
+constexpr int kShieldGoldPrice = 500;
+// The status panel's shield bar is this long for 8 hours.
+constexpr qint64 kShieldBarPixels = 282;
+constexpr qint64 kShieldBarSeconds = 8 * 3600;
+// The resource panel's tabs share the screen's width between the kinds the top bar shows.
+constexpr int kTabRowWidth = 515;
 
 // The world map brings the own city to the middle of the screen.
 const QPoint kScreenMiddle(255, 320);
@@ -62,11 +77,16 @@ SimulatedGame::SimulatedGame(const GameSetup &setup, const GameLayout &layout)
 {
     if (setup.loggedIn >= 0 && setup.loggedIn < setup.accounts.size())
         m_loggedIn.insert(setup.accounts.at(setup.loggedIn).client, setup.loggedIn);
+    const qint64 now = Clock::instance().msecsSinceEpoch();
+    for (int i = 0; i < setup.accounts.size(); ++i)
+        if (setup.accounts.at(i).shieldSeconds > 0)
+            m_shieldEnds.insert(i, now + setup.accounts.at(i).shieldSeconds * 1000LL);
     for (const GameSetup::Account &account : setup.accounts) {
         const GameSetup::Client *client = setup.client(account.client);
         if (m_lastEwanName.isEmpty() && client && client->login == kEwan)
             m_lastEwanName = account.name;
     }
+    startChoresLocked(now);
 }
 
 void SimulatedGame::setDevice(const std::weak_ptr<SimulatedDevice> &device)
@@ -106,6 +126,11 @@ void SimulatedGame::startTimedLocked(const QString &screen, qint64 startMs, qint
 
 void SimulatedGame::advanceLocked(qint64 now)
 {
+    arriveLocked(now);
+    advanceMarchesLocked(now);
+    GameSetup::Account *playing = playingLocked();
+    if (m_city.advance(playing ? &playing->city : nullptr, now))
+        changedLocked();
     // Timed screens end in turn, each from the end of the one before, however late the game
     // is looked at.
     while (m_running) {
@@ -121,6 +146,19 @@ void SimulatedGame::advanceLocked(qint64 now)
             enterWorldMapLocked();
         else
             enterCityLocked();
+    }
+}
+
+void SimulatedGame::arriveLocked(qint64 now)
+{
+    for (int i = m_arrivals.size() - 1; i >= 0; --i) {
+        const Arrival arrival = m_arrivals.at(i);
+        if (arrival.atMs > now)
+            continue;
+        if (arrival.field < m_setup.fields.size())
+            m_setup.fields[arrival.field].busy = true;
+        m_arrivals.removeAt(i);
+        changedLocked();
     }
 }
 
@@ -155,6 +193,7 @@ void SimulatedGame::finishLoadingLocked(qint64 atMs)
     } else {
         m_cityView = QPoint(0, 0);
         enterCityLocked();
+        m_sidePanels[0] = m_sidePanels[1] = m_setup.sidePanels;
         if (m_setup.popup == QLatin1String("version"))
             m_overlays << QStringLiteral("versionPrompt");
         else if (!m_setup.popup.isEmpty())
@@ -203,7 +242,8 @@ void SimulatedGame::closeTopLocked()
 {
     if (m_overlays.isEmpty())
         return;
-    if (m_overlays.takeLast() == kSinaForm)
+    const QString closed = m_overlays.takeLast();
+    if (closed == kSinaForm || closed == kCoordForm)
         openFormLocked(QString());
     m_selectedField = m_overlays.contains(kFieldPopup) || m_overlays.contains(kSpacePopup) ||
                               m_overlays.contains(kMarchScreen) || m_overlays.contains(kMarchPanel)
@@ -215,6 +255,7 @@ void SimulatedGame::closeTopLocked()
 QImage SimulatedGame::frame()
 {
     QMutexLocker lock(&m_mutex);
+    ++m_frameRequests;
     advanceLocked(Clock::instance().msecsSinceEpoch());
     renderLocked();
     return m_frame;
@@ -223,6 +264,7 @@ QImage SimulatedGame::frame()
 QImage SimulatedGame::windowFrame(QSize clientSize, QPoint offset)
 {
     QMutexLocker lock(&m_mutex);
+    ++m_frameRequests;
     advanceLocked(Clock::instance().msecsSinceEpoch());
     renderLocked();
     if (clientSize == m_frame.size() && offset.isNull())
@@ -276,11 +318,27 @@ GameValues SimulatedGame::valuesLocked() const
             values.flags << QStringLiteral("resource4");
         QVector<GameValues::Item> marches;
         for (const GameSetup::March &march : account->marches)
-            marches << GameValues::Item{{QStringLiteral("state"), march.state},
-                                        {QStringLiteral("time"), march.time}};
+            marches << GameValues::Item{
+                {QStringLiteral("state"), march.state},
+                {QStringLiteral("time"), march.time},
+                {QStringLiteral("league"), march.league ? QStringLiteral("1") : QString()}};
         values.lists.insert(QStringLiteral("marches"), marches);
         const bool noRanks = account->marches.size() >= account->marchSlots;
         const bool noSoldiers = account->soldiers <= 0;
+        const qint64 now = Clock::instance().msecsSinceEpoch();
+        const qint64 shieldLeft = qMax<qint64>(0, shieldEndLocked(index) - now);
+        // From its first column to its last the bar spans 282 pixels for 8 hours.
+        const qint64 span = shieldLeft / 1000 * kShieldBarPixels / kShieldBarSeconds;
+        values.texts.insert(QStringLiteral("shieldBar"),
+                            QString::number(shieldLeft > 0 ? qMin(kShieldBarPixels, span + 1) : 0));
+        const bool attackShown =
+            m_setup.attackAt.x() < 0 || (m_base == kCity && m_cityView == m_setup.attackAt);
+        if (account->attacked && shieldLeft == 0 && attackShown)
+            values.flags << QStringLiteral("attacked");
+        for (int row = 0; row < account->shieldItems.size(); ++row)
+            if (account->shieldItems.at(row) <= 0)
+                values.flags << QStringLiteral("price%1").arg(row);
+        values.texts.insert(QStringLiteral("protected"), account->protectedAmounts.value(m_resourceTab));
         if (noRanks)
             values.flags << QStringLiteral("noRanks");
         if (noSoldiers)
@@ -311,6 +369,9 @@ GameValues SimulatedGame::valuesLocked() const
             {QStringLiteral("camped"), field.busy && camp ? QStringLiteral("1") : QString()}};
     }
     values.lists.insert(QStringLiteral("fields"), fields);
+    choreValuesLocked(values, Clock::instance().msecsSinceEpoch());
+    m_city.addValues(values, account ? &account->city : nullptr, inFrontLocked() ? m_base : kDesktop,
+                     m_overlays, m_cityView, Clock::instance().msecsSinceEpoch());
     return values;
 }
 
@@ -325,10 +386,12 @@ void SimulatedGame::input(const WindowInputEvent &event)
             return;
         switch (gesture->kind) {
         case GestureDecoder::Gesture::Kind::Click:
+            recordInputLocked(&gesture->at, nullptr);
             action = clickLocked(gesture->at);
             break;
         case GestureDecoder::Gesture::Kind::Drag:
-            dragLocked(gesture->at, gesture->carried);
+            if (!cityDragLocked(*gesture))
+                dragLocked(gesture->at, gesture->carried);
             break;
         case GestureDecoder::Gesture::Kind::Key:
             keyLocked(gesture->key);
@@ -371,6 +434,10 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
 {
     const QString &verb = hit.action;
     const qint64 now = Clock::instance().msecsSinceEpoch();
+    if (CityGame::handles(verb)) {
+        cityHitLocked(hit, at);
+        return;
+    }
     if (verb == QLatin1String("launch") && !m_setup.clients.isEmpty()) {
         const GameSetup::Client &client = m_setup.clients.first();
         action.launch = client.package + QLatin1Char('/') + client.activity;
@@ -378,10 +445,16 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
         m_destination = m_base == kWorldMap ? kCity : kWorldMap;
         startTimedLocked(kCloud, now, m_setup.cloudMs);
     } else if (verb == QLatin1String("open")) {
-        if (hit.target == kSinaForm)
-            openFormLocked(kSinaForm);
+        if (hit.target == kSinaForm || hit.target == kCoordForm)
+            openFormLocked(hit.target);
         else
             m_overlays << hit.target;
+        changedLocked();
+    } else if (verb == QLatin1String("switch")) {
+        // The panel takes the place of the one it was opened from: one back closes both.
+        if (!m_overlays.isEmpty())
+            m_overlays.removeLast();
+        m_overlays << hit.target;
         changedLocked();
     } else if (verb == QLatin1String("close")) {
         closeTopLocked();
@@ -395,6 +468,13 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
             if (fieldAreaLocked(m_setup.fields.at(i)).contains(at)) {
                 m_selectedField = i;
                 m_overlays << (m_setup.fields.at(i).kind == kEmpty ? kSpacePopup : kFieldPopup);
+                // An account's first food field warns that food is short-lived; once.
+                const int account = accountLocked();
+                if (m_setup.fields.at(i).kind == kFood && account >= 0 &&
+                    !m_foodAlertSeen.contains(account)) {
+                    m_foodAlertSeen.insert(account);
+                    m_overlays << kFoodAlert;
+                }
                 changedLocked();
                 break;
             }
@@ -418,11 +498,70 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
             startTimedLocked(kLoading, now, m_setup.loadingMs);
         }
         changedLocked();
+    } else if (verb == QLatin1String("item")) {
+        useShieldItemLocked(hit.target.toInt(), now);
+    } else if (verb == QLatin1String("buyShield")) {
+        buyShieldLocked(now);
+    } else if (verb == QLatin1String("resourceTab")) {
+        chooseResourceTabLocked(at);
+    } else if (verb == QLatin1String("jump")) {
+        jumpLocked();
     } else if (verb == QLatin1String("install")) {
         m_overlays.clear();
         m_base = kInstall;
         changedLocked();
+    } else {
+        choreHitLocked(hit, now);
     }
+}
+
+void SimulatedGame::useShieldItemLocked(int row, qint64 now)
+{
+    const int index = accountLocked();
+    if (index < 0 || row < 0 || row >= 4)
+        return;
+    GameSetup::Account &account = m_setup.accounts[index];
+    if (account.shieldItems.value(row) > 0) {
+        --account.shieldItems[row];
+        m_shieldEnds.insert(index, now + kShieldItemSeconds[row] * 1000);
+    } else if (row == 0) {
+        m_overlays << kGoldConfirm; // the first row's shield may be bought with gold
+    }
+    changedLocked();
+}
+
+void SimulatedGame::buyShieldLocked(qint64 now)
+{
+    const int index = accountLocked();
+    if (index >= 0 && m_setup.accounts.at(index).gold >= kShieldGoldPrice) {
+        m_setup.accounts[index].gold -= kShieldGoldPrice;
+        m_shieldEnds.insert(index, now + kShieldItemSeconds[0] * 1000);
+    }
+    closeTopLocked();
+}
+
+void SimulatedGame::chooseResourceTabLocked(QPoint at)
+{
+    const int index = accountLocked();
+    if (index < 0)
+        return;
+    const QStringList &resources = m_setup.accounts.at(index).resources;
+    const int kinds = 2 + (resources.value(2).isEmpty() ? 0 : 1) + (resources.value(3).isEmpty() ? 0 : 1);
+    m_resourceTab = qBound(0, at.x() / (kTabRowWidth / kinds), kinds - 1);
+    changedLocked();
+}
+
+void SimulatedGame::jumpLocked()
+{
+    // The map brings the typed world place to the middle of the screen.
+    bool xRead = false;
+    bool yRead = false;
+    const int x = m_fieldTexts.value(kX).toInt(&xRead);
+    const int y = m_fieldTexts.value(kY).toInt(&yRead);
+    closeTopLocked();
+    if (xRead && yRead && m_base == kWorldMap)
+        m_mapOrigin = QPoint(x, y) - kScreenMiddle;
+    changedLocked();
 }
 
 void SimulatedGame::sendMarchLocked()
@@ -432,22 +571,36 @@ void SimulatedGame::sendMarchLocked()
         GameSetup::Account &account = m_setup.accounts[index];
         const bool camp = m_selectedField >= 0 && m_selectedField < m_setup.fields.size() &&
                           m_setup.fields.at(m_selectedField).kind == kEmpty;
-        if (account.marches.size() < account.marchSlots)
-            account.marches << GameSetup::March{camp ? m_layout.newCampState() : m_layout.newMarchState(),
-                                                m_layout.newMarchTime()};
+        if (account.marches.size() < account.marchSlots) {
+            GameSetup::March march{camp ? m_layout.newCampState() : m_layout.newMarchState(),
+                                   m_layout.newMarchTime()};
+            march.league = m_selectedField == kLeagueField;
+            march.field = m_selectedField >= 0 ? m_selectedField : -1;
+            if (m_setup.homeMs > 0)
+                march.endMs = Clock::instance().msecsSinceEpoch() + m_setup.homeMs;
+            account.marches << march;
+        }
     }
+    // The field shows its marker once the march gets there.
     if (m_selectedField >= 0 && m_selectedField < m_setup.fields.size())
-        m_setup.fields[m_selectedField].busy = true;
+        m_arrivals << Arrival{m_selectedField, Clock::instance().msecsSinceEpoch() + m_setup.marchMs};
     m_selectedField = -1;
     m_overlays.clear();
+    // The map goes back to the own city as the march sets off.
+    if (m_base == kWorldMap)
+        m_mapOrigin = m_setup.city - kScreenMiddle;
     changedLocked();
 }
 
 void SimulatedGame::dragLocked(QPoint at, QPoint carried)
 {
     Q_UNUSED(at)
-    if (!inFrontLocked() || !m_overlays.isEmpty())
+    if (!inFrontLocked())
         return;
+    if (!m_overlays.isEmpty()) {
+        choreDragLocked(carried);
+        return;
+    }
     if (m_base == kCity) {
         // A drag moves the view the other way: the map follows the pointer.
         if (qAbs(carried.x()) >= kCityDrag && qAbs(carried.x()) >= qAbs(carried.y()))
@@ -455,6 +608,7 @@ void SimulatedGame::dragLocked(QPoint at, QPoint carried)
         else if (qAbs(carried.y()) >= kCityDrag)
             m_cityView.ry() = qBound(0, m_cityView.y() - (carried.y() > 0 ? 1 : -1), kCityRows - 1);
         changedLocked();
+        cityViewChangedLocked();
     } else if (m_base == kWorldMap) {
         m_mapOrigin -= carried;
         changedLocked();
@@ -587,8 +741,10 @@ void SimulatedGame::textTyped(const QString &text)
     QMutexLocker lock(&m_mutex);
     advanceLocked(Clock::instance().msecsSinceEpoch());
     const QString top = topLocked();
-    if ((top != kSinaForm && top != kEwanForm) || m_focus.isEmpty())
+    if ((top != kSinaForm && top != kEwanForm && top != kCoordForm) || m_focus.isEmpty())
         return; // nothing has the focus: the text goes nowhere
+    if (top == kCoordForm)
+        recordInputLocked(nullptr, &text); // coordinates only: the login forms take secrets
     m_fieldTexts[m_focus] += QString(text).replace(QStringLiteral("%s"), QStringLiteral(" "));
     changedLocked();
 }
@@ -622,9 +778,20 @@ SimulatedGame::Snapshot SimulatedGame::snapshot()
     s.account = account >= 0 ? m_setup.accounts.at(account).name : QString();
     s.focus = m_focus;
     s.fieldTexts = m_fieldTexts;
-    if (account >= 0)
+    if (account >= 0) {
         s.marches = m_setup.accounts.at(account).marches;
+        s.gold = m_setup.accounts.at(account).gold;
+        s.shieldItems = m_setup.accounts.at(account).shieldItems;
+        s.shieldEndMs = shieldEndLocked(account);
+        s.resources = m_setup.accounts.at(account).resources;
+        s.chores = m_setup.accounts.at(account).chores;
+        s.city = m_setup.accounts.at(account).city;
+    }
     s.fields = m_setup.fields;
+    s.sidePanels[0] = m_sidePanels[0];
+    s.sidePanels[1] = m_sidePanels[1];
+    s.clicks = m_clicks;
+    s.typed = m_typed;
     return s;
 }
 
@@ -688,8 +855,33 @@ bool SimulatedGame::showUnknownScreen()
     return true;
 }
 
+void SimulatedGame::bootWithDataDisk(int account)
+{
+    QMutexLocker lock(&m_mutex);
+    const int disk = account >= 0 && account < m_setup.accounts.size() ? account : -1;
+    if (disk == m_disk)
+        return;
+    // Each data disk keeps its clients' logins: the emulator's own as the game started, an
+    // account's copy logged in as that account.
+    m_diskLogins.insert(m_disk, m_loggedIn);
+    m_disk = disk;
+    if (m_diskLogins.contains(disk)) {
+        m_loggedIn = m_diskLogins.value(disk);
+    } else {
+        m_loggedIn.clear();
+        m_loggedIn.insert(m_setup.accounts.at(disk).client, disk);
+    }
+    changedLocked();
+}
+
 int SimulatedGame::renders() const
 {
     QMutexLocker lock(&m_mutex);
     return m_renders;
+}
+
+int SimulatedGame::frameRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frameRequests;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/windowinputevent.h"
+#include "world/game/citygame.h"
 #include "world/game/gamelayout.h"
 #include "world/game/gamerenderer.h"
 #include "world/game/gamesetup.h"
@@ -11,10 +12,12 @@
 #include <QImage>
 #include <QMutex>
 #include <QPoint>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 // The game inside one emulator instance, as its screen shows it and its input changes it. It
@@ -48,7 +51,18 @@ public:
         QHash<QString, QString> fieldTexts; // the form's fields as typed, kept in memory only
         QVector<GameSetup::March> marches;  // the account's march list
         QVector<GameSetup::Field> fields;
+        int gold = 0;             // the account's gold
+        QVector<int> shieldItems; // its shield items, per row of the items panel
+        qint64 shieldEndMs = 0;   // until when its city's shield holds, 0 for none
+        // The chores of a work cycle (simulatedgame_chores.cpp).
+        QStringList resources; // the account's four amount texts
+        GameChores chores;     // the account's chores as played so far
+        bool sidePanels[2] = {false, false};
+        QVector<QPoint> clicks; // where the game was clicked, oldest first (the latest kKeptInput)
+        QStringList typed;      // texts typed into the map's coordinate form
+        CitySetup city;           // the account's city
     };
+    static constexpr int kKeptInput = 4096;
 
     SimulatedGame(const GameSetup &setup, const GameLayout &layout);
 
@@ -69,8 +83,14 @@ public:
     void textTyped(const QString &text) override;
     void keyEvent(int code) override;
     void deviceReset() override;
+    // The emulator booted from a data disk: -1 its own, else the copy of that account (an index),
+    // whose client then plays as that account.
+    void bootWithDataDisk(int account);
 
     Snapshot snapshot();
+    // The logged-in account's march of that row comes home that long from now, its time in the
+    // march list counting down (tests and tools).
+    void setMarchHome(int march, qint64 inMs);
     // Puts the running game on a screen at once, for tests and tools that need a screen without
     // the way there (the city on its first screen). The game must run and be in front.
     void show(const QString &base, const QStringList &overlays = {});
@@ -84,8 +104,12 @@ public:
     // game runs, else when its next loading ends.
     bool showUnknownScreen();
 
-    // How many frames were drawn so far.
+    // Changes the city and the gold of the account playing (none: nothing), as a test changes the
+    // world between two work cycles.
+    void changeCity(const std::function<void(CitySetup &city, int &gold)> &change);
+    // How many frames were drawn so far, and how many were asked for (each capture asks once).
     int renders() const;
+    int frameRequests() const;
     const GameLayout &layout() const { return m_layout; }
 
 private:
@@ -112,14 +136,39 @@ private:
     void submitSinaLocked();
     void submitEwanLocked();
     void sendMarchLocked();
+    void arriveLocked(qint64 now);
+    qint64 shieldEndLocked(int account) const { return m_shieldEnds.value(account, 0); }
+    bool shieldUpLocked(int account, qint64 now) const { return now < shieldEndLocked(account); }
+    void useShieldItemLocked(int row, qint64 now);
+    void buyShieldLocked(qint64 now);
+    void chooseResourceTabLocked(QPoint at);
+    void jumpLocked();
+    // The city's chores (simulatedgame_city.cpp).
+    GameSetup::Account *playingLocked();
+    CityGame::Context cityContextLocked(GameSetup::Account *account);
+    void cityHitLocked(const GameLayout::Hit &hit, QPoint at);
+    bool cityDragLocked(const GestureDecoder::Gesture &gesture);
 
     GameValues valuesLocked() const;
+
+    // The chores of a work cycle: panels, items, spells, the alliance, recalls and transports
+    // (simulatedgame_chores.cpp).
+    void startChoresLocked(qint64 now); // the world file's times, from the game's start
+    void choreValuesLocked(GameValues &values, qint64 now) const;
+    void choreHitLocked(const GameLayout::Hit &hit, qint64 now);
+    void choreDragLocked(QPoint carried); // a drag on an overlay
+    void cityViewChangedLocked();
+    void advanceMarchesLocked(qint64 now); // marches that came home leave the list
+    void recordInputLocked(const QPoint *click, const QString *typed);
+    GameSetup::Account *accountDataLocked();
+    const GameSetup::Account *accountDataLocked() const;
     void renderLocked();
     void runAction(const Action &action);
 
     mutable QMutex m_mutex;
     const GameLayout m_layout;
     const GameRenderer m_renderer;
+    CityGame m_city{m_layout};
     GameSetup m_setup; // the accounts and fields change as the game is played
     std::weak_ptr<SimulatedDevice> m_device;
     GestureDecoder m_gestures;
@@ -140,14 +189,38 @@ private:
     bool m_verifyCode = false;
     int m_pendingAccount = -1; // logged in once the override dialogs are confirmed
     int m_overridesLeft = 0;
-    int m_selectedField = -1;
+    static constexpr int kLeagueField = -2;
+    int m_selectedField = -1;    // kLeagueField: the alliance's field
     bool m_ewanLoggedIn = false; // the ewan client asks at every start
     bool m_panelsHung = false;   // a fault, until the next start
     int m_pendingPopup = 0;      // a fault's pop-up for the next entry into the city
     bool m_pendingUnknown = false;
+    // Marches on their way to a field: the field shows its marker once they arrive.
+    struct Arrival
+    {
+        int field;
+        qint64 atMs;
+    };
+    QVector<Arrival> m_arrivals;
+    QHash<int, qint64> m_shieldEnds; // account index -> when its shield ends
+    QSet<int> m_foodAlertSeen;       // accounts that saw the food field's warning
+    int m_resourceTab = 0;           // the kind the resource panel shows
 
-    // Who each client is logged in as, by package; kept across restarts.
+    // The chores' state while the game runs.
+    bool m_sidePanels[2] = {false, false};
+    bool m_closePopupShown = false;
+    QString m_selectedSpell;
+    int m_selectedResource = -1;
+    int m_selectedMarch = -1;
+    qint64 m_marchSecond = -1; // the second the march list's times were last drawn for
+    QVector<QPoint> m_clicks;
+    QStringList m_typed;
+
+    // Who each client is logged in as, by package; kept across restarts, on the data disk the
+    // emulator booted (-1 its own).
     QHash<QString, int> m_loggedIn;
+    int m_disk = -1;
+    QHash<int, QHash<QString, int>> m_diskLogins;
     QString m_lastEwanName;
 
     quint64 m_version = 1;
@@ -155,6 +228,7 @@ private:
     QImage m_frame;
     GameRenderer::Painted m_painted; // what the last drawing into m_frame painted
     int m_renders = 0;
+    int m_frameRequests = 0;
     quint64 m_windowVersion = 0;
     QSize m_windowSize;
     QPoint m_windowOffset;

@@ -1,0 +1,136 @@
+// One normal work cycle of an account of the default world, with every switch of the cycle, the
+// walk and the world-map work on, as a box runs it on the virtual clock. The goal: a cycle costs
+// at most 2 s of CPU and at most 1/16 of the virtual time it takes, so one core keeps 16 boxes
+// going ("virtual_per_cpu" at least 16). Counters: the virtual seconds of the cycle, the captures
+// the box made and the frames the game drew again.
+//   corvid_bench_cycle --benchmark_repetitions=5
+#include "core/configuration.h"
+#include "core/properties.h"
+#include "device/qdmsoft.h"
+#include "device/vesk.h"
+#include "platform/processtable.h"
+#include "platform/virtualclock.h"
+#include "runtime/gameboxcontent.h"
+#include "tasks/normalmode.h"
+#include "world/game/simulatedgame.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedworld.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <memory>
+
+namespace {
+// The switches of the cycle, the walk and the world-map work, all on.
+const char *const kSwitches[] = {"AutoReleaseSoldier",
+                                 "WorldCollectLeagueField",
+                                 "SetOnlyCollectLeagueFieldWhenKilling",
+                                 "AutoUseHarvestSpell",
+                                 "AutoUseCrazyCollectSpell",
+                                 "TransportUnderCover",
+                                 "AutoOpenCover",
+                                 "AutoUseAccelerateCollect",
+                                 "AutoAskHelp",
+                                 "AutoOpenCoverWhenBeAttacked",
+                                 "ManualLoginAcct"};
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A booted BlueStacks instance of the default world with the game in its city, and a box content
+// bound to its render window with the box's accounts built and every switch on.
+struct BootedBox
+{
+    BootedBox()
+    {
+        qputenv("CORVID_DATA_ROOT", (root.path() + QLatin1Char('/')).toLocal8Bit());
+        const QString assets = Configuration::instance().assetDir();
+        QDir().mkpath(assets);
+        for (QDirIterator it(QStringLiteral(":/res/asset")); it.hasNext();) {
+            const QString file = it.next();
+            QFile::copy(file, assets + QFileInfo(file).fileName());
+        }
+        Vesk::loadTemplates();
+        SimulatedWorld &world = SimulatedWorld::instance();
+        world.loadDefault();
+        ProcessTable::startDetached(
+            world.installDir(QStringLiteral("BlueStacks")) + QStringLiteral("HD-StartLauncher.exe"), {});
+        clock.advance(20000);
+        const SimulatedWorld::InstanceInfo info =
+            world.findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android")).value();
+        game = info.game;
+        info.device->startApp(QStringLiteral("com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity"));
+        clock.advance(8000);
+        content = std::make_unique<GameBoxContent>(0);
+        content->dm()->BindWindowEx(info.renderWindow, QStringLiteral("dx2"), QStringLiteral("dx"),
+                                    QStringLiteral("dx"), QString(), 0);
+        content->setRunning();
+        // The engine types into the game's device; here the text goes to the game at once.
+        QObject::connect(content.get(), &GameBoxContent::inputText,
+                         [shown = game.get()](const QString &text) {
+                             shown->textTyped(text);
+                             return 1;
+                         });
+        Properties *properties = content->properties();
+        properties->setValue(QStringLiteral("GameAccts"), QStringLiteral("corvid_one|first pass"), false);
+        properties->buildGameAccts();
+        for (const char *key : kSwitches)
+            properties->setValue(QString::fromLatin1(key), true, false);
+        properties->setValue(QStringLiteral("TransportType"), 1, false);
+        properties->setValue(QStringLiteral("TransportResourceTragetPosX"), 123, false);
+        properties->setValue(QStringLiteral("TransportResourceTragetPosY"), 456, false);
+        mode = std::make_unique<NormalMode>(content.get());
+    }
+
+    ~BootedBox()
+    {
+        mode.reset();
+        content.reset();
+        game.reset();
+        SimulatedWorld::instance().clear(); // before its folder goes
+    }
+
+    QTemporaryDir root;
+    VirtualClock clock;
+    ScopedClock installed{clock};
+    std::shared_ptr<SimulatedGame> game;
+    std::unique_ptr<GameBoxContent> content;
+    std::unique_ptr<NormalMode> mode;
+};
+} // namespace
+
+static void BM_NormalCycle(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = std::make_unique<BootedBox>();
+        const qint64 startMs = box->clock.msecsSinceEpoch();
+        const int captures = box->game->frameRequests();
+        const int redraws = box->game->renders();
+        const double cpu = processCpuSeconds();
+        state.ResumeTiming();
+
+        const int result = box->mode->doWork();
+
+        state.PauseTiming();
+        const double cpuSeconds = processCpuSeconds() - cpu;
+        const double virtualSeconds = (box->clock.msecsSinceEpoch() - startMs) / 1000.0;
+        state.counters["result"] = result;
+        state.counters["virtual_s"] = virtualSeconds;
+        state.counters["captures"] = box->game->frameRequests() - captures;
+        state.counters["redraws"] = box->game->renders() - redraws;
+        state.counters["virtual_per_cpu"] = virtualSeconds / cpuSeconds;
+        box.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NormalCycle)->Iterations(1)->Unit(benchmark::kMillisecond);

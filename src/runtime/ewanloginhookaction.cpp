@@ -1,0 +1,64 @@
+#include "runtime/ewanloginhookaction.h"
+
+#include "core/gameacct.h"
+#include "core/logger.h"
+#include "device/qdmsoft.h"
+#include "platform/clock.h"
+#include "runtime/gameboxcontent.h"
+
+namespace {
+constexpr int kEwanClient = 5;
+// The login form's orange button; still showing after the login means it was refused.
+const char kLoginButton[] = "fe6700-0f0f0f";
+constexpr int kLoginButtonPixels = 4000;
+constexpr int kClearedCharacters = 30;
+
+void sleepMs(qint64 ms)
+{
+    Clock::instance().sleepMs(ms);
+}
+} // namespace
+
+bool ewanLoginHookAction::isHookScene()
+{
+    return switchingTo(kEwanClient) != nullptr;
+}
+
+int ewanLoginHookAction::performHook()
+{
+    GameBoxContent *box = content();
+    Qdmsoft *dm = box->dm();
+    GameAcct *acct = box->currentAcct();
+    if (!acct)
+        return 0;
+    box->setAborted(false);
+    dm->clickAt(68, 439, 1, 30); // the account tab
+    sleepMs(500);
+    dm->clickAt(280, 205, 1, 30); // the name field
+    sleepMs(200);
+    for (int i = 0; i < kClearedCharacters; ++i) {
+        dm->KeyPressChar(QStringLiteral("back"));
+        sleepMs(20);
+    }
+    if (!typeText(acct->name()))
+        return 0;
+    dm->clickAt(261, 247, 1, 30); // the password field
+    sleepMs(200);
+    if (!typeText(acct->password()))
+        return 0;
+    dm->KeyPressChar(QStringLiteral("enter"));
+    sleepMs(200);
+    dm->KeyPressChar(QStringLiteral("enter"));
+    sleepMs(1000);
+
+    if (dm->GetColorNum(141, 420, 379, 452, QString::fromLatin1(kLoginButton), 1.0) > kLoginButtonPixels) {
+        // The password never appears in a log line: the key keeps its place, the text is masked.
+        box->logger()->logLevel1(
+            tr("%1|%2 acct and password are invalid,set the acct invalid!change next acct")
+                .arg(acct->name(), QStringLiteral("***")));
+        dropAccount(acct);
+        return 0;
+    }
+    finishSwitch();
+    return 1;
+}

@@ -1,0 +1,325 @@
+#include "core/gameacct.h"
+#include "core/properties.h"
+#include "core/qtool.h"
+#include "runtime/boxscreen.h"
+#include "runtime/changeacctadapter.h"
+#include "runtime/hookaction.h"
+
+using BoxScreen::paint;
+using BoxScreen::pasteCentred;
+
+namespace {
+const QString kClientType = QStringLiteral("GameClientType");
+constexpr int kSina = 0;
+constexpr int kEwan = 5;
+} // namespace
+
+// A box content with its login adapter, accounts "a|1||b|2", the typing of the box recorded
+// (answered by the script, 1 when it runs out) and the restart requests the box would act on.
+class AccountSwitch : public BoxScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        BoxScreenTest::SetUp();
+        setAccounts(QStringLiteral("a|1||b|2"));
+        setSetting(QStringLiteral("TotalVliadAcctNum"), 2);
+        QObject::connect(&content, &GameBoxContent::inputText, [this](const QString &text) {
+            typed << text;
+            return typingAnswers.isEmpty() ? 1 : typingAnswers.takeFirst();
+        });
+        QObject::connect(&content, &GameBoxContent::fixGameStatus, [this](int mode) {
+            restarts << mode;
+            restartsAt << clock.msecsSinceEpoch();
+        });
+    }
+    // The switch to account b is under way.
+    void switchingTo(int clientType)
+    {
+        account(1)->setSetting(kClientType, clientType);
+        content.setNextAcct(account(1));
+        content.properties()->setChangeAcctFlag(ChangeAcctSwitching);
+    }
+    ChangeAcctFlag flag() const { return content.properties()->changeAcctFlag(); }
+
+    ChangeAcctAdapter adapter{&content};
+    QStringList typed;
+    QList<int> typingAnswers;
+    QList<int> restarts;
+    QList<qint64> restartsAt;
+};
+
+TEST_F(AccountSwitch, TheAdapterMakesTheAccountCurrentByItsClientAndWaitsItsLoginDelay)
+{
+    EXPECT_EQ(adapter.changeNextAcct(), 0); // no account picked
+
+    const struct
+    {
+        const char *name;
+        int clientType;
+        int wait;
+        int current;
+        QStringList lines;
+        QList<int> restarts;
+        qint64 slept;
+    } cases[] = {
+        {"ewan", kEwan, 0, 1, {"change ewan next acct b"}, {0}, 0},
+        {"sina", kSina, 0, 1, {"change sina next acct b"}, {}, 0},
+        {"another client", 3, 0, 0, {}, {}, 0},
+        {"sina, 90 s to wait",
+         kSina,
+         90,
+         1,
+         {"change sina next acct b", "wait 2 minutes then login"},
+         {7, 0},
+         120'000},
+        {"another client, 1 s to wait", 3, 1, 0, {"wait 0.51 minutes then login"}, {7, 0}, 31'000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        content.properties()->setCurrentAcctIndex(0);
+        switchingTo(c.clientType);
+        account(1)->setRankSlot(0, RankSlot(c.wait ? int(QTool::currentSecs()) + c.wait : -1, 0, 0, 3));
+        account(1)->updateTimeMarkers();
+        restarts.clear();
+        const int lines = logLines().size();
+        const qint64 before = slept();
+        EXPECT_EQ(adapter.changeNextAcct(), 1);
+        EXPECT_EQ(content.properties()->currentAcctIndex(), c.current);
+        EXPECT_EQ(logLines().mid(lines), c.lines);
+        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(slept() - before, c.slept);
+        EXPECT_TRUE(typed.isEmpty());
+    }
+
+    // A stopped box brings nothing in; a stop during the wait ends it, and the game starts again.
+    content.setStopRequested();
+    EXPECT_EQ(adapter.changeNextAcct(), 0);
+    content.setRunning();
+    restarts.clear();
+    account(1)->setRankSlot(0, RankSlot(int(QTool::currentSecs()) + 90, 0, 0, 3));
+    account(1)->updateTimeMarkers();
+    clock.callAt(clock.msecsSinceEpoch() + 10'000, [this] { content.setStopRequested(); });
+    const qint64 before = slept();
+    EXPECT_EQ(adapter.changeNextAcct(), 1);
+    EXPECT_EQ(slept() - before, 10'000);
+    EXPECT_EQ(restarts, QList<int>({7, 0}));
+}
+
+TEST_F(AccountSwitch, EachHookAppliesToItsOwnClientWhileASwitchIsUnderWay)
+{
+    EXPECT_TRUE(adapter.hasHook(QStringLiteral("ewan_login")));
+    EXPECT_TRUE(adapter.hasHook(QStringLiteral("GameSceneMain")));
+    EXPECT_FALSE(adapter.hasHook(QStringLiteral("GameSceneDesktop")));
+    EXPECT_EQ(adapter.hook(QStringLiteral("nothing")), nullptr);
+    HookAction *ewan = adapter.hook(QStringLiteral("ewan_login"));
+    HookAction *sina = adapter.hook(QStringLiteral("GameSceneMain"));
+    const struct
+    {
+        int clientType;
+        ChangeAcctFlag flag;
+        bool withNext;
+        bool ewan;
+        bool sina;
+    } cases[] = {
+        {kEwan, ChangeAcctSwitching, true, true, false}, {kSina, ChangeAcctSwitching, true, false, true},
+        {3, ChangeAcctSwitching, true, false, false},    {kEwan, ChangeAcctDone, true, false, false},
+        {kSina, ChangeAcctWanted, true, false, false},   {kSina, ChangeAcctSwitching, false, false, false},
+    };
+    for (const auto &c : cases) {
+        switchingTo(c.clientType);
+        content.properties()->setChangeAcctFlag(c.flag);
+        if (!c.withNext)
+            content.setNextAcct(nullptr);
+        EXPECT_EQ(ewan->isHookScene(), c.ewan) << c.clientType << " " << c.flag;
+        EXPECT_EQ(sina->isHookScene(), c.sina) << c.clientType << " " << c.flag;
+    }
+}
+
+namespace {
+// One login by a hook: the screen it meets, how the typing goes (1 when the script runs out),
+// and what the switch then holds.
+struct HookCase
+{
+    const char *name;
+    QImage screen;
+    QList<int> answers;
+    int result;
+    QStringList typed;
+    ChangeAcctFlag flag;
+    QList<int> restarts;
+    bool valid;
+    int current;
+    QStringList lines;
+};
+
+QImage ewanForm(bool showing)
+{
+    QImage frame = BoxScreen::blank();
+    if (showing)
+        paint(frame, 141, 420, 379, 452, qRgb(0xfe, 0x67, 0x00), 4001);
+    return frame;
+}
+
+// The sina client's screens as the hook meets them: the login form, what shows under it after
+// the login (the wrong-password or verify-code marker) and the confirmation button.
+QImage sinaScreen(bool form, bool wrong, bool verify, bool confirmation)
+{
+    QImage frame = BoxScreen::blank();
+    if (form)
+        paint(frame, 127, 421, 207, 444, qRgb(0xff, 0x82, 0x00), 1001);
+    if (wrong)
+        paint(frame, 15, 394, 125, 405, qRgb(0xe5, 0x55, 0x3b), 6);
+    if (verify)
+        paint(frame, 9, 397, 108, 423, qRgb(0x81, 0x81, 0xfe), 11);
+    if (confirmation)
+        pasteCentred(frame, QStringLiteral("ab_override_game_acct_but_ok.bmp"), QPoint(251, 413));
+    return frame;
+}
+} // namespace
+
+// Runs the hook for account b (a switch under way, account a in the game unless the adapter made
+// b current already) and checks what the case says; the input it sent is answered.
+class HookLogin : public AccountSwitch
+{
+protected:
+    QStringList login(const HookCase &c, const char *hookName, int clientType, int currentBefore)
+    {
+        SCOPED_TRACE(c.name);
+        setAccounts(QStringLiteral("a|1||b|2"));
+        account(1)->setMirrorFlag(true);
+        switchingTo(clientType);
+        content.properties()->setCurrentAcctIndex(currentBefore);
+        content.properties()->setRunValue(QStringLiteral("SameAcctLastDoWorkCycleNum"), 3);
+        content.setAborted(true); // left over from the cycle before
+        show(c.screen);
+        typed.clear();
+        typingAnswers = c.answers;
+        restarts.clear();
+        takeInput();
+        const int lines = logLines().size();
+        EXPECT_EQ(adapter.hook(QLatin1String(hookName))->performHook(), c.result);
+        EXPECT_EQ(typed, c.typed);
+        EXPECT_EQ(flag(), c.flag);
+        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(account(1)->isValid(), c.valid);
+        EXPECT_EQ(account(1)->state(), c.valid ? 0 : int(GameAcct::Invalid));
+        EXPECT_EQ(content.properties()->currentAcctIndex(), c.current);
+        EXPECT_EQ(logLines().mid(lines), c.lines);
+        EXPECT_EQ(content.properties()->runInt(QStringLiteral("SameAcctLastDoWorkCycleNum")),
+                  c.result == 1 ? 0 : 3);
+        content.clearAborted();
+        clock.advance(60'000);
+        return takeInput();
+    }
+};
+
+TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
+{
+    const QString refused =
+        QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
+    const HookCase cases[] = {
+        {"logged in", ewanForm(false), {}, 1, {"b", "2"}, ChangeAcctDone, {}, true, 1, {}},
+        {"refused", ewanForm(true), {}, 0, {"b", "2"}, ChangeAcctWanted, {0}, false, 1, {refused}},
+        // adb failing is no verdict on the account: the emulator restarts, the switch goes on.
+        {"name not typed", ewanForm(true), {-1}, 0, {"b"}, ChangeAcctSwitching, {2}, true, 1, {}},
+        {"password not typed", ewanForm(true), {1, -1}, 0, {"b", "2"}, ChangeAcctSwitching, {2}, true, 1, {}},
+    };
+    for (const HookCase &c : cases) {
+        const QStringList input = login(c, "ewan_login", kEwan, 1);
+        EXPECT_EQ(input.count(QStringLiteral("key back")), 30) << c.name; // the name field cleared first
+        EXPECT_EQ(input.count(QStringLiteral("key enter")), c.answers.isEmpty() ? 2 : 0) << c.name;
+    }
+}
+
+TEST_F(HookLogin, TheSinaHookLogsInFromTheCityOrSaysWhyNot)
+{
+    setSetting(QStringLiteral("MaxWaitLoadingTime"), 3);
+    const QString refused =
+        QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
+    const HookCase cases[] = {
+        {"logged in",
+         sinaScreen(true, false, false, true),
+         {},
+         1,
+         {"2", "b"},
+         ChangeAcctDone,
+         {},
+         true,
+         1,
+         {"change acct success b|***"}},
+        {"wrong password",
+         sinaScreen(true, true, false, true),
+         {},
+         0,
+         {"2", "b"},
+         ChangeAcctWanted,
+         {0},
+         false,
+         0,
+         {refused}},
+        {"verify code",
+         sinaScreen(true, false, true, true),
+         {},
+         0,
+         {"2", "b"},
+         ChangeAcctWanted,
+         {0},
+         false,
+         0,
+         {"verify code change next acct"}},
+        {"no form", sinaScreen(false, false, false, true), {}, 2, {}, ChangeAcctSwitching, {}, true, 0, {}},
+        {"no confirmation",
+         sinaScreen(true, false, false, false),
+         {},
+         2,
+         {"2", "b"},
+         ChangeAcctSwitching,
+         {},
+         true,
+         0,
+         {}},
+        {"password not typed",
+         sinaScreen(true, false, false, true),
+         {-1},
+         0,
+         {"2"},
+         ChangeAcctSwitching,
+         {2},
+         true,
+         0,
+         {}},
+        {"name not typed",
+         sinaScreen(true, false, false, true),
+         {1, -1},
+         0,
+         {"2", "b"},
+         ChangeAcctSwitching,
+         {2},
+         true,
+         0,
+         {}},
+    };
+    for (const HookCase &c : cases)
+        login(c, "GameSceneMain", kSina, 0);
+
+    // With data-disk switching the refused account is no longer switched to either.
+    setSetting(QStringLiteral("AcctChangeMode"), 1);
+    for (const HookCase &c : {cases[1], cases[2], cases[0]}) {
+        login(c, "GameSceneMain", kSina, 0);
+        EXPECT_EQ(account(1)->mirrorFlag(), c.valid) << c.name;
+    }
+}
+
+TEST_F(HookLogin, TheSinaHookRestartsTheGameForAnAccountOfAnotherClient)
+{
+    account(0)->setSetting(kClientType, kEwan);
+    switchingTo(kSina);
+    show(sinaScreen(true, false, false, true));
+    EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), 0);
+    EXPECT_EQ(content.properties()->currentAcctIndex(), 1);
+    EXPECT_EQ(restarts, QList<int>({1}));
+    EXPECT_TRUE(typed.isEmpty());
+    EXPECT_TRUE(takeInput().isEmpty());
+    EXPECT_EQ(flag(), ChangeAcctSwitching);
+}

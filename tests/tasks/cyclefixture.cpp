@@ -1,0 +1,114 @@
+#include "cyclefixture.h"
+
+#include "core/gameacct.h"
+#include "core/line.h"
+#include "core/logger.h"
+#include "core/properties.h"
+#include "platform/clock.h"
+#include "runtime/gameboxcontent.h"
+#include "tasks/normalmode.h"
+
+#include <QJsonArray>
+
+void CycleTest::SetUp()
+{
+    GameFixture::SetUp();
+    log.clear();
+    levels.clear();
+    operations.clear();
+    fixModes.clear();
+    m_logTaken = 0;
+    m_clicksTaken = 0;
+}
+
+void CycleTest::TearDown()
+{
+    m_mode.reset();
+    GameFixture::TearDown();
+}
+
+QJsonObject CycleTest::oneAccount(const QJsonObject &keys, const QJsonObject &more)
+{
+    QJsonObject account{{"name", "corvid_one"}, {"password", "first pass"}};
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        account.insert(it.key(), it.value());
+    QJsonObject game = more;
+    game.insert(QStringLiteral("accounts"), QJsonArray{account});
+    return game;
+}
+
+void CycleTest::start(const QJsonValue &game)
+{
+    boot(game);
+    startClient();
+    GameBoxContent &box = content();
+    box.properties()->setValue(QStringLiteral("GameAccts"),
+                               QStringLiteral("corvid_one|first pass||corvid_two|second pass"), false);
+    box.properties()->buildGameAccts();
+    QObject::connect(box.logger(), &Logger::active_logger_updated, [this](const Line &line) {
+        log << line.text().section(QLatin1Char(' '), 2); // after "[box-acct]MM-dd hh:mm:ss"
+        levels << line.level();
+    });
+    box.logger()->activate();
+    QObject::connect(&box, &GameBoxContent::operation, [this](int, int, int code) { operations << code; });
+    QObject::connect(&box, &GameBoxContent::fixGameStatus, [this](int fixMode) {
+        fixModes << fixMode;
+        if (fixMode == 7)
+            shell(QStringLiteral("am force-stop com.hcg.cok.cn1"));
+    });
+    QObject::connect(&box, &GameBoxContent::inputText, [this](const QString &text) {
+        shell(QStringLiteral("input text ") + text);
+        return 1;
+    });
+    // The city tasks that are on by default stay off: the cycle's own steps are the subject here.
+    for (const char *task :
+         {"AutoCollect", "AutoCollectSoldier", "AutoLeagueHelp", "AutoGotDailyReward",
+          "AutoPlayLuckyTurntable", "AutoHealWoundedSoldier", "AutoRepairWall", "AutoSign", "AutoUnload"})
+        box.properties()->setValue(QLatin1String(task), false, false);
+    m_mode = std::make_unique<NormalMode>(&box);
+}
+
+void CycleTest::set(const char *key, const QVariant &value)
+{
+    content().properties()->setValue(QString::fromLatin1(key), value, false);
+}
+
+GameAcct *CycleTest::acct() const
+{
+    return const_cast<CycleTest *>(this)->content().currentAcct();
+}
+
+QStringList CycleTest::takeLog()
+{
+    const QStringList taken = log.mid(m_logTaken);
+    m_logTaken = log.size();
+    return taken;
+}
+
+bool CycleTest::logged(const QString &text) const
+{
+    return countLogged(text) > 0;
+}
+
+int CycleTest::countLogged(const QString &text) const
+{
+    int n = 0;
+    for (const QString &message : log)
+        n += message.contains(text) ? 1 : 0;
+    return n;
+}
+
+QStringList CycleTest::takeClicks()
+{
+    const QVector<QPoint> clicks = state().clicks;
+    QStringList taken;
+    for (int i = m_clicksTaken; i < clicks.size(); ++i)
+        taken << QStringLiteral("%1,%2").arg(clicks.at(i).x()).arg(clicks.at(i).y());
+    m_clicksTaken = clicks.size();
+    return taken;
+}
+
+qint64 CycleTest::now() const
+{
+    return Clock::instance().secsSinceEpoch();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "world/gamefixture.h"
+
+#include <QJsonObject>
+#include <QPoint>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <ostream>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+class GameAcct;
+class NormalMode;
+
+// A booted instance of the simulated world with its game logged in and showing the city, a box
+// content bound to it with the box's two account slots built, and a normal work mode for it. What
+// the box would see is recorded: its log lines (level and text), the operation codes, the fix
+// modes it asked for (7 force-stops the game as the engine would), and the text it typed (sent
+// to the device as the engine's "input text" would).
+class CycleTest : public GameFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Boots the world with the game (the default game when undefined) and logs the first account
+    // in; the city then shows its top-left screen.
+    void start(const QJsonValue &game = QJsonValue(QJsonValue::Undefined));
+    // A game object of one sina account with the keys given, over the default game.
+    static QJsonObject oneAccount(const QJsonObject &keys, const QJsonObject &more = {});
+
+    // A setting of the box (or, for an account key, of the current account), in memory only.
+    void set(const char *key, const QVariant &value);
+    GameAcct *acct() const;
+    NormalMode &mode() { return *m_mode; }
+
+    // The log's messages since the last call (without the line heads), and whether one of them
+    // holds the text.
+    QStringList takeLog();
+    bool logged(const QString &text) const;
+    int countLogged(const QString &text) const;
+    // The game's clicks since the last call, as "x,y".
+    QStringList takeClicks();
+    qint64 now() const;
+
+    QStringList log;   // every message so far
+    QList<int> levels; // their levels
+    QList<int> operations;
+    QList<int> fixModes;
+
+private:
+    std::unique_ptr<NormalMode> m_mode;
+    int m_logTaken = 0;
+    int m_clicksTaken = 0;
+};

@@ -1,0 +1,165 @@
+// The normal work cycle and the schedule of accounts logged in by hand, played against the game.
+#include "cyclefixture.h"
+
+#include "core/gameacct.h"
+#include "core/properties.h"
+#include "runtime/gameboxcontent.h"
+#include "tasks/normalmode.h"
+
+#include <QJsonArray>
+
+namespace {
+const QString kGather = QString::fromUtf8("采集");
+
+} // namespace
+
+TEST_F(CycleTest, ACompletedCycleLeavesTheAccountWaitingWithWhatTheGameShows)
+{
+    start(oneAccount({{"gold", 4321}}));
+    acct()->setState(GameAcct::Online);
+    const qint64 begin = now();
+
+    EXPECT_EQ(mode().doWork(), WorkMode::Done);
+
+    EXPECT_EQ(acct()->state(), GameAcct::WaitingForLogin);
+    EXPECT_EQ(acct()->cycleMark(), now());
+    EXPECT_GT(now(), begin);
+    EXPECT_EQ(acct()->gold(), 4321);
+    EXPECT_EQ(acct()->rankText(), QStringLiteral("0/5")); // read on the first screen, before any march
+    EXPECT_EQ(acct()->rankTotal(), 5);
+    EXPECT_TRUE(operations.contains(58));
+    ASSERT_FALSE(operations.isEmpty());
+    EXPECT_EQ(operations.last(), 11);
+    EXPECT_TRUE(acct()->settingBool(QStringLiteral("AutoLocatedFacilityOrd")));
+    // Every march went out: one to the alliance's field, the others gathering.
+    EXPECT_EQ(state().marches.size(), 5);
+    EXPECT_TRUE(state().marches.first().league);
+}
+
+// An account logged in by hand that is not due yet: the cycle stops the game and waits out the
+// delay, unless the box takes turns with other accounts; a stop ends the wait.
+TEST_F(CycleTest, AManualLoginDelayIsWaitedOutWithTheGameStopped)
+{
+    const struct
+    {
+        int accounts;
+        qint64 stopAfterMs; // 0: no stop
+        int result;
+        qint64 waitedMs;
+    } cases[] = {
+        {1, 0, WorkMode::Aborted, 90000}, {1, 30000, WorkMode::Aborted, 30000}, {2, 0, WorkMode::Done, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.accounts << " accounts, stop after " << c.stopAfterMs);
+        start();
+        set("TotalVliadAcctNum", c.accounts);
+        acct()->thirdListSlot(0)->setEndTime(int(now() + 90));
+        acct()->updateTimeMarkers();
+        if (c.stopAfterMs)
+            clock.callAt(clock.msecsSinceEpoch() + c.stopAfterMs, [this] { content().setStopRequested(); });
+        const qint64 slept = clock.totalSleptMs();
+
+        EXPECT_EQ(mode().doWork(), c.result);
+
+        const bool waited = c.waitedMs >= 0;
+        EXPECT_EQ(logged(QStringLiteral("hash open manual login,wait 1.5 minutes then login")), waited);
+        if (waited) {
+            EXPECT_EQ(clock.totalSleptMs() - slept, c.waitedMs);
+            EXPECT_EQ(fixModes, QList<int>{7});
+            EXPECT_EQ(state().screen, QStringLiteral("desktop"));
+        } else {
+            EXPECT_TRUE(fixModes.isEmpty());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Troops are released before the walk only when the account has march slots and none is out.
+TEST_F(CycleTest, TroopsGoOutBeforeTheWalkOnlyWithMarchSlots)
+{
+    for (const int marchSlots : {0, 5}) {
+        SCOPED_TRACE(marchSlots);
+        start();
+        acct()->setRankTotal(marchSlots);
+        mode().doWork();
+        const QStringList clicks = takeClicks();
+        ASSERT_FALSE(clicks.isEmpty());
+        // The world map's button first, or the item bar of the walk's harvest spell.
+        EXPECT_EQ(clicks.first(), marchSlots ? QStringLiteral("34,588") : QStringLiteral("463,469"));
+        TearDown();
+        SetUp();
+    }
+}
+
+// A walk that aborts ends the cycle before the world map: the account stays online and keeps
+// its cycle mark.
+TEST_F(CycleTest, AnAbortInTheWalkEndsTheCycleBeforeTheWorldMap)
+{
+    const struct
+    {
+        const char *why;
+        QJsonObject game;
+        const char *line;
+    } cases[] = {
+        {"troop information never opens", QJsonObject{{"switches", QJsonObject{{"troopInfoHangs", true}}}},
+         nullptr},
+        {"the top-left screen is never found",
+         QJsonObject{{"overrides", QJsonObject{{"city.topLeft", QJsonObject{{"at", QJsonArray{10, 300}}}}}}},
+         "slide left top error,restart game"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        start(c.game);
+        acct()->setState(GameAcct::Online);
+        acct()->setCycleMark(1234);
+
+        EXPECT_EQ(mode().doWork(), WorkMode::Aborted);
+
+        EXPECT_EQ(acct()->state(), GameAcct::Online);
+        EXPECT_EQ(acct()->cycleMark(), 1234);
+        EXPECT_EQ(state().base, QStringLiteral("city"));
+        EXPECT_FALSE(takeClicks().contains(QStringLiteral("34,588"))); // the world map was never entered
+        if (c.line) {
+            EXPECT_TRUE(logged(QLatin1String(c.line)));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// At the end of a cycle a march coming back within the limit is waited for and sent out again;
+// one further away only gives the next login; the wait is made five times at most.
+TEST_F(CycleTest, ReturningMarchesAreWaitedForWithinTheLimit)
+{
+    const struct
+    {
+        int seconds; // until the march out comes home
+        int homeMs;  // a march sent comes home after this (0: it stays out)
+        int waits;
+        const char *next;
+    } cases[] = {{60, 0, 1, "next login time,42.16m later!"},
+                 {120, 0, 0, "next login time,2m later!"},
+                 {30, 30000, 5, "next login time,"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        start(oneAccount({{"marchSlots", 1},
+                          {"marches", QJsonArray{QJsonObject{{"state", kGather}, {"time", "01:00:00"}}}}},
+                         {{"timings", QJsonObject{{"home", c.homeMs / 1000}}}}));
+        acct()->setRankTotal(1); // as the walk reads it
+        content().enterWorldMap();
+        game().setMarchHome(0, c.seconds * 1000);
+
+        EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
+
+        EXPECT_EQ(countLogged(QStringLiteral("runtime wait")), c.waits);
+        if (c.waits) {
+            EXPECT_TRUE(logged(QStringLiteral("runtime wait %1s for troop foot").arg(c.seconds)));
+        }
+        EXPECT_TRUE(logged(QLatin1String(c.next)));
+        ASSERT_EQ(state().marches.size(), 1);
+        // The march that came back went out again.
+        EXPECT_EQ(state().marches.first().time == QStringLiteral("01:00:00"), c.waits == 0);
+        TearDown();
+        SetUp();
+    }
+}

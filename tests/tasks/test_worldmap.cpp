@@ -1,0 +1,251 @@
+// World-map work against the game: releasing troops (the alliance's field first), recalls,
+// collection spells and transports to an ally.
+#include "cyclefixture.h"
+
+#include "core/gameacct.h"
+#include "runtime/gameboxcontent.h"
+#include "tasks/normalmode.h"
+
+#include <QJsonArray>
+
+namespace {
+const QString kCamp = QString::fromUtf8("扎营");
+const QString kGather = QString::fromUtf8("采集");
+const QString kReturning = QString::fromUtf8("返回");
+
+QJsonObject march(const QString &state)
+{
+    return QJsonObject{{"state", state}, {"time", "01:00:00"}};
+}
+
+int leagueMarches(const QVector<GameSetup::March> &marches)
+{
+    return int(
+        std::count_if(marches.begin(), marches.end(), [](const GameSetup::March &m) { return m.league; }));
+}
+} // namespace
+
+class WorldMapTest : public CycleTest
+{
+protected:
+    // Starts the game and goes to the world map, as the cycle does, with the march slots read.
+    void startOnMap(const QJsonObject &game)
+    {
+        start(game);
+        acct()->setRankTotal(5);
+        content().enterWorldMap();
+        takeClicks();
+    }
+};
+
+TEST_F(WorldMapTest, CampsAreRecalledBeforeTroopsGoOut)
+{
+    startOnMap(oneAccount({{"marches", QJsonArray{march(kCamp), march(kGather), march(kCamp)}}}));
+
+    mode().recallMarches();
+
+    const QVector<GameSetup::March> marches = state().marches;
+    ASSERT_EQ(marches.size(), 3);
+    EXPECT_EQ(marches.at(0).state, kReturning);
+    EXPECT_EQ(marches.at(1).state, kGather);
+    EXPECT_EQ(marches.at(2).state, kReturning);
+    EXPECT_EQ(takeClicks(), (QStringList{"161,120", "244,422", "161,218", "244,422"}));
+}
+
+// The alliance's field gets the first march; while a march works there it is not served again.
+TEST_F(WorldMapTest, TheAllianceFieldIsServedFirstAndOnce)
+{
+    startOnMap(oneAccount({}));
+
+    EXPECT_EQ(mode().autoReleaseSoldier(), 2);
+    EXPECT_EQ(leagueMarches(state().marches), 1);
+    EXPECT_EQ(state().marches.size(), 5); // the others went gathering
+
+    content().readRankSlots();
+    acct()->setRankTotal(6); // one slot free again
+    mode().autoReleaseSoldier();
+    EXPECT_TRUE(logged(QStringLiteral("league field is working")));
+    EXPECT_EQ(leagueMarches(state().marches), 1);
+}
+
+TEST_F(WorldMapTest, WithoutAnAllianceTroopsStillGather)
+{
+    startOnMap(oneAccount({{"league", false}}));
+
+    EXPECT_EQ(mode().autoReleaseSoldier(), 2);
+
+    EXPECT_TRUE(logged(QStringLiteral("has_no_league")));
+    EXPECT_EQ(leagueMarches(state().marches), 0);
+    EXPECT_EQ(state().marches.size(), 5);
+    EXPECT_EQ(state().base, QStringLiteral("worldMap"));
+}
+
+TEST_F(WorldMapTest, NothingGoesOutWithoutAFreeMarch)
+{
+    startOnMap(oneAccount({{"marchSlots", 2}, {"marches", QJsonArray{march(kGather), march(kGather)}}}));
+    acct()->setRankTotal(2);
+
+    EXPECT_EQ(mode().autoReleaseSoldier(), 0);
+
+    EXPECT_TRUE(logged(QStringLiteral("has no rank to world collect")));
+    EXPECT_EQ(state().marches.size(), 2);
+}
+
+// While the killing activity runs only the alliance's field is served.
+TEST_F(WorldMapTest, DuringTheKillingActivityOnlyTheAllianceFieldIsServed)
+{
+    startOnMap(oneAccount({}));
+    set("SetOnlyCollectLeagueFieldWhenKilling", true);
+    set("WorldCollectLeagueField", false);
+    acct()->setRankNum(1);
+
+    EXPECT_EQ(mode().autoReleaseSoldier(), 1);
+
+    EXPECT_TRUE(logged(QStringLiteral("only collect league field when killing activity")));
+    EXPECT_EQ(state().marches.size(), 1);
+    EXPECT_EQ(leagueMarches(state().marches), 1);
+}
+
+// The harvest spell opens the walk and the crazy-collect spell ends the cycle; the crazy spell's
+// two dialogs are closed only when more of them shows than their thresholds.
+TEST_F(WorldMapTest, CollectSpellsAreCastFromTheItemBar)
+{
+    start();
+    mode().doWork();
+    const QStringList cycle = takeClicks();
+    EXPECT_EQ(cycle.mid(0, 3), (QStringList{"463,469", "73,413", "256,227"}));
+    EXPECT_EQ(cycle.mid(cycle.lastIndexOf(QStringLiteral("463,469")), 5),
+              (QStringList{"463,469", "163,413", "256,227", "251,310", "382,308"}));
+    EXPECT_EQ(state().chores.harvestSpells, 4);
+    EXPECT_EQ(state().chores.crazySpells, 4);
+    TearDown();
+    SetUp();
+
+    const struct
+    {
+        int warning;
+        int reward;
+        QStringList closes;
+    } dialogs[] = {{11, 4001, {"251,310", "382,308"}}, {10, 4001, {}}, {11, 4000, {"251,310"}}};
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(testing::Message() << d.warning << " " << d.reward);
+        startOnMap(QJsonObject{
+            {"overrides", QJsonObject{{"crazyDialog1.warning", QJsonObject{{"count", d.warning}}},
+                                      {"crazyDialog2.reward", QJsonObject{{"count", d.reward}}}}}});
+        EXPECT_EQ(mode().useCollectSpells(true), 1);
+        EXPECT_EQ(takeClicks().mid(3), d.closes);
+        TearDown();
+        SetUp();
+    }
+
+    start();
+    set("AutoUseHarvestSpell", false);
+    set("AutoUseCrazyCollectSpell", false);
+    EXPECT_EQ(mode().useCollectSpells(false), 0);
+    EXPECT_EQ(mode().useCollectSpells(true), 0);
+    EXPECT_TRUE(takeClicks().isEmpty());
+}
+
+class TransportTest : public WorldMapTest
+{
+protected:
+    void startTransport(const QJsonObject &account, int perDay = 2, int type = 1)
+    {
+        QJsonObject keys = account;
+        keys.insert(QStringLiteral("transportTarget"), QJsonArray{123, 456});
+        if (!keys.contains(QLatin1String("resources")))
+            keys.insert(QStringLiteral("resources"), QJsonArray{"50K", "88K", "20K", "930"});
+        startOnMap(oneAccount(keys));
+        set("TransportType", type);
+        set("TransportResourceNumBeforeCollect", perDay);
+        set("TransportResourceTragetPosX", 123);
+        set("TransportResourceTragetPosY", 456);
+    }
+};
+
+// Resources go to the ally's city typed into the map, as often as the game day still allows and
+// five times a cycle at most; the dispatch screen's second layout is tried again up to five times.
+TEST_F(TransportTest, ResourcesAreSentToTheAllyAFewTimesAGameDay)
+{
+    const struct
+    {
+        const char *what;
+        QJsonObject account;
+        int perDay;
+        int type;
+        int result;
+        int sent;
+        int retries;
+        const char *line;
+    } cases[] = {
+        {"two a day", {}, 2, 1, 1, 2, 0, nullptr},
+        {"ten a day, five a cycle", {}, 10, 1, 1, 5, 0, nullptr},
+        {"second layout thrice", {{"dispatchLayout2", 3}}, 1, 1, 1, 1, 3, nullptr},
+        {"second layout five times", {{"dispatchLayout2", 5}}, 1, 1, 1, 0, 5, nullptr},
+        {"marches full",
+         {{"marchSlots", 1}, {"marches", QJsonArray{march(kGather)}}},
+         2,
+         1,
+         3,
+         0,
+         0,
+         "rank is full"},
+        {"no food sent, only food left", {{"resources", QJsonArray{"0", "88K"}}}, 2, 2, 1, 0, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        startTransport(c.account, c.perDay, c.type);
+
+        EXPECT_EQ(mode().transport(), c.result);
+
+        EXPECT_EQ(state().typed, (QStringList{"123", "456"}));
+        EXPECT_EQ(state().chores.transports, c.sent);
+        EXPECT_EQ(takeClicks().count(QStringLiteral("181,412")), c.retries);
+        if (c.line) {
+            EXPECT_TRUE(logged(QLatin1String(c.line)));
+        }
+        EXPECT_EQ(state().base, QStringLiteral("worldMap"));
+        EXPECT_TRUE(state().overlays.isEmpty());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TransportTest, TheDayCountEndsTheSendsUntilTheNextGameDay)
+{
+    startTransport({{"resources", QJsonArray{"12.5K", "88K"}}});
+    EXPECT_EQ(mode().transport(), 1);
+    EXPECT_EQ(state().resources.first(), QStringLiteral("2.5K")); // less two loads of wood
+
+    EXPECT_EQ(mode().transport(), 0);
+    EXPECT_EQ(state().chores.transports, 2);
+    EXPECT_EQ(state().typed.size(), 2); // no second jump
+}
+
+// Sends begun before 08:00 count for the game day they began in, also when they end after it.
+TEST_F(TransportTest, SendsCountForTheGameDayTheyBeganIn)
+{
+    startTransport({{"resources", QJsonArray{"50K", "88K"}}});
+    clock.setDateTime(QDateTime(QDate(2024, 3, 1), QTime(7, 59, 55)));
+
+    EXPECT_EQ(mode().transport(), 1);
+    EXPECT_GT(clock.currentDateTime().time(), QTime(8, 0));
+    EXPECT_EQ(acct()->runtimeInt(QStringLiteral("2024_02_29_08_TransportedNum")), 2);
+
+    clock.setDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
+    EXPECT_EQ(mode().transport(), 1);
+    EXPECT_EQ(acct()->runtimeInt(QStringLiteral("2024_03_01_08_TransportedNum")), 2);
+    EXPECT_EQ(state().chores.transports, 4);
+}
+
+TEST_F(TransportTest, AnInvalidTargetIsRefusedWithoutAClick)
+{
+    startTransport({});
+    set("TransportResourceTragetPosX", 0);
+    set("TransportResourceTragetPosY", 500);
+
+    EXPECT_EQ(mode().transport(), 0);
+
+    EXPECT_TRUE(logged(QStringLiteral("transport target coordinate is invalid")));
+    EXPECT_TRUE(takeClicks().isEmpty());
+}

@@ -1,0 +1,410 @@
+// Account switching played by a running box against the simulated game: the box's own loop, its
+// engine and the login hooks; the game's logged-in account, the box log and the typed text are
+// the check.
+#include "core/configuration.h"
+#include "core/gameacct.h"
+#include "core/logger.h"
+#include "core/properties.h"
+#include "device/bluestacks_926.h"
+#include "gamefixture.h"
+#include "platform/desktop.h"
+#include "platform/desktopwindow.h"
+#include "platform/paths.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedworld.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <memory>
+#include <mutex>
+#include <ostream>
+
+void PrintTo(const QString &text, std::ostream *out);
+
+namespace {
+const QString kSina = QStringLiteral("com.hcg.cok.cn1");
+const QString kEwan = QStringLiteral("com.hcg.cok.ewan");
+const QString kActivity = QStringLiteral("/org.cocos2dx.lib.MainActivity");
+
+QJsonObject gameAccount(const QString &name, const QString &password, const QString &client = kSina)
+{
+    return QJsonObject{{"name", name}, {"password", password}, {"client", client}};
+}
+
+// Every Qt message while it lives, from any thread.
+class Messages
+{
+public:
+    Messages() : m_previous(qInstallMessageHandler(&Messages::handle))
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_all.clear();
+    }
+    ~Messages() { qInstallMessageHandler(m_previous); }
+    static QString all()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return s_all.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_all << message;
+    }
+    static std::mutex s_mutex;
+    static QStringList s_all;
+    QtMessageHandler m_previous;
+};
+std::mutex Messages::s_mutex;
+QStringList Messages::s_all;
+} // namespace
+
+// One box with a BlueStacks engine on the simulated world, its loop on its own thread in lockstep
+// with the test, which moves the time by sleeping.
+class SwitchPlay : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        clock.setLockstep(true);
+        clock.threadStarted();
+        Engine::setGameClients({{0, {0, QStringLiteral("sina"), 0, kSina, kSina + kActivity}},
+                                {5, {5, QStringLiteral("ewan"), 0, kEwan, kEwan + kActivity}}});
+    }
+    void TearDown() override
+    {
+        {
+            Clock::JoinScope joining;
+            box.reset();
+        }
+        Engine::setGameClients({});
+        GameFixture::TearDown();
+    }
+
+    // Loads a world whose BlueStacks game is the object, makes the box with the account list and
+    // each slot's client type, starts the emulator with the game and the box's loop.
+    void run(const QJsonObject &game, const QString &accountList, int clientType,
+             const std::function<void(GameBox &)> &prepare = {})
+    {
+        const QJsonObject instance{{"id", "Android"}, {"bootSeconds", 20}, {"game", game}};
+        ASSERT_TRUE(SimulatedWorld::instance().load(QJsonObject{
+            {"emulators",
+             QJsonArray{QJsonObject{{"type", "BlueStacks"}, {"instances", QJsonArray{instance}}}}}}))
+            << SimulatedWorld::instance().lastError().toStdString();
+        box = std::make_unique<GameBox>(0);
+        engine = new BlueStacks_926(BlueStacks_926::installedDir(), BlueStacks_926::installedVersion());
+        box->setEngine(engine);
+        box->initOnce();
+        Properties &properties = *box->content()->properties();
+        properties.setValue(QStringLiteral("GameAccts"), accountList, true);
+        properties.setValue(QStringLiteral("TotalVliadAcctNum"), 2, true);
+        properties.buildGameAccts();
+        properties.onWriteItemsTimer();
+        for (GameAcct *acct : properties.gameAccts()) {
+            acct->setSetting(QStringLiteral("GameClientType"), clientType);
+            // A saved name picture: the main scene's account check then opens no panel.
+            QImage name(170, 28, QImage::Format_RGB888);
+            name.fill(Qt::black);
+            acct->saveNameImage(name);
+        }
+        lines.listen(box->content()->logger());
+        if (prepare)
+            prepare(*box);
+        box->content()->properties()->setValue(QStringLiteral("GameClientType"), clientType, false);
+        box->markStarting();
+        ASSERT_TRUE(engine->restartWithGame());
+        clock.sleepMs(10'000); // the game loads
+        box->resetBox();
+        ASSERT_TRUE(box->startBox());
+    }
+    SimulatedGame::Snapshot game()
+    {
+        return SimulatedWorld::instance()
+            .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
+            ->game->snapshot();
+    }
+    // The texts typed into the device, in order.
+    QStringList typed() const
+    {
+        QStringList texts;
+        const auto device = SimulatedWorld::instance()
+                                .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
+                                ->device;
+        for (const QString &command : device->commands())
+            if (command.startsWith(QLatin1String("input text ")))
+                texts << command.mid(11).remove(QLatin1Char('\'')); // the shell's quotes go
+        return texts;
+    }
+    // Sleeps a second at a time until the condition holds; false when it did not within the time.
+    bool waitFor(const std::function<bool()> &holds, int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            if (holds())
+                return true;
+            clock.sleepMs(1000);
+        }
+        return holds();
+    }
+    bool logged(const QString &line) { return lines.get().contains(line); }
+    Properties &properties() { return *box->content()->properties(); }
+    GameAcct *slot(int i) { return properties().gameAccts().at(i); }
+
+    // A box's log lines as they are logged, from any thread.
+    struct Lines
+    {
+        void listen(Logger *logger)
+        {
+            logger->activate();
+            QObject::connect(logger, &Logger::active_logger_updated, [this](const Line &line) {
+                std::lock_guard<std::mutex> lock(mutex);
+                all << line.text().section(QLatin1Char(' '), 2);
+            });
+        }
+        QStringList get()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return all;
+        }
+        std::mutex mutex;
+        QStringList all;
+    } lines;
+
+    std::unique_ptr<GameBox> box;
+    BlueStacks_926 *engine = nullptr; // the box's
+};
+
+TEST_F(SwitchPlay, TheSinaHookLogsInTheFirstAccountThenTheNextAfterItsCycle)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
+                    {"loggedIn", "b"}},
+        QStringLiteral("a|1||b|2"), 0);
+    // The first tick picks the first slot; the main scene's hook types its password, then its name.
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success a|***")); }, 60));
+    EXPECT_TRUE(logged(QStringLiteral("change sina next acct a")));
+    EXPECT_EQ(typed(), QStringList({"1", "a"}));
+    EXPECT_EQ(properties().changeAcctFlag(), ChangeAcctDone);
+    EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String("a"); }, 15));
+    // After the account's cycle the next one comes in.
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success b|***")); }, 60));
+    EXPECT_EQ(typed(), QStringList({"1", "a", "2", "b"}));
+    EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String("b"); }, 15));
+    EXPECT_EQ(properties().currentAcctIndex(), 1);
+}
+
+TEST_F(SwitchPlay, ARefusedPasswordDropsTheAccountAndTheNextOneComesIn)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "not 1"), gameAccount("b", "2")}},
+                    {"loggedIn", "b"}},
+        QStringLiteral("a|1||b|2"), 0);
+    const QString cfg = Configuration::instance().iniPath();
+    QFile file(cfg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    ASSERT_TRUE(waitFor([&] { return slot(0)->state() == GameAcct::Invalid; }, 60));
+    EXPECT_TRUE(
+        logged(QStringLiteral("a|*** acct and password are invalid,set the acct invalid!change next acct")));
+    EXPECT_FALSE(slot(0)->isValid());
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success b|***")); }, 60));
+    EXPECT_EQ(typed(), QStringList({"1", "a", "2", "b"}));
+    EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String("b"); }, 15));
+
+    // The account list stays as the user typed it.
+    properties().onWriteItemsTimer();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(SwitchPlay, AFormThatNeverShowsRestartsTheGameAndTheHookRunsAgain)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
+                    {"loggedIn", "b"},
+                    {"switches", QJsonObject{{"hungPanel", true}}}},
+        QStringLiteral("a|1||b|2"), 0);
+    const auto gameStarts = [] {
+        const auto device = SimulatedWorld::instance()
+                                .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
+                                ->device;
+        return device->commands().filter(QStringLiteral("am start")).size();
+    };
+    const int starts = gameStarts();
+    clock.sleepMs(120'000);
+    EXPECT_GE(gameStarts() - starts, 2); // restarted after each wait for the form
+    EXPECT_TRUE(typed().isEmpty());
+    EXPECT_EQ(properties().changeAcctFlag(), ChangeAcctSwitching);
+    EXPECT_TRUE(slot(0)->isValid());
+}
+
+TEST_F(SwitchPlay, TypingOnAnOfflineDeviceRestartsTheEmulatorAndKeepsTheAccount)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
+                    {"loggedIn", "b"}},
+        QStringLiteral("a|1||b|2"), 0);
+    const auto instance = [] {
+        return *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"),
+                                                        QStringLiteral("Android"));
+    };
+    // The hook looks for the form a second after it opens: the device goes offline before.
+    for (int i = 0; i < 600 && game().screen != QLatin1String("sinaForm"); ++i)
+        clock.sleepMs(100);
+    ASSERT_EQ(game().screen, QStringLiteral("sinaForm"));
+    const qint64 emulator = instance().processId;
+    instance().device->setState(QStringLiteral("offline"));
+    ASSERT_TRUE(waitFor([&] { return instance().processId != emulator && instance().booted; }, 120));
+    EXPECT_TRUE(slot(0)->isValid());
+    EXPECT_EQ(slot(0)->state(), int(GameAcct::NotLoggedIn));
+    EXPECT_EQ(properties().changeAcctFlag(), ChangeAcctSwitching);
+    EXPECT_FALSE(
+        logged(QStringLiteral("a|*** acct and password are invalid,set the acct invalid!change next acct")));
+    instance().device->setState(QStringLiteral("device"));
+}
+
+TEST_F(SwitchPlay, ALoginDelayStopsTheGameForItsMinutesAndAStopEndsTheWait)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
+                    {"loggedIn", "b"}},
+        QStringLiteral("a|1||b|2"), 0);
+    // The restart requests the box gets, with their times.
+    std::mutex requestsMutex;
+    QList<QPair<int, qint64>> requests;
+    QObject::connect(box->content(), &GameBoxContent::fixGameStatus, [&](int mode) {
+        std::lock_guard<std::mutex> lock(requestsMutex);
+        requests << qMakePair(mode, clock.msecsSinceEpoch());
+    });
+    const auto modes = [&] {
+        std::lock_guard<std::mutex> lock(requestsMutex);
+        QList<int> all;
+        for (const auto &request : requests)
+            all << request.first;
+        return all;
+    };
+    // At the first tick, a second from now, the first account may log in again in 90 s.
+    slot(0)->setRankSlot(0, RankSlot(int(clock.msecsSinceEpoch() / 1000) + 91, 0, 0, 3));
+    slot(0)->updateTimeMarkers();
+    ASSERT_TRUE(waitFor([&] { return modes().size() >= 2; }, 200));
+    EXPECT_TRUE(logged(QStringLiteral("wait 2 minutes then login")));
+    {
+        std::lock_guard<std::mutex> lock(requestsMutex);
+        EXPECT_EQ(requests.at(0).first, 7);
+        EXPECT_EQ(requests.at(1).first, 0);
+        EXPECT_EQ(requests.at(1).second - requests.at(0).second, 120'000);
+    }
+
+    // A stop during a second delay ends it at once, and the game is started again.
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success a|***")); }, 60));
+    for (int i : {0, 1}) {
+        slot(i)->setRankSlot(0, RankSlot(int(clock.msecsSinceEpoch() / 1000) + 600, 0, 0, 3));
+        slot(i)->updateTimeMarkers();
+    }
+    ASSERT_TRUE(waitFor([&] { return modes().size() >= 3; }, 60));
+    const qint64 stoppedAt = clock.msecsSinceEpoch();
+    box->requestStop();
+    ASSERT_TRUE(waitFor([&] { return modes().size() >= 4; }, 5));
+    std::lock_guard<std::mutex> lock(requestsMutex);
+    EXPECT_EQ(requests.at(2).first, 7);
+    EXPECT_EQ(requests.at(3).first, 0);
+    EXPECT_LE(requests.at(3).second - stoppedAt, 1000);
+}
+
+namespace {
+const char kEwanScene[] =
+    "ewan/90/true/GetColorNum:141,420,378,451:fe6700-0f0f0f:1.0:4000/key:esc:0/ewan_login";
+} // namespace
+
+TEST_F(SwitchPlay, TheEwanHookLogsInAtTheClientsLoginScreen)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("e1", "p1", kEwan), gameAccount("e2", "p2", kEwan)}}},
+        QStringLiteral("e1|p1||e2|p2"), 5,
+        [](GameBox &box) { box.parseRemoteScenes(QLatin1String(kEwanScene)); });
+    ASSERT_TRUE(waitFor([&] { return game().account == QLatin1String("e1"); }, 60));
+    EXPECT_TRUE(logged(QStringLiteral("change ewan next acct e1")));
+    EXPECT_EQ(typed().mid(0, 2), QStringList({"e1", "p1"}));
+    EXPECT_TRUE(waitFor([&] { return properties().changeAcctFlag() != ChangeAcctSwitching; }, 5));
+    EXPECT_EQ(properties().currentAcctIndex(), 0);
+}
+
+TEST_F(SwitchPlay, ARefusedEwanLoginDropsTheAccount)
+{
+    run(QJsonObject{{"accounts",
+                     QJsonArray{gameAccount("e1", "other", kEwan), gameAccount("e2", "p2", kEwan)}}},
+        QStringLiteral("e1|p1||e2|p2"), 5,
+        [](GameBox &box) { box.parseRemoteScenes(QLatin1String(kEwanScene)); });
+    ASSERT_TRUE(waitFor([&] { return slot(0)->state() == GameAcct::Invalid; }, 60));
+    EXPECT_TRUE(
+        logged(QStringLiteral("e1|*** acct and password are invalid,set the acct invalid!change next acct")));
+    ASSERT_TRUE(waitFor([&] { return game().account == QLatin1String("e2"); }, 90));
+}
+
+// Without a switch under way the login screen's own action runs: escape, nothing typed.
+TEST_F(SwitchPlay, WithoutASwitchTheEwanScenesOwnActionRuns)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("e1", "p1", kEwan)}}}, QStringLiteral("e1|p1"), 5,
+        [](GameBox &box) { box.parseRemoteScenes(QLatin1String(kEwanScene)); });
+    // One account taking part, already current: the switch is done at the first tick.
+    properties().setValue(QStringLiteral("TotalVliadAcctNum"), 1, false);
+    QStringList keys;
+    const std::shared_ptr<DesktopWindow> window = Desktop::instance().window(engine->renderWindow());
+    SimulatedGame *shown = SimulatedWorld::instance()
+                               .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
+                               ->game.get();
+    std::mutex keysMutex;
+    window->setInputSink([&](const WindowInputEvent &event) {
+        if (event.kind == WindowInputEvent::Kind::KeyPress) {
+            std::lock_guard<std::mutex> lock(keysMutex);
+            keys << event.key;
+        }
+        shown->input(event);
+    });
+    ASSERT_TRUE(waitFor([&] { return properties().changeAcctFlag() == ChangeAcctDone; }, 10));
+    clock.sleepMs(5000);
+    EXPECT_EQ(game().screen, QStringLiteral("ewanForm"));
+    std::lock_guard<std::mutex> lock(keysMutex);
+    EXPECT_TRUE(keys.contains(QStringLiteral("esc")));
+    EXPECT_TRUE(typed().isEmpty());
+}
+
+// Passwords with blanks and the shell's own characters reach the game's form as typed, and no
+// log line, Qt message or file but the settings file holds them.
+TEST_F(SwitchPlay, PasswordsReachTheGameExactlyAndNowhereElse)
+{
+    const QString first = QStringLiteral("it's a \"p$w\"; rm x & y");
+    const QString second = QStringLiteral("two  blanks $(id) `id` 'q'");
+    Messages messages;
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", first), gameAccount("b", second)}},
+                    {"loggedIn", "b"}},
+        QStringLiteral("a|%1||b|%2").arg(first, second), 0);
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success b|***")); }, 120));
+    EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String("b"); }, 15));
+    EXPECT_FALSE(slot(0)->state() == GameAcct::Invalid);
+
+    box->content()->logger()->flush();
+    properties().onWriteItemsTimer();
+    for (const QString &secret : {first, second}) {
+        const QByteArray bytes = secret.toUtf8();
+        EXPECT_FALSE(lines.get().join(QLatin1Char('\n')).contains(secret));
+        EXPECT_FALSE(Messages::all().contains(secret));
+        for (const QString &folder : {root.dataRoot(), root.programDir()}) {
+            QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                if (QFileInfo(path) == QFileInfo(Configuration::instance().iniPath()))
+                    continue;
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+                EXPECT_FALSE(file.readAll().contains(bytes)) << path.toStdString();
+            }
+        }
+    }
+    // The settings file is where they belong.
+    QFile cfg(Configuration::instance().iniPath());
+    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cfg.readAll().contains("rm x & y"));
+}
