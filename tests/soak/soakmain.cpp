@@ -29,7 +29,7 @@ int main(int argc, char **argv)
                                   QStringLiteral("FOLDER"));
     const QCommandLineOption gap(QStringLiteral("gap"),
                                  QStringLiteral("seconds between two faults of one box"),
-                                 QStringLiteral("SECONDS"), QStringLiteral("390"));
+                                 QStringLiteral("SECONDS"), QString::number(SoakOptions().faultGapMs / 1000));
     parser.addOptions({boxes, minutes, seed, reportFile, logs, gap});
     parser.process(app);
 

@@ -2,6 +2,7 @@
 
 #include "core/adbrunner.h"
 #include "core/configuration.h"
+#include "core/properties.h"
 #include "core/remotedata.h"
 #include "core/remotedatasource.h"
 #include "device/engine.h"
@@ -151,20 +152,23 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     const qint64 keeperKill = 22 * kSecondMs;
     // Counted game restarts before the fourth asks for the emulator ("MAX_LAST_LIGHT_RESTART_GAME_TICK").
     const int lightRestarts = 3;
+    // Whatever the box got over, an account switch it began first ends before the next cycle: the
+    // next account's login, its confirmations and the loading.
+    const qint64 login = 30 * kSecondMs;
 
     using Kind = WorldFault::Kind;
     if (kind == WorldFault::kindName(Kind::EmulatorKilled))
-        return notice + emulatorStart;
+        return notice + emulatorStart + login;
     if (kind == WorldFault::kindName(Kind::BootHangs))
-        return notice + failedStart + emulatorStart;
+        return notice + failedStart + emulatorStart + login;
     if (kind == WorldFault::kindName(Kind::AdbHangs))
-        return notice + keeperKill + gameRestart;
+        return notice + keeperKill + gameRestart + login;
     if (kind == WorldFault::kindName(Kind::DeviceOffline))
-        return notice + lightRestarts * gameRestart + emulatorStart;
+        return notice + lightRestarts * gameRestart + emulatorStart + login;
     if (kind == kUserStop)
-        return notice + emulatorStart; // a linking pass may start the emulator
+        return notice + emulatorStart + login; // a linking pass may start the emulator
     if (WorldFault::kindOf(kind))
-        return notice + gameRestart;
+        return notice + gameRestart + login;
     return 0;
 }
 
@@ -362,7 +366,10 @@ SoakReport SoakRun::run(const SoakOptions &options)
         }
         if (!startQueue.isEmpty() && !station->workerThread()->isRunning()) {
             const int box = startQueue.takeFirst();
+            // Showing a box fills the window's account list editor, which applies the list to the
+            // box's account slots.
             station->setCurrentBox(box);
+            station->boxAt(box)->content()->properties()->updateGameAccts();
             record.userStarted(box, now);
             station->start();
         }

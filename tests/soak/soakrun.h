@@ -21,7 +21,7 @@ struct SoakOptions
     // The faults of each box come about one gap apart within this window.
     qint64 faultsFromMs = 4 * 60 * 1000;
     qint64 faultsToMs = 22 * 60 * 1000;
-    qint64 faultGapMs = 390 * 1000; // the slowest recovery allowed (an offline device)
+    qint64 faultGapMs = 420 * 1000; // the slowest recovery allowed (an offline device)
     int accountsPerBox = 3;
     // Planned faults whose kind comes more than once give way to a user's Stop of that box, and a
     // Start this long after.

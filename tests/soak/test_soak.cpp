@@ -44,6 +44,7 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
     for (const SoakReport::Box &box : report.boxFigures) {
         EXPECT_GT(box.cycles, 10) << box.instance.toStdString();
         EXPECT_GT(box.ticks, 0) << box.instance.toStdString();
+        EXPECT_GT(box.switches, 5) << box.instance.toStdString(); // its accounts take turns
     }
     EXPECT_TRUE(report.settingFaults.isEmpty()) << report.settingFaults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.logFaults.isEmpty()) << report.logFaults.join(QLatin1Char('\n')).toStdString();
