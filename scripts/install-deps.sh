@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev llvm
     # Fonts the interface draws with: the icon font and a Simplified Chinese font.
     fonts-font-awesome fonts-wqy-microhei
+    xdotool x11-apps imagemagick
 )
 
 missing=()

@@ -1095,6 +1095,64 @@
         <source>update_failed %1</source>
         <translation>自动更新失败：%1</translation>
     </message>
+    <message>
+        <source>%1 %2<byte value="xd"/>
+<byte value="xd"/>
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max acct num %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>account line %1 (%2): a name or password must not contain &quot;|&quot;</source>
+        <translation>第%1行账号（%2）：账号和密码不能含有“|”</translation>
+    </message>
+    <message>
+        <source>capture success.<byte value="xd"/>
+file path %1 <byte value="xd"/>
+ if there is any error,please deliver to admin.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restore factory settings: every box stops, and the settings, logs and setting sets are deleted. Go on?</source>
+        <translation>恢复出厂设置：所有盒子将停止，设置、日志和方案都将删除。是否继续？</translation>
+    </message>
+    <message>
+        <source>reset success,please restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start harvest mode </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please input valid file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exist config,do you want to override?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export config failed: %1</source>
+        <translation>导出方案失败：%1</translation>
+    </message>
+    <message>
+        <source>export config success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file path:
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>load config success</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapViewer</name>
@@ -1511,6 +1569,14 @@
     </message>
     <message>
         <source>has no soldier to release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An instance of this application has been run!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only one instance can be run at a time!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 #include "core/configuration.h"
 #include "core/debuglog.h"
 #include "core/gameacct.h"
+#include "core/settingset.h"
 #include "core/systemtools.h"
 #include "platform/paths.h"
 
@@ -255,18 +256,9 @@ void Properties::importShareSettings(const QString &text)
     const auto fill = [&](QSettings &ini) {
         ini.beginGroup(shareGroup(m_boxIndex));
         ini.remove(QString());
-        QString lines = text;
-        lines.remove(QLatin1Char('\r'));
-        const QStringList parts = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &line : parts) {
-            const int equals = line.indexOf(QLatin1Char('='));
-            if (equals < 0)
-                continue;
-            const QString key = line.left(equals);
-            const QString value = line.mid(equals + 1);
-            if (key.isEmpty() || value.isEmpty() || value == configuration.defaultValue(key).toString())
-                continue;
-            ini.setValue(key, value);
+        for (const auto &line : SettingSet::lines(text)) {
+            if (line.second != configuration.defaultValue(line.first).toString())
+                ini.setValue(line.first, line.second);
         }
         ini.endGroup();
     };

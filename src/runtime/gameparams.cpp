@@ -56,11 +56,16 @@ GameParams::GameParams() : QObject(nullptr), m_thread(new QThread)
 
 GameParams::~GameParams()
 {
+    stop();
+    delete m_thread;
+}
+
+void GameParams::stop()
+{
     m_stopping = true;
     m_thread->requestInterruption();
     m_thread->quit();
     m_thread->wait();
-    delete m_thread;
 }
 
 void GameParams::start()

@@ -40,6 +40,9 @@ public:
 
     // Starts the thread, which runs the start-up sequence.
     void start();
+    // Ends the thread (a request under way stops within one wait slice) and waits for it. The
+    // program's worker is never deleted: the main window stops it at the end.
+    void stop();
 
     // A refreshed remote data object and the names of its changed keys joined by ","; the next
     // parseRemoteUpdateData applies them.

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+CORVID_FUZZ_FULL_MALLOC_STACKS()
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray reply(reinterpret_cast<const char *>(data), int(size));

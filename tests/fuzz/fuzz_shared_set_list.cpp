@@ -5,11 +5,7 @@
 #include "fuzzsupport.h"
 #include "online/sharedsetlist.h"
 
-// Qt's JSON parser leaks on a repeated member (tests/lsan.supp): stacks must reach its frames.
-extern "C" const char *__asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
+CORVID_FUZZ_FULL_MALLOC_STACKS()
 
 namespace {
 const char key[] = "Fuzz0key1ABCDEFG";

@@ -5,11 +5,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
-// Qt's JSON parser leaks on a repeated member (tests/lsan.supp): stacks must reach its frames.
-extern "C" const char *__asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
+CORVID_FUZZ_FULL_MALLOC_STACKS()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

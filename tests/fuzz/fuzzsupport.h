@@ -9,6 +9,15 @@
 // local 8-bit text as UTF-8, and a data root and program folder of its own for the whole run,
 // removed at its end. A target checks the properties its parser promises with Fuzz::require, so
 // libFuzzer keeps an input that breaks one as it keeps a crash.
+// Qt's JSON parser leaks on a repeated member (tests/lsan.supp). A target that feeds it JSON
+// records whole stacks at every allocation so the suppression can reach the parser's frames;
+// the others keep the faster unwinding.
+#define CORVID_FUZZ_FULL_MALLOC_STACKS()                                                                     \
+    extern "C" const char *__asan_default_options()                                                          \
+    {                                                                                                        \
+        return "fast_unwind_on_malloc=0";                                                                    \
+    }
+
 namespace Fuzz {
 // The target's own set-up, once, after the shared one; only a target that needs one defines it.
 void prepare();

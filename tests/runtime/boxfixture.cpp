@@ -7,6 +7,7 @@
 #include "device/vesk.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
+#include "support/testpictures.h"
 
 bool RecordingEngine::restartGame()
 {
@@ -71,7 +72,7 @@ RecordingEngine *giveRecordingEngine(GameBox *box, int window)
     engine->setWindow(window);
     box->setEngine(engine);
     box->initOnce();
-    box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
+    box->content()->currentAcct()->saveNameImage(TestPictures::solidFrame(170, 28, qRgb(0, 0, 0)));
     box->content()->properties()->setValue(QStringLiteral("AutoDetectEmulator"), false, false);
     return engine;
 }
@@ -157,7 +158,7 @@ void BoxFixture::SetUp()
     engine->lock(); // for the tests that drive the box from the test thread
     box->initOnce();
     // A saved account name: the main scene's account check then needs no panel.
-    box->content()->currentAcct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888));
+    box->content()->currentAcct()->saveNameImage(TestPictures::solidFrame(170, 28, qRgb(0, 0, 0)));
     log.listen(box->content()->logger());
 }
 

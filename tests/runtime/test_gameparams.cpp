@@ -7,6 +7,7 @@
 #include "device/engine.h"
 #include "platform/adbdevices.h"
 #include "platform/virtualclock.h"
+#include "runtime/dynamicscene.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
 #include "runtime/remotescenetexts.h"
@@ -436,10 +437,13 @@ TEST_F(GameParamsTest, TheBuiltInDataStartsTheSimulatedGame)
     const QStringList scenes =
         RemoteSceneTexts::text(RemoteSceneTexts::Scenes).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(scenes.size(), 1);
-    const QStringList pieces = scenes.first().split('/', Qt::SkipEmptyParts);
-    ASSERT_EQ(pieces.size(), 6);
-    EXPECT_EQ(pieces.at(5), "ewan_login");
-    EXPECT_GT(pieces.at(1).toInt(), 10); // longer than the game's loading screens
+    GameBoxContent content(0);
+    const QList<GameScene *> parsed =
+        DynamicScene::parseText(&content, RemoteSceneTexts::text(RemoteSceneTexts::Scenes));
+    ASSERT_EQ(parsed.size(), scenes.size()); // every line parses, none is refused
+    EXPECT_EQ(parsed.first()->objectName(), "ewan_login");
+    EXPECT_GT(parsed.first()->maxTick(), 10); // longer than the game's loading screens
+    qDeleteAll(parsed);
     EXPECT_TRUE(RemoteSceneTexts::text(RemoteSceneTexts::MainChildScenes).isEmpty());
     EXPECT_TRUE(RemoteSceneTexts::text(RemoteSceneTexts::WorldMapChildScenes).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "runtime/scenefixture.h"
 #include "runtime/workmode.h"
 #include "runtime/workmodefactory.h"
+#include "support/testpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ struct MainScene : SceneFixture
         main = std::make_unique<GameSceneMain>(&content);
     }
     GameAcct *acct() { return content.currentAcct(); }
-    void giveSavedName() { acct()->saveNameImage(QImage(170, 28, QImage::Format_RGB888)); }
+    void giveSavedName() { acct()->saveNameImage(TestPictures::solidFrame(170, 28, qRgb(0, 0, 0))); }
     Properties *properties() { return content.properties(); }
 };
 } // namespace
@@ -323,7 +324,7 @@ TEST_F(MainScene, HarvestModeRunsForTheAccountsInItsRange)
         setSetting("HarvestModeAcctMinNO", c.min);
         setSetting("HarvestModeAcctMaxNO", c.max);
         properties()->setCurrentAcctIndex(c.acctIndex);
-        acct()->saveNameImage(QImage(1, 1, QImage::Format_RGB888));
+        acct()->saveNameImage(TestPictures::solidFrame(1, 1, qRgb(0, 0, 0)));
         script.calls.clear();
         main->work();
         EXPECT_EQ(script.calls,

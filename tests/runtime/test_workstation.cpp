@@ -19,7 +19,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
+#include <atomic>
 #include <future>
+#include <thread>
 
 namespace {
 QString logFileText(Logger *logger)
@@ -337,4 +339,34 @@ TEST_F(StationFixture, ARefreshedSceneTextReachesEveryBox)
         EXPECT_EQ(box->remoteScenes().size(), 1);
         EXPECT_EQ(box->mainScene()->cityChildScenes().size(), 1);
     }
+}
+
+// Refreshes come from the start-up worker's thread while the window changes the box count: each
+// reaches the boxes on the manager's thread, so none meets a box being deleted.
+TEST_F(StationFixture, RefreshesFromAnotherThreadMeetNoBoxBeingRemoved)
+{
+    station->init();
+    makeBoxes(3);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            emit GameParams::instance()->sceneTextReplaced(
+                RemoteSceneTexts::Scenes,
+                QStringLiteral("Quiz%1/2/true/GetColorNum:0,0,9,9:ffffff-000000:1.0:5/key:esc:0/Q").arg(i));
+        done = true;
+    });
+    for (int round = 0; !done || round < 20; ++round) {
+        station->setGameBoxCount(round % 2 ? 1 : 3);
+        QCoreApplication::processEvents();
+    }
+    worker.join();
+    station->setGameBoxCount(3);
+    std::thread([] {
+        emit GameParams::instance()->sceneTextReplaced(
+            RemoteSceneTexts::Scenes,
+            QStringLiteral("Last/2/true/GetColorNum:0,0,9,9:ffffff-000000:1.0:5/key:esc:0/L"));
+    }).join();
+    QCoreApplication::processEvents();
+    for (GameBox *box : station->boxes())
+        EXPECT_EQ(box->remoteScenes().size(), 1);
 }

@@ -22,10 +22,12 @@
 #include "support/scopedenv.h"
 #include "support/tempdataroot.h"
 #include "tasks/workmodes.h"
+#include "world/game/simulatedgame.h"
 #include "world/simulatedworld.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -133,7 +135,9 @@ protected:
 };
 
 // Two accounts of the box: each gets one normal cycle; a completed cycle asks for the next
-// account (and counts in the account's cycles), so the second is logged in for its own.
+// account (and counts in the account's cycles), so the second is logged in for its own. The game
+// itself must play each account while that account's cycle runs, and the switch, which starts
+// where a cycle ends (on the world map), must log the next account in without a game restart.
 TEST_F(BoxLoop, TwoAccountsGetACycleEach)
 {
     bootBlueStacks();
@@ -151,11 +155,39 @@ TEST_F(BoxLoop, TwoAccountsGetACycleEach)
     station->start();
 
     const QList<GameAcct *> accts = properties->gameAccts();
-    for (int second = 0; second < 900 && accts.at(1)->cycleMark() == 0; ++second)
+    const std::shared_ptr<SimulatedGame> game = SimulatedWorld::instance().instances().at(0).game;
+    // Whom the game plays as, once a second: while an account is online (its cycle runs), and
+    // when the box has just logged that it switched ("<account> plays <the game's account>").
+    QSet<QString> playedDuringCycle[2];
+    QStringList switches;
+    const QString success = QStringLiteral("change acct success ");
+    int linesSeen = 0;
+    for (int second = 0; second < 900 && accts.at(1)->cycleMark() == 0; ++second) {
         clock.sleepMs(1000);
+        const QString playing = game->snapshot().account;
+        for (int i : {0, 1})
+            if (accts.at(i)->state() == GameAcct::Online)
+                playedDuringCycle[i] << playing;
+        const QStringList logged = messages.lines();
+        for (; linesSeen < logged.size(); ++linesSeen)
+            if (logged.at(linesSeen).startsWith(success))
+                switches << logged.at(linesSeen).mid(success.size()).section(QLatin1Char('|'), 0, 0) +
+                                QStringLiteral(" plays ") + playing;
+    }
 
+    const QStringList lines = messages.lines();
     EXPECT_NE(accts.at(0)->cycleMark(), 0);
-    EXPECT_NE(accts.at(1)->cycleMark(), 0) << messages.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(accts.at(1)->cycleMark(), 0) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(accts.at(0)->runtimeInt(QStringLiteral("DoWorkNum")), 1);
     EXPECT_EQ(accts.at(1)->runtimeInt(QStringLiteral("DoWorkNum")), 1);
+    EXPECT_EQ(switches, QStringList({"corvid_one plays corvid_one", "corvid_two plays corvid_two"}));
+    EXPECT_EQ(playedDuringCycle[0], QSet<QString>({QStringLiteral("corvid_one")}));
+    EXPECT_EQ(playedDuringCycle[1], QSet<QString>({QStringLiteral("corvid_two")}));
+
+    const int switchStart = lines.indexOf(QStringLiteral("change sina next acct corvid_two"));
+    const int switchEnd = lines.indexOf(QStringLiteral("change acct success corvid_two|***"));
+    ASSERT_GE(switchStart, 0);
+    ASSERT_GT(switchEnd, switchStart);
+    EXPECT_FALSE(lines.mid(switchStart, switchEnd - switchStart).contains(QStringLiteral("restart_game")))
+        << lines.mid(switchStart, switchEnd - switchStart).join(QLatin1Char('\n')).toStdString();
 }

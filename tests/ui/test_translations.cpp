@@ -67,7 +67,9 @@ QSet<QString> catalogueMessages(const QString &path)
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
-            messages.insert(context + QLatin1Char('|') + xml.readElementText());
+            // A source with a CR holds it as a <byte/> element.
+            messages.insert(context + QLatin1Char('|') +
+                            xml.readElementText(QXmlStreamReader::IncludeChildElements));
     }
     EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
     return messages;

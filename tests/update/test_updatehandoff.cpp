@@ -222,8 +222,8 @@ TEST_F(UpdateHandOffTest, AFolderThatCannotChangeKeepsTheOldProgram)
                      {path("update.sh"), QStringLiteral("999999999"), path("update.new"), executable, "30"});
         ASSERT_TRUE(script.waitForFinished(15000));
         EXPECT_EQ(script.exitCode(), 4);
-        EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }));
-        EXPECT_EQ(bytesOf(marker), QByteArray("old\n"));
+        // The shell creates the marker before it writes it: wait for its line, not its name.
+        EXPECT_TRUE(waitUntil([&] { return bytesOf(marker) == QByteArray("old\n"); }));
         EXPECT_EQ(bytesOf(executable), oldProgram);
     }
 }

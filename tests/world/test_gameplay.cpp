@@ -137,6 +137,11 @@ TEST_F(PlayTest, TheSinaPathLogsInTheSecondAccountWithATypedPassword)
         ASSERT_GT(ok.x(), 0) << dialog;
         box.clickAt(ok);
     }
+    // The second confirmation completes the login: the client plays as the new account while
+    // the city loads, and a restart before it shows comes back as that account too.
+    EXPECT_EQ(state().screen, QStringLiteral("loading"));
+    EXPECT_EQ(state().account, QStringLiteral("beta"));
+    startClient();
     EXPECT_EQ(box.waitLoading(), GameBoxContent::kWaitDone);
     EXPECT_EQ(state().screen, QStringLiteral("city"));
     EXPECT_EQ(state().account, QStringLiteral("beta"));
@@ -270,14 +275,22 @@ TEST_F(PlayTest, StopsStartsHomeAndTheIcon)
     EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), game().frame());
 }
 
-TEST_F(PlayTest, AHungInfoPanelSwallowsItsClick)
+// The avatar at the back arrow's place opens the info panel in the city and on the world map
+// alike (a work cycle ends on the world map, and the account switch starts there).
+TEST_F(PlayTest, TheAvatarOpensTheInfoPanelUnlessItHangs)
 {
-    for (const bool hung : {false, true}) {
-        boot(QJsonObject{{"switches", QJsonObject{{"hungPanel", hung}}}});
-        startClient();
-        content().clickBack();
-        EXPECT_EQ(state().overlays.isEmpty(), hung);
-        EXPECT_EQ(content().vesk()->hasPic(94, 562, 121, 588, QStringLiteral("ab_info.bmp"), 0.9), !hung);
+    for (const char *base : {"city", "worldMap"}) {
+        for (const bool hung : {false, true}) {
+            SCOPED_TRACE(std::string(base) + (hung ? " hung" : ""));
+            boot(QJsonObject{{"switches", QJsonObject{{"hungPanel", hung}}}});
+            startClient();
+            game().show(QLatin1String(base));
+            content().clickBack();
+            EXPECT_EQ(state().overlays.isEmpty(), hung);
+            EXPECT_EQ(content().vesk()->hasPic(94, 562, 121, 588, QStringLiteral("ab_info.bmp"), 0.9), !hung);
+            content().clickBack();
+            EXPECT_EQ(state().screen, QLatin1String(base)); // back closes it again
+        }
     }
 }
 

@@ -494,7 +494,12 @@ void SimulatedGame::hitLocked(const GameLayout::Hit &hit, QPoint at, Action &act
         sendMarchLocked();
     } else if (verb == QLatin1String("confirm")) {
         if (--m_overridesLeft <= 0) {
+            // The last confirmation takes the account over: the client plays as it from now on,
+            // while the city loads and after any restart.
             m_overridesLeft = 0;
+            if (m_pendingAccount >= 0)
+                m_loggedIn.insert(m_package, m_pendingAccount);
+            m_pendingAccount = -1;
             startTimedLocked(kLoading, now, m_setup.loadingMs);
         }
         changedLocked();

@@ -60,7 +60,7 @@ public:
         bool sidePanels[2] = {false, false};
         QVector<QPoint> clicks; // where the game was clicked, oldest first (the latest kKeptInput)
         QStringList typed;      // texts typed into the map's coordinate form
-        CitySetup city;           // the account's city
+        CitySetup city;         // the account's city
     };
     static constexpr int kKeptInput = 4096;
 
@@ -187,7 +187,7 @@ private:
     QHash<QString, QString> m_fieldTexts;
     bool m_wrongPassword = false;
     bool m_verifyCode = false;
-    int m_pendingAccount = -1; // logged in once the override dialogs are confirmed
+    int m_pendingAccount = -1; // logged in at the last override dialog (sina) or the loading's end (ewan)
     int m_overridesLeft = 0;
     static constexpr int kLeagueField = -2;
     int m_selectedField = -1;    // kLeagueField: the alliance's field

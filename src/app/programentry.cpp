@@ -1,0 +1,127 @@
+#include "app/programentry.h"
+
+#include "core/configuration.h"
+#include "core/gamenotice.h"
+#include "core/line.h"
+#include "core/programexit.h"
+#include "core/settingitem.h"
+#include "platform/crashcapture.h"
+#include "platform/desktopservices.h"
+#include "platform/localencoding.h"
+#include "platform/paths.h"
+#include "platform/processtable.h"
+#include "platform/singleinstance.h"
+#include "tasks/workmodes.h"
+#include "ui/mainwindow.h"
+#include "ui/xhelper.h"
+#include "ui/xmessagebox.h"
+#include "world/simulatedworld.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+
+const char *const ProgramEntry::kInstanceName = "{24573275-E1E5-4CFA-A59F-2130E6F02D27}";
+
+namespace {
+// CORVID_OPENED_URLS_FILE names a file that takes every address the program would open in the
+// browser, one a line, instead of the browser (for runs without a desktop).
+void recordOpenedUrls(const QString &path)
+{
+    DesktopServices::setHandler([path](const QUrl &url) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        file.write(url.toEncoded() + '\n');
+        return true;
+    });
+}
+
+// The simulated desktop as a player's desktop is: every emulator of the world started, so the
+// program finds them as it would find the emulators a player has opened.
+void startWorldEmulators(const SimulatedWorld &world)
+{
+    for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
+        const QString folder = world.installDir(instance.type);
+        if (instance.type == QLatin1String("BlueStacks")) {
+            ProcessTable::startDetached(folder + QStringLiteral("HD-StartLauncher.exe"), {});
+        } else if (instance.type == QLatin1String("Nox")) {
+            ProcessTable::startDetached(folder + QStringLiteral("Nox.exe"),
+                                        {QStringLiteral("-clone:") + instance.id});
+        } else if (instance.type == QLatin1String("TianTian")) {
+            const QString name =
+                instance.id == QLatin1String("TianTian") ? QStringLiteral("default") : instance.id;
+            ProcessTable::startDetached(folder + QStringLiteral("TianTianPlayer.exe"),
+                                        {QStringLiteral("-n"), name});
+        }
+    }
+}
+
+QPointer<QWidget> &shownWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+QWidget *ProgramEntry::mainWindow()
+{
+    return shownWindow().data();
+}
+
+int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
+{
+    qDebug() << "dpi";
+    qRegisterMetaType<Line>("Line");
+    qRegisterMetaType<QList<SettingItem>>("QList<SettingItem>");
+    qRegisterMetaType<QList<GameNotice>>("QList<GameNotice>");
+
+    QApplication application(argc, argv);
+    // The final steps run when the event loop ends and once more when this function returns.
+    ProgramExit::EntryGuard exitGuard(application);
+    CrashCapture::setRecordFolder(Paths::programDir() + QStringLiteral("/Corvid/err/"));
+    if (hooks.applicationCreated)
+        hooks.applicationCreated(application);
+
+    // Taken before the world loads: loading rebuilds the data root's simulated installations.
+    SingleInstance instance{QString::fromLatin1(kInstanceName)};
+    if (instance.acquire() == SingleInstance::Result::HeldElsewhere) {
+        QMessageBox::critical(nullptr, QObject::tr("An instance of this application has been run!"),
+                              QObject::tr("Only one instance can be run at a time!"), QMessageBox::Ok);
+        return 1;
+    }
+
+    initLocal8Bit();
+    const QString openedUrls = qEnvironmentVariable("CORVID_OPENED_URLS_FILE");
+    if (!openedUrls.isEmpty())
+        recordOpenedUrls(openedUrls);
+    SimulatedWorld::registerWithPlatform();
+    SimulatedWorld &world = SimulatedWorld::instance();
+    world.ensureLoaded();
+    if (!world.lastError().isEmpty()) {
+        xMessageBoxError(world.lastError());
+        return 2;
+    }
+    startWorldEmulators(world);
+    registerWorkModes();
+
+    QTranslator translator;
+    translator.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(Configuration::instance().uiLocale()));
+    application.installTranslator(&translator);
+
+    XHelper *helper = XHelper::instance();
+    helper->initialise();
+    helper->loadStyleSheet(QStringLiteral("navy"));
+
+    MainWindow window;
+    window.show();
+    shownWindow() = &window;
+    if (hooks.windowShown)
+        hooks.windowShown(window);
+    const int code = application.exec();
+    shownWindow() = nullptr;
+    return code;
+}

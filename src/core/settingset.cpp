@@ -1,0 +1,56 @@
+#include "core/settingset.h"
+
+#include "core/configuration.h"
+#include "core/properties.h"
+#include "platform/paths.h"
+
+#include <QStringList>
+
+namespace {
+const QLatin1String kLineEnd("\r\n");
+}
+
+QString SettingSet::text(const Properties &box)
+{
+    const Configuration &configuration = Configuration::instance();
+    QString text = QStringLiteral("[SHARE]") + kLineEnd;
+    // modifiedKeys comes in ascending key order.
+    for (const QString &key : box.modifiedKeys()) {
+        if (configuration.itemScope(key) == SettingScope::Share)
+            text += key + QLatin1Char('=') + box.value(key).toString() + kLineEnd;
+    }
+    return text;
+}
+
+QString SettingSet::body(const QString &fileText)
+{
+    const int end = fileText.indexOf(kLineEnd);
+    if (end < 0)
+        return QString();
+    return fileText.mid(end + kLineEnd.size()).trimmed();
+}
+
+QList<QPair<QString, QString>> SettingSet::lines(const QString &body)
+{
+    QString text = body;
+    text.remove(QLatin1Char('\r'));
+    QList<QPair<QString, QString>> entries;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || equals == line.size() - 1)
+            continue;
+        entries.append(qMakePair(line.left(equals), line.mid(equals + 1)));
+    }
+    return entries;
+}
+
+bool SettingSet::isValidName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString SettingSet::caseFolder()
+{
+    return Paths::programDir() + QStringLiteral("/Corvid/case/");
+}

@@ -1,0 +1,311 @@
+// The window's skeleton: construction, the start-up continuation, the Start/Stop button, the
+// title bar, the adb server's start, the debug level and the ways out.
+
+#include "ui/mainwindow.h"
+
+#include "core/adbrunner.h"
+#include "core/configuration.h"
+#include "core/debuglog.h"
+#include "core/programversion.h"
+#include "core/properties.h"
+#include "core/qtool.h"
+#include "core/systemtools.h"
+#include "device/enginekeeper.h"
+#include "ui/downloader.h"
+#include "ui/moreset.h"
+#include "platform/paths.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "runtime/gameparams.h"
+#include "runtime/workstation.h"
+#include "ui/ask.h"
+#include "ui/enginelist.h"
+#include "ui/loadingdialog.h"
+#include "ui/mapviewer.h"
+#include "ui/settingsformbinding.h"
+#include "ui/xhelper.h"
+#include "ui/xmessagebox.h"
+#include "ui_mainwindow.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QTextDocument>
+#include <QTimer>
+#include <cstdlib>
+
+namespace {
+const QString kLogoPath = QStringLiteral(":/image/logo.png");
+
+QString programFile(const QString &name)
+{
+    return Paths::programDir() + QLatin1Char('/') + name;
+}
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(
+          *GameParams::instance(),
+          [](int) { killProcess(QCoreApplication::applicationPid()); }, // ends with code 4
+          parent)
+{}
+
+MainWindow::MainWindow(GameParams &params, ExitFunction exit, QWidget *parent)
+    : XDialog(parent), ui(new Ui::MainWindow), m_params(params), m_exit(std::move(exit))
+{
+    removeStaleUpdateScript();
+    initDebugLevel();
+    superDataState = 0;
+    std::srand(unsigned(QTool::currentSecs()));
+    ui->setupUi(this);
+
+    // The frame: fixed size, icon-font title buttons, logo.
+    setFixedSize(size());
+    XHelper *helper = XHelper::instance();
+    helper->setIconGlyph(ui->btnMenu_Close, QChar(0xF00D), 12);
+    helper->setIconGlyph(ui->btnMenu_Max, QChar(0xF096), 12);
+    helper->setIconGlyph(ui->btnMenu_Min, QChar(0xF068), 12);
+    helper->setIconGlyph(ui->btnMenu, QChar(0xF0C9), 12);
+    ui->btnMenu_Close->setText(QString(QChar(0xF00D)));
+    helper->setScaledPixmap(ui->lab_Ico, kLogoPath);
+    setWindowIcon(QIcon(kLogoPath));
+    ui->btnMenu_Max->hide();
+    ui->btnMenu->hide();
+
+    m_settings = new SettingsFormBinding(
+        this, [] { return Workstation::instance()->currentIndex(); }, [this] { return currentProperties(); });
+    busyDialog = new LoadingDialog;
+    Workstation *workstation = Workstation::instance();
+    connect(workstation, &Workstation::gameBoxes_num_changed, this, &MainWindow::gameBoxes_num_changed,
+            Qt::QueuedConnection);
+    mapViewer = new MapViewer;
+    engineList = new EngineList;
+    ui->textBrowser_RuntimeLogger->document()->setMaximumBlockCount(100);
+    updateTimer = new QTimer;
+    connect(updateTimer, &QTimer::timeout, this, &MainWindow::on_updateTimer);
+    parseTimerUpdateData();
+    askDialog = new Ask;
+    moreSet = new MoreSet;
+    connect(moreSet, &MoreSet::downRemoteSet, this, &MainWindow::downRemoteSet);
+    downloader = new Downloader;
+    connect(downloader, &Downloader::downloadCompleted, this, &MainWindow::updatedDownloadCompleted);
+    parseTooltips();
+    connect(workstation->engineKeeper(), &EngineKeeper::started, this, &MainWindow::on_adbStarted,
+            Qt::QueuedConnection);
+    connect(&m_params, &GameParams::inited, this, &MainWindow::gameParamsInited);
+
+    // Transparent, behind the busy indicator, until the start-up succeeds.
+    setWindowOpacity(0);
+    busyDialog->showCentredOn(nullptr);
+    m_params.start();
+
+    ui->tabWidget->setCurrentWidget(ui->tab_runLog);
+    ui->lineEdit_feedback->setText(installationId());
+    setDependentVisibility();
+    updateChangeModePage();
+    ui->spinBox_TotalVliadAcctNum->setMaximum(Properties::accountLimit());
+    ui->textBrowser_mirrorLog->hide();
+    ui->tableWidget_acctInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tableWidget_acctInfo->setSelectionMode(QAbstractItemView::SingleSelection);
+    buildWidgetAlerts(this);
+    statisticsOverrideText = readTextFile(programFile(QStringLiteral("___data___.ini")));
+}
+
+MainWindow::~MainWindow()
+{
+    updateTimer->stop();
+    delete updateTimer;
+    delete busyDialog;
+    delete ui;
+    ui = nullptr; // from here on the box slots return at once
+    delete m_settings;
+    // Stops the boxes and waits for the log writer; queued box signals may still arrive meanwhile.
+    delete Workstation::instance();
+    // The settings registry lives on (box threads may still read it): what it queued is written.
+    Configuration::instance().writePendingItems();
+    delete askDialog;
+    m_params.stop();
+    delete mapViewer;
+    delete downloader;
+    delete engineList;
+    delete moreSet;
+    clearAdbProcessTable();
+}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    // Nothing of its own beyond the widgets.
+}
+
+void MainWindow::initDebugLevel()
+{
+    setDebugLevel(0);
+    setDebugLogPath(programFile(QStringLiteral("debug.log")));
+    if (QFileInfo::exists(programFile(QStringLiteral("debug.log"))))
+        setDebugLevel(1);
+    if (QFileInfo::exists(programFile(QStringLiteral("debug.mapviewer"))))
+        setDebugLevel(2);
+}
+
+void MainWindow::gameParamsInited(int code)
+{
+    busyDialog->hide();
+    switch (code) {
+    case 1:
+        initRemoteUI();
+        parseGameClients();
+        parseQuickSetAlerts();
+        parseSoftHelp();
+        updateRuntimeNotcie(m_params.notices());
+        startWork();
+        readGameAccts();
+        initAcctSetTab();
+        parseRemoteWidgetProps();
+        updateGameAcctInfo(-1, -1);
+        setWindowOpacity(1);
+        showStartAlret();
+        return;
+    case 2: {
+        const QString log = m_params.updateLog();
+        const QString updateUrl = m_params.updateDownUrl();
+        const QString pageUrl = m_params.downUrl();
+        const QString text = tr("%1 %2\r\n\r\n%3").arg(QStringLiteral("发现新版本"), m_params.version(), log);
+        QMessageBox::warning(nullptr, tr("auto_update"), text, QMessageBox::Ok);
+        if (!updateUrl.isEmpty())
+            downloader->setUrlAndShow(updateUrl, true);
+        else
+            QTool::openUrl(pageUrl);
+        return;
+    }
+    case 4:
+        updateRuntimeNotcie(m_params.notices());
+        return;
+    case 5:
+        parseQuickSetAlerts();
+        return;
+    case 6:
+        parseSoftHelp();
+        return;
+    case 7:
+        parseRemoteWidgetProps();
+        return;
+    case 361:
+        xMessageBoxError(tr("init_failed_please_update_soft"));
+        QTool::openUrl(m_params.downUrl());
+        terminate();
+        return;
+    case -1:
+        xMessageBoxError(tr("please_close_%1_first_then_restart_me").arg(m_params.conflictingSoftware()));
+        terminate();
+        return;
+    default:
+        if (code <= 0) {
+            xMessageBoxError(
+                tr("software_init_failed_please_try_restart %1")
+                    .arg(QStringLiteral("%1:%2:%3").arg(code).arg(m_params.code()).arg(m_params.status())));
+            terminate();
+        }
+        return;
+    }
+}
+
+void MainWindow::initRemoteUI()
+{
+    const QString title = m_params.softName() + QLatin1Char(' ') + programVersion();
+    ui->lab_Title->setText(title);
+    setWindowTitle(title);
+}
+
+void MainWindow::startWork()
+{
+    Workstation::instance()->init();
+    bindGameBoxes();
+    whenGameFirstRun();
+    whenGlobalFirstRun();
+    updateTimer->start(2000);
+}
+
+void MainWindow::on_pushButton_Start_clicked()
+{
+    Workstation *workstation = Workstation::instance();
+    GameBox *box = workstation->currentBox();
+    if (!box)
+        return;
+    GameBoxContent *content = box->content();
+    if (content->isStopped()) {
+        if (m_params.hasNewVersion())
+            gameParamsInited(2);
+        else
+            workstation->start();
+    } else if (content->isActive()) {
+        box->requestStop();
+    }
+}
+
+void MainWindow::on_btnMenu_Close_clicked()
+{
+    terminate();
+}
+
+void MainWindow::on_btnMenu_Min_clicked()
+{
+    showMinimized();
+}
+
+void MainWindow::exitGantry(int keepBoxes)
+{
+    terminate(keepBoxes != 1);
+}
+
+void MainWindow::exitGantry()
+{
+    exitGantry(0);
+}
+
+void MainWindow::terminate(bool stopBoxes)
+{
+    if (stopBoxes)
+        Workstation::instance()->stopAll(-1);
+    m_exit(4);
+}
+
+void MainWindow::on_adbStarted(int ok)
+{
+    if (ok == 1) {
+        ui->pushButton_Start->setEnabled(true);
+        return;
+    }
+    xMessageBoxError(tr("init failed,please uninstall 360 and restart your computer!"));
+    terminate();
+}
+
+bool MainWindow::checkUpdate()
+{
+    if (!m_params.hasNewVersion())
+        return false;
+    gameParamsInited(2);
+    return true;
+}
+
+bool MainWindow::checkUserSet()
+{
+    return true;
+}
+
+void MainWindow::downRemoteSet(int, const QString &)
+{
+    // A downloaded set lands in the case folder; nothing more to do here.
+}
+
+void MainWindow::on_pushButton_MoreSet_clicked()
+{
+    moreSet->refreshList();
+    moreSet->show();
+}
+
+Properties *MainWindow::currentProperties() const
+{
+    GameBox *box = Workstation::instance()->currentBox();
+    return box ? box->content()->properties() : nullptr;
+}

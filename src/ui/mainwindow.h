@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/gamenotice.h"
+#include "core/line.h"
+#include "core/settingitem.h"
+#include "ui/xdialog.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Ask;
+class Downloader;
+class EngineList;
+class GameAcct;
+class GameBox;
+class GameParams;
+class LoadingDialog;
+class MapViewer;
+class MoreSet;
+class Properties;
+class QListWidgetItem;
+class QTimer;
+class SettingsFormBinding;
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one main window: a frameless, fixed-size window with the settings form, the
+// current box's Start/Stop button, run log, run time and statistics, the account tabs, editor and
+// table, notices and help. It continues the start-up when the start-up worker (GameParams)
+// reports, creates and binds the boxes (Workstation), and ends the program.
+//
+// Every way out but Esc and the window manager's close stops every box and ends the process at
+// once with exit code 4 through the program's final steps (queued settings and log lines are
+// written); Esc and the window manager's close let the event loop end, and the destructor runs.
+//
+// GUI thread only. The boxes reach it through queued signals only.
+class MainWindow : public XDialog
+{
+    Q_OBJECT
+public:
+    // Ends the program with an exit code; the window's default ends its own process.
+    using ExitFunction = std::function<void(int code)>;
+
+    // The program's window: reports of the program's GameParams, exits through killProcess.
+    explicit MainWindow(QWidget *parent = nullptr);
+    // For tests: the start-up worker to start and follow, and what ends the program.
+    MainWindow(GameParams &params, ExitFunction exit, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up, boxes and run time.
+    void startWork();
+    void bindGameBoxes();
+    void refreshRunTime();
+    void parseTimerUpdateData();
+    void selectActiveBox(int box);
+    static QString boxStatusName(int status);
+    static QString boxSummaryText(GameBox *box);
+    static QString acctStateName(GameAcct *acct, bool manualLogin);
+
+    // Server texts, notices, mirrors and the update (filled by their own parts).
+    int countMirrors();
+    void removeStaleUpdateScript();
+
+    // Named like slots of widgets the form does not have, so nothing connects them by name.
+    // The export of the current box's setting set (the name asked for, the file written).
+    void on_pushButton_ExportWholeSettings_clicked();
+    // The list of shared setting sets, shown.
+    void on_pushButton_MoreSet_clicked();
+    // Empty.
+    void on_pushButton_ImportWholeSettings_clicked();
+    void on_comboBox_ADB_RUN_TYPE_currentIndexChanged(int index);
+    void on_listWidget_multi_itemDoubleClicked(QListWidgetItem *item);
+    void on_pushButton_activeBox_clicked();
+    void on_pushButton_relateBox_clicked();
+    void on_pushButton_cancelRelateBox_clicked();
+    void on_pushButton_RemoveTab_clicked();
+    void on_pushButton_operateAcct_clicked();
+
+    // The binding of the settings form (its bound widgets and the selected account tab).
+    const SettingsFormBinding &settingsBinding() const { return *m_settings; }
+
+public slots:
+    // Run time and statistics.
+    void on_updateTimer();
+    void updateRuntimeCapture();
+    // Start-up and the title bar.
+    void on_pushButton_Start_clicked();
+    void on_pushButton_Capture_clicked();
+    void on_btnMenu_Close_clicked();
+    void on_btnMenu_Min_clicked();
+    void on_pushButton_LogMgmt_clicked();
+    // The current box.
+    void activeBoxSettingsUpdated(int box, const QList<SettingItem> &items);
+    void activeBoxLoggerUpdated(const Line &line);
+    void activeBoxStatusChanged(const int &box);
+    void updateRuntimeNotcie(const QList<GameNotice> &notices);
+    void gameParamsInited(int code);
+    void on_adbStarted(int ok);
+    void activeBoxPaintBattleMap(int mode);
+    void updatedDownloadCompleted();
+    // Setting sets.
+    QString getGlobalINIContent(GameBox *box);
+    void onSharedINIClicked();
+    void loadGlobalINI(const QString &name);
+    void updateMultiBox();
+    void initDebugLevel();
+    void whenGlobalFirstRun();
+    void parseTooltips();
+    void exitGantry(int keepBoxes);
+    void exitGantry();
+    bool checkUserSet();
+    void parseQuickSetAlerts();
+    bool interceptQuickSetWarning(const QString &name);
+    void showTutorial();
+    void parseSoftHelp();
+    void whenGameFirstRun();
+    void loadSuperData();
+    void gameBoxes_num_changed();
+    void operation(int box, int acct, int code);
+    bool checkUpdate();
+    void downRemoteSet(int id, const QString &name);
+    void parseGameClients();
+    // Accounts.
+    void updateGameAcctInfo(int box, int row);
+    void on_textEdit_GameAccts_textChanged();
+    void readGameAccts();
+    void initRemoteUI();
+    void initAcctSetTab();
+    void on_tabWidget_acctSet_currentChanged(int index);
+    void on_pushButton_AddTab_clicked();
+    // Combo boxes that change the form or the box's harvest mode.
+    void on_comboBox_HarvestModeToggle_currentIndexChanged(int index);
+    void on_comboBox_ProductSoldierType_currentIndexChanged(int index);
+    void on_comboBox_ControlMaxTroopType_currentIndexChanged(int index);
+    void on_comboBox_DonateType_currentIndexChanged(int index);
+    void on_comboBox_ProductMaterialType_currentIndexChanged(int index);
+    // Maintenance.
+    void on_pushButton_ClearLocatedFacilityOrds_clicked();
+    void clearGameState(int acct);
+    void on_pushButton_ClearTheLocatedFacilityOrds_clicked();
+    void on_comboBox_AcctChangeMode_currentIndexChanged(int index);
+    void updateChangeModePage();
+    void on_pushButton_RestoreFactory_clicked();
+    void clearLocateOrds(int acct);
+    void buildWidgetAlerts(QWidget *root);
+    void showStartAlret();
+    void parseRemoteWidgetProps();
+    void on_spinBox_TotalVliadAcctNum_valueChanged(int value);
+    void parseData(const QString &text);
+    void on_pushButton_InputGameAcct_clicked();
+    void on_pushButton_TotalSetGameClientType_clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The termination sequence: every box stopped (unless keepBoxes), then the exit with code 4.
+    void terminate(bool stopBoxes = true);
+    void setDependentVisibility();
+    Properties *currentProperties() const;
+    void addAcctTab(int index);
+
+    Ui::MainWindow *ui;
+    SettingsFormBinding *m_settings = nullptr;
+    GameParams &m_params;
+    ExitFunction m_exit;
+    MoreSet *moreSet = nullptr;
+    LoadingDialog *busyDialog = nullptr;
+    QTimer *updateTimer = nullptr;
+    QMap<QString, int> statisticLabelTypes;
+    Ask *askDialog = nullptr;
+    MapViewer *mapViewer = nullptr;
+    Downloader *downloader = nullptr;
+    EngineList *engineList = nullptr;
+    int superDataState = 0;
+    QMap<QString, QString> superData;
+    QMap<QString, int> boundBoxSignals;
+    QString statisticsOverrideText;
+    QMap<int, QWidget *> acctTabPages;
+    // Buttons that stand for a stored setting set, and its name; nothing fills it yet.
+    QMap<QObject *, QString> sharedIniButtons;
+    // The account editor holds a line that cannot be stored; its error box was shown.
+    bool m_accountListRefused = false;
+};

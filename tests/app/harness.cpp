@@ -1,0 +1,126 @@
+// The program's entry with hooks that answer its modal boxes and act on its window, one scenario
+// per run (the first argument). What the scenario saw goes to standard output, one fact a line,
+// for the test that started it:
+//   hold     plays on the system clock; prints "ready" once the start-up has succeeded
+//   answer   answers the first modal box with OK and prints its title and labels ("box: ...")
+//   texts    prints two interface texts once the window is shown ("text: ..."), then quits
+//   close    on the virtual clock: starts the box, clicks a check box, logs a line, closes
+//   escape   on the virtual clock: starts the box, then presses Esc
+
+#include "app/programentry.h"
+#include "core/logger.h"
+#include "platform/crashcapture.h"
+#include "platform/virtualclock.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "runtime/workstation.h"
+#include "support/modalanswerer.h"
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+void say(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+// Polls the condition on the GUI thread every few real milliseconds and runs the step once it
+// holds.
+void when(std::function<bool()> condition, std::function<void()> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, condition, step] {
+        if (!condition())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+bool startedUp(MainWindow &window)
+{
+    auto *start = window.findChild<QPushButton *>(QStringLiteral("pushButton_Start"));
+    return window.windowOpacity() == 1.0 && start && start->isEnabled();
+}
+
+GameBoxContent *currentContent()
+{
+    GameBox *box = Workstation::instance()->currentBox();
+    return box ? box->content() : nullptr;
+}
+
+// Starts the current box and runs the step once it plays.
+void playThen(MainWindow &window, std::function<void()> step)
+{
+    when([&window] { return startedUp(window); },
+         [&window, step] {
+             window.findChild<QPushButton *>(QStringLiteral("pushButton_Start"))->click();
+             when([] { return currentContent() && currentContent()->isRunning(); }, step);
+         });
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CrashCapture::install();
+    const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    std::unique_ptr<VirtualClock> clock;
+    std::unique_ptr<ScopedClock> installed;
+    if (scenario == QLatin1String("close") || scenario == QLatin1String("escape")) {
+        clock = std::make_unique<VirtualClock>();
+        clock->setLockstep(true);
+        installed = std::make_unique<ScopedClock>(*clock);
+    }
+
+    ProgramEntry::Hooks hooks;
+    hooks.applicationCreated = [&](QApplication &application) {
+        if (scenario != QLatin1String("answer"))
+            return;
+        // Goes with the application object.
+        auto *answerer = new ModalAnswerer(&application);
+        answerer->press(QStringLiteral("OK"), [](QWidget *box) {
+            QStringList labels;
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    labels << label->text();
+            }
+            say(QStringLiteral("box: %1|%2").arg(box->windowTitle(), labels.join(QLatin1Char('|'))));
+        });
+    };
+    hooks.windowShown = [&](MainWindow &window) {
+        if (scenario == QLatin1String("hold")) {
+            when([&window] { return startedUp(window); }, [] { say(QStringLiteral("ready")); });
+        } else if (scenario == QLatin1String("texts")) {
+            say(QStringLiteral("text: ") + MainWindow::boxStatusName(0));
+            say(QStringLiteral("text: ") + QCoreApplication::translate("MainWindow", "Start"));
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        } else if (scenario == QLatin1String("close")) {
+            playThen(window, [&window] {
+                window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
+                currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
+                say(QStringLiteral("closing"));
+                window.findChild<QPushButton *>(QStringLiteral("btnMenu_Close"))->click();
+            });
+        } else if (scenario == QLatin1String("escape")) {
+            playThen(window, [&window] {
+                say(QStringLiteral("escaping"));
+                QTest::keyClick(&window, Qt::Key_Escape);
+            });
+        }
+    };
+    int programArgc = 1;
+    return ProgramEntry::run(programArgc, argv, hooks);
+}

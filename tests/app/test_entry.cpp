@@ -1,0 +1,201 @@
+// The program entry in processes of its own (the harness), each with its own data root, program
+// folder, home and adb server port.
+
+#include "support/localports.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// One installation: the folders the program uses and an adb server port nobody else uses.
+class Installation
+{
+public:
+    Installation()
+    {
+        for (const char *folder : {"data", "app", "home"})
+            QDir(m_dir.path()).mkpath(QLatin1String(folder));
+        m_adbPort = LocalPorts::freePort();
+    }
+    ~Installation()
+    {
+        // The program's adb server outlives it.
+        QProcess::execute(QStringLiteral("adb"),
+                          {QStringLiteral("-P"), QString::number(m_adbPort), QStringLiteral("kill-server")});
+    }
+    Installation(const Installation &) = delete;
+    Installation &operator=(const Installation &) = delete;
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QString iniPath() const { return path(QStringLiteral("data/Corvid/cfg.ini")); }
+    quint16 adbPort() const { return m_adbPort; }
+    void setWorldFile(const QByteArray &text)
+    {
+        QFile file(path(QStringLiteral("world.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        m_worldFile = file.fileName();
+    }
+
+    // Starts the harness with a scenario.
+    std::unique_ptr<QProcess> start(const QString &scenario) const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CORVID_DATA_ROOT", path("data"));
+        environment.insert("CORVID_APP_DIR", path("app"));
+        environment.insert("HOME", path("home"));
+        environment.insert("ANDROID_ADB_SERVER_PORT", QString::number(m_adbPort));
+        environment.insert("CORVID_OPENED_URLS_FILE", path("opened-urls"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("XDG_DATA_HOME");
+        if (m_worldFile.isEmpty())
+            environment.remove("CORVID_WORLD_FILE");
+        else
+            environment.insert("CORVID_WORLD_FILE", m_worldFile);
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(HARNESS_PATH), {scenario});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    quint16 m_adbPort = 0;
+    QString m_worldFile;
+};
+
+// Reads the harness's output until a line holds the text (or the process ends); the lines read.
+QStringList readUntil(QProcess &process, const QString &text, int timeoutMs = 120000)
+{
+    QStringList lines;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine()) {
+            lines << QString::fromUtf8(process.readLine()).trimmed();
+            if (lines.last().contains(text))
+                return lines;
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+        process.waitForReadyRead(200);
+    }
+    while (process.canReadLine())
+        lines << QString::fromUtf8(process.readLine()).trimmed();
+    return lines;
+}
+
+// Runs a scenario to its end: the exit code (-1 when it did not end) and its output lines.
+struct Finished
+{
+    int code = -1;
+    QStringList lines;
+};
+Finished runToEnd(const Installation &installation, const QString &scenario)
+{
+    const std::unique_ptr<QProcess> process = installation.start(scenario);
+    Finished finished;
+    if (!process->waitForFinished(180000)) {
+        process->kill();
+        process->waitForFinished();
+        return finished;
+    }
+    for (const QByteArray &line : process->readAllStandardOutput().split('\n'))
+        finished.lines << QString::fromUtf8(line).trimmed();
+    finished.code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    return finished;
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+TEST(ProgramEntry, OneInstancePerDataRootAndAnotherAfterACrash)
+{
+    Installation installation;
+    std::unique_ptr<QProcess> first = installation.start(QStringLiteral("hold"));
+    ASSERT_TRUE(readUntil(*first, QStringLiteral("ready")).contains(QStringLiteral("ready")));
+
+    const Finished second = runToEnd(installation, QStringLiteral("answer"));
+    EXPECT_EQ(second.code, 1);
+    EXPECT_TRUE(second.lines.contains(QStringLiteral(
+        "box: An instance of this application has been run!|Only one instance can be run at a time!")))
+        << qPrintable(second.lines.join('\n'));
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // A crash leaves the adb server it started running, and that must not keep the lock.
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_TRUE(LocalPorts::listens(installation.adbPort()));
+    std::unique_ptr<QProcess> next = installation.start(QStringLiteral("hold"));
+    EXPECT_TRUE(readUntil(*next, QStringLiteral("ready")).contains(QStringLiteral("ready")));
+    next->kill();
+    next->waitForFinished(10000);
+}
+
+TEST(ProgramEntry, ARefusedWorldFileEndsWithItsReason)
+{
+    Installation installation;
+    installation.setWorldFile(R"({ "emulators": [ { "type": "Bochs" } ] })");
+    const Finished run = runToEnd(installation, QStringLiteral("answer"));
+    EXPECT_EQ(run.code, 2);
+    ASSERT_EQ(run.lines.filter(QStringLiteral("box: ")).size(), 1) << qPrintable(run.lines.join('\n'));
+    EXPECT_TRUE(run.lines.filter(QStringLiteral("box: ")).first().contains(QStringLiteral("Bochs")))
+        << qPrintable(run.lines.join('\n'));
+    EXPECT_FALSE(QFileInfo::exists(installation.iniPath()));
+}
+
+TEST(ProgramEntry, TheInterfaceLanguageComesFromTheSettings)
+{
+    const struct
+    {
+        const char *locale;
+        QStringList texts;
+    } rows[] = {
+        {"en", {"text: stopped", "text: Start"}}, // no English translation: the keys as they are
+        {"zh", {"text: 已停止", "text: 启动"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.locale);
+        Installation installation;
+        QDir().mkpath(installation.path("data/Corvid"));
+        QSettings(installation.iniPath(), QSettings::IniFormat).setValue("GLOBAL/_globalLocale", row.locale);
+        const Finished run = runToEnd(installation, QStringLiteral("texts"));
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.lines.filter(QStringLiteral("text: ")), row.texts);
+    }
+}
+
+TEST(ProgramEntry, ClosingWritesWhatThePlayingBoxQueued)
+{
+    Installation installation;
+    const Finished run = runToEnd(installation, QStringLiteral("close"));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("closing"))) << qPrintable(run.lines.join('\n'));
+    EXPECT_EQ(run.code, 4);
+    QSettings ini(installation.iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("SHARE_0/AutoSign").toString(), "false");
+    const QFileInfoList logs =
+        QDir(installation.path("app/Corvid/logs")).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(fileText(logs.first().filePath()).contains(QStringLiteral("harness line")));
+}
+
+TEST(ProgramEntry, EscapeEndsTheEventLoopAndMainReturns)
+{
+    Installation installation;
+    const Finished run = runToEnd(installation, QStringLiteral("escape"));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("escaping"))) << qPrintable(run.lines.join('\n'));
+    EXPECT_EQ(run.code, 0); // under the sanitizers, a leak or a fault would give another code
+}

@@ -1,0 +1,342 @@
+// The main window's form on a started program: the settings binding, the accounts, the setting
+// sets and the maintenance buttons.
+
+#include "core/configuration.h"
+#include "core/gameacct.h"
+#include "core/properties.h"
+#include "core/settingset.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "runtime/gameparams.h"
+#include "runtime/workstation.h"
+#include "ui/mainwindow.h"
+#include "ui/settingsformbinding.h"
+#include "windowfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <functional>
+
+namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class MainWindowForm : public WindowFixture
+{
+protected:
+    // Lets the flusher write what is queued.
+    void flush() { runFor(2500); }
+    QStringList iniEntries() const
+    {
+        QSettings ini(Configuration::instance().iniPath(), QSettings::IniFormat);
+        QStringList entries;
+        for (const QString &key : ini.allKeys())
+            entries << key + '=' + ini.value(key).toString();
+        return entries;
+    }
+    // Runs the export with the name typed into the prompt; the boxes that follow are answered
+    // with these buttons in turn.
+    void exportAs(const QString &name, const QStringList &thenPress)
+    {
+        m_answerer.press(QStringLiteral("pushButton_ok"), [name](QWidget *prompt) {
+            prompt->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(name);
+        });
+        for (const QString &button : thenPress)
+            m_answerer.press(button);
+        m_window->on_pushButton_ExportWholeSettings_clicked();
+    }
+    // The texts of the boxes answered since the mark, one a box.
+    QStringList shownTexts(int since = 0) const
+    {
+        QStringList texts;
+        for (int i = since; i < m_answerer.records().size(); ++i)
+            texts << m_answerer.records()
+                         .at(i)
+                         .labels.filter(QRegularExpression(QStringLiteral("\\w{3}")))
+                         .join('|');
+        return texts;
+    }
+    void removeConfigurationValue(const char *key)
+    {
+        Configuration &configuration = Configuration::instance();
+        configuration.setValue(QLatin1String(key), configuration.defaultValue(QLatin1String(key)));
+    }
+};
+} // namespace
+
+TEST_F(MainWindowForm, ShowingTheSettingsWritesNothingAndOneChangeWritesOnce)
+{
+    // Stored values the form cannot show as they are.
+    writeFile(Configuration::instance().iniPath(),
+              "[GAME_0]\nAntiIntervalMinutes_1=120\n[ACCT_0_1]\nGameClientType=9\n");
+    openStarted();
+    flush();
+    const QString before = iniText();
+    emit box()->emitActiveSettingUpdated();
+    emit box()->emitActiveSettingUpdated();
+    auto *tabs = child<QTabWidget>("tabWidget_acctSet");
+    for (int tab : {1, 0, 1, 0})
+        tabs->setCurrentIndex(tab);
+    flush();
+    EXPECT_EQ(iniText(), before);
+    EXPECT_EQ(m_window->getGlobalINIContent(box()), "[SHARE]\r\n");
+
+    struct Row
+    {
+        const char *widget;
+        int tab;
+        std::function<void(QWidget *)> change;
+        QString entry;
+    };
+    const auto click = [](QWidget *w) {
+        static_cast<QAbstractButton *>(w)->click();
+    };
+    const Row rows[] = {
+        {"checkBox_ForceCheckWindows7Theme", 0, click, "GLOBAL/ForceCheckWindows7Theme=false"},
+        {"checkBox_AutoSign", 1, click, "SHARE_0/AutoSign=false"},
+        {"spinBox_WaitGameResponseTimeout", 1, [](QWidget *w) { static_cast<QSpinBox *>(w)->stepUp(); },
+         "GAME_0/WaitGameResponseTimeout=21"},
+        {"comboBox_DonateType", 1, [](QWidget *w) { static_cast<QComboBox *>(w)->setCurrentIndex(2); },
+         "ACCT_0_1/DonateType=2"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.widget);
+        tabs->setCurrentIndex(row.tab);
+        flush();
+        const QStringList entries = iniEntries();
+        row.change(child<QWidget>(row.widget));
+        EXPECT_EQ(properties()->pendingItems().size() + Configuration::instance().pendingItems().size(), 1);
+        flush();
+        QStringList gained = iniEntries();
+        for (const QString &entry : entries)
+            gained.removeOne(entry);
+        EXPECT_EQ(gained, QStringList{row.entry});
+    }
+    removeConfigurationValue("ForceCheckWindows7Theme");
+    flush();
+}
+
+TEST_F(MainWindowForm, AccountTabsGrowToTheAccountLimit)
+{
+    openStarted();
+    auto *tabs = child<QTabWidget>("tabWidget_acctSet");
+    ASSERT_EQ(tabs->count(), 12);
+    for (int i = 12; i < Properties::accountLimit(); ++i)
+        child<QPushButton>("pushButton_AddTab")->click();
+    ASSERT_EQ(tabs->count(), 20);
+    EXPECT_EQ(tabs->tabText(19), "账号20");
+    EXPECT_EQ(tabs->currentIndex(), 19);
+    EXPECT_EQ(m_window->settingsBinding().currentAcctTab(), 19);
+    EXPECT_TRUE(m_answerer.records().isEmpty());
+
+    m_answerer.press(QStringLiteral("btnOk"));
+    child<QPushButton>("pushButton_AddTab")->click();
+    EXPECT_EQ(shownTexts(), QStringList{"Error|max acct num 20"});
+    EXPECT_EQ(tabs->count(), 20);
+}
+
+TEST_F(MainWindowForm, TheAccountEditorStoresOnlyWhatTheListCanHold)
+{
+    openStarted();
+    auto *editor = child<QTextEdit>("textEdit_GameAccts");
+    editor->setPlainText("first|one\nsecond|two");
+    EXPECT_EQ(properties()->stringValue("GameAccts"), "first|one||second|two");
+    EXPECT_EQ(properties()->gameAccts().at(1)->password(), "two");
+
+    // A password with "|" would be cut; with "||" it would make a bogus account.
+    m_answerer.press(QStringLiteral("btnOk"));
+    editor->setPlainText("first|one\nsecond|t|wo");
+    editor->setPlainText("first|one\nsecond|t||wo"); // still refused: no second box
+    EXPECT_EQ(shownTexts(),
+              QStringList{"Error|account line 2 (second): a name or password must not contain \"|\""});
+    EXPECT_EQ(properties()->stringValue("GameAccts"), "first|one||second|two");
+    EXPECT_EQ(properties()->gameAccts().size(), Properties::accountLimit());
+    EXPECT_EQ(properties()->gameAccts().at(2)->name(), "");
+
+    // A line's trailing "|" does not take the next account's name.
+    editor->setPlainText("first|\nsecond|two");
+    EXPECT_EQ(properties()->gameAccts().at(1)->name(), "second");
+    EXPECT_EQ(properties()->gameAccts().at(1)->password(), "two");
+    EXPECT_EQ(m_answerer.records().size(), 1);
+}
+
+TEST_F(MainWindowForm, TheAccountTableListsTheAccountsInUseWithTheirTotals)
+{
+    openStarted();
+    child<QTextEdit>("textEdit_GameAccts")->setPlainText("first|one\nsecond|two\nthird|three");
+    const QList<GameAcct *> accts = properties()->gameAccts();
+    const char *wood[] = {"1.5K", "500", "9K"};
+    for (int i = 0; i < 3; ++i) {
+        accts.at(i)->setAmountText1(QLatin1String(wood[i]));
+        accts.at(i)->setCycleMark(int(m_clock.secsSinceEpoch()));
+        accts.at(i)->setState(GameAcct::Online);
+    }
+    accts.at(1)->setCycleMark(0); // no finished cycle: no amounts shown, still counted
+    child<QSpinBox>("spinBox_TotalVliadAcctNum")->setValue(2);
+    auto *table = child<QTableWidget>("tableWidget_acctInfo");
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>("label_totalNormalWood")->text(), "2K");
+    EXPECT_EQ(table->item(0, 1)->text(), "1.5K");
+    EXPECT_EQ(table->item(1, 1)->text(), "");
+    EXPECT_EQ(table->item(1, 7)->text(), "");
+    EXPECT_EQ(table->item(0, 6)->text(), "在线中");
+    EXPECT_EQ(properties()->intValue("TotalVliadAcctNum"), 2);
+
+    child<QSpinBox>("spinBox_TotalVliadAcctNum")->setValue(0);
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>("label_totalNormalWood")->text(), "");
+}
+
+TEST_F(MainWindowForm, AnExportedSetIsTheBoxsChangedShareSettings)
+{
+    openStarted();
+    properties()->setValue("TransportType", 2, true);
+    properties()->setValue("AutoSign", false, true);
+    const QString path = SettingSet::caseFolder() + "mine.zeq";
+    exportAs("mine", {"btnOk", "OK"});
+    EXPECT_EQ(bytesOf(path), "[SHARE]\r\nAutoSign=false\r\nTransportType=2\r\n");
+    EXPECT_EQ(shownTexts(1), QStringList({"Info|export config success", "file path:\n\n" + path}));
+
+    // Over an existing set only when the user agrees.
+    properties()->setValue("TransportType", 1, true);
+    exportAs("mine", {"btnCancel"});
+    EXPECT_EQ(bytesOf(path), "[SHARE]\r\nAutoSign=false\r\nTransportType=2\r\n");
+}
+
+TEST_F(MainWindowForm, AnExportThatCannotBeWrittenOrNamedSaysSo)
+{
+    openStarted();
+    for (const char *name : {"", ".", "..", "a/b", "a\\b", "../up"}) {
+        SCOPED_TRACE(name);
+        const int mark = m_answerer.records().size();
+        exportAs(QString::fromUtf8(name), {"btnOk"});
+        EXPECT_EQ(shownTexts(mark + 1), QStringList{"Error|please input valid file name"});
+    }
+    EXPECT_TRUE(QDir(SettingSet::caseFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_root.programDir() + "/Corvid/up.zeq"));
+
+    // A file where the case folder belongs: the write fails, and no success is claimed.
+    QDir(SettingSet::caseFolder()).removeRecursively();
+    writeFile(m_root.programDir() + "/Corvid/case", "not a folder");
+    const int mark = m_answerer.records().size();
+    exportAs("mine", {"btnOk", "OK"});
+    const QStringList shown = shownTexts(mark + 1);
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+    EXPECT_TRUE(shown.first().startsWith("Error|export config failed")) << qPrintable(shown.first());
+    EXPECT_EQ(m_answerer.pendingAnswers(), 1); // no success box came for the second answer
+}
+
+TEST_F(MainWindowForm, ABoxsFirstRunLoadsTheDefaultSetUnlessItsMarkerSaysFalse)
+{
+    const struct
+    {
+        const char *marker;
+        bool loaded;
+    } rows[] = {{nullptr, true}, {"False", true}, {"false", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.marker ? row.marker : "no marker");
+        QFile::remove(Configuration::instance().iniPath());
+        writeFile(SettingSet::caseFolder() + "default.ini", "[SHARE]\nAutoSign=false\nTransportType=2\n");
+        writeFile(SettingSet::caseFolder() + "default.zeq", "[SHARE]\r\nAutoCollect=false\r\n");
+        if (row.marker)
+            writeFile(Configuration::instance().iniPath(),
+                      QByteArray("[GAME_0]\nFirstRun=") + row.marker + "\n");
+        openStarted();
+        EXPECT_EQ(properties()->boolValue("AutoSign"), !row.loaded);
+        EXPECT_EQ(properties()->intValue("TransportType"), row.loaded ? 2 : 0);
+        EXPECT_TRUE(properties()->boolValue("AutoCollect"));
+        runFor(100);
+        EXPECT_EQ(child<QCheckBox>("checkBox_AutoSign")->isChecked(), !row.loaded);
+        EXPECT_EQ(Configuration::instance().readIniValueIn("GAME_0", "FirstRun"), "false");
+        EXPECT_EQ(Configuration::instance().readGlobalIniValue("FirstRun"), "false");
+        m_window.reset();
+        m_params.reset();
+    }
+}
+
+TEST_F(MainWindowForm, TheFactoryResetAsksStopsTheBoxesAndLeavesNothingBehind)
+{
+    openStarted();
+    m_answerer.press(QStringLiteral("btnCancel"));
+    child<QPushButton>("pushButton_RestoreFactory")->click();
+    EXPECT_TRUE(m_exits.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Configuration::instance().iniPath()));
+
+    bootEmulator();
+    startBox();
+    child<QCheckBox>("checkBox_AutoSign")->click(); // queued when the reset comes
+    m_answerer.press(QStringLiteral("btnOk"));
+    m_answerer.press(QStringLiteral("btnOk"));
+    child<QPushButton>("pushButton_RestoreFactory")->click();
+    EXPECT_EQ(m_exits, QList<int>{4});
+    EXPECT_TRUE(m_answerer.last().labels.contains("reset success,please restart"));
+    EXPECT_TRUE(content()->isStopped());
+    EXPECT_FALSE(box()->isThreadRunning());
+
+    const QString programCorvid = m_root.programDir() + "/Corvid";
+    const auto nothingLeft = [&] {
+        return !QFileInfo::exists(Configuration::instance().iniPath()) && !QFileInfo::exists(programCorvid);
+    };
+    EXPECT_TRUE(nothingLeft());
+    runFor(10000); // the flusher's passes find nothing to write
+    EXPECT_TRUE(nothingLeft());
+}
+
+TEST_F(MainWindowForm, EveryAccountGetsTheClientChosen)
+{
+    openStarted();
+    auto *all = child<QComboBox>("comboBox_GameClientType_2");
+    all->setCurrentIndex(1);
+    child<QTabWidget>("tabWidget_acctSet")->setCurrentIndex(3);
+    child<QPushButton>("pushButton_TotalSetGameClientType")->click();
+    const QList<GameAcct *> accts = properties()->gameAccts();
+    EXPECT_EQ(accts.at(0)->settingInt("GameClientType"), 1); // "TotalVliadAcctNum" is 1
+    EXPECT_EQ(accts.at(3)->settingInt("GameClientType"), 1); // the tab's account
+    EXPECT_EQ(accts.at(1)->settingInt("GameClientType"), 0);
+
+    // Without clients there is nothing to give.
+    all->clear();
+    const int pending = properties()->pendingItems().size();
+    child<QPushButton>("pushButton_TotalSetGameClientType")->click();
+    EXPECT_EQ(properties()->pendingItems().size(), pending);
+    EXPECT_EQ(accts.at(0)->settingInt("GameClientType"), 1);
+}
+
+TEST_F(MainWindowForm, ClearingOneAccountNeedsARow)
+{
+    openStarted();
+    GameAcct *first = properties()->gameAccts().at(0);
+    properties()->setAcctValue(0, "FacilityOrdsCamp", "0,0_1,1_0");
+    auto *table = child<QTableWidget>("tableWidget_acctInfo");
+    table->setCurrentCell(-1, -1);
+    child<QPushButton>("pushButton_ClearTheLocatedFacilityOrds")->click();
+    EXPECT_EQ(first->settingString("FacilityOrdsCamp"), "0,0_1,1_0");
+
+    table->setCurrentCell(0, 1);
+    child<QPushButton>("pushButton_ClearTheLocatedFacilityOrds")->click();
+    EXPECT_EQ(first->settingString("FacilityOrdsCamp"), "");
+    EXPECT_TRUE(child<QPushButton>("pushButton_ClearTheLocatedFacilityOrds")->isEnabled());
+}

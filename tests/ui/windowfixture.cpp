@@ -1,0 +1,174 @@
+#include "windowfixture.h"
+
+#include "core/configuration.h"
+#include "platform/processtable.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "runtime/gameparams.h"
+#include "runtime/workstation.h"
+#include "ui/mainwindow.h"
+#include "world/simulatedworld.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+// The clock time the test lets pass between two looks at the window.
+constexpr qint64 kStepMs = 20;
+
+} // namespace
+
+void WindowFixture::SetUp()
+{
+    // The test's thread takes part: the program's time passes only while the test waits.
+    m_clock.setLockstep(true);
+    m_clock.threadStarted();
+    SimulatedWorld::instance().loadDefault();
+}
+
+void WindowFixture::TearDown()
+{
+    m_window.reset();
+    m_params.reset();
+    if (m_chineseInstalled)
+        QCoreApplication::removeTranslator(&m_chinese);
+    SimulatedWorld::instance().clear();
+    // The program's adb server outlives its window.
+    QProcess::execute(QStringLiteral("adb"),
+                      {QStringLiteral("-P"), QString::number(m_adbPort), QStringLiteral("kill-server")});
+    m_clock.setLockstep(false);
+}
+
+void WindowFixture::serve(const QJsonObject &reply)
+{
+    m_responder.setReply(HttpResponder::Reply::ok(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    Configuration::instance().writeGlobalIniValue(QStringLiteral("_remoteDataUrl"),
+                                                  m_responder.url().toString());
+}
+
+void WindowFixture::open(const std::function<void(GameParams &)> &beforeWindow)
+{
+    m_params = std::make_unique<GameParams>();
+    if (beforeWindow)
+        beforeWindow(*m_params);
+    m_window = std::make_unique<MainWindow>(*m_params, [this](int code) { m_exits << code; });
+    m_window->show();
+}
+
+void WindowFixture::openStarted()
+{
+    open();
+    ASSERT_TRUE(waitReal([this] {
+        return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled();
+    })) << "the start-up did not succeed";
+}
+
+bool WindowFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return poll(condition, timeoutMs, true);
+}
+
+bool WindowFixture::waitReal(const std::function<bool()> &condition, int timeoutMs)
+{
+    return poll(condition, timeoutMs, false);
+}
+
+bool WindowFixture::poll(const std::function<bool()> &condition, int timeoutMs, bool clockMoves)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        QCoreApplication::processEvents();
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        if (clockMoves)
+            m_clock.sleepMs(kStepMs);
+        // Real threads (adb, the web service) keep up with the clock.
+        QThread::msleep(1);
+    }
+}
+
+void WindowFixture::runFor(qint64 ms)
+{
+    const qint64 end = m_clock.msecsSinceEpoch() + ms;
+    while (m_clock.msecsSinceEpoch() < end) {
+        m_clock.sleepMs(std::min<qint64>(kStepMs, end - m_clock.msecsSinceEpoch()));
+        QCoreApplication::processEvents();
+    }
+}
+
+void WindowFixture::bootEmulator()
+{
+    SimulatedWorld &world = SimulatedWorld::instance();
+    ASSERT_GT(ProcessTable::startDetached(world.installDir(QStringLiteral("BlueStacks")) +
+                                              QStringLiteral("HD-StartLauncher.exe"),
+                                          {}),
+              0);
+    runFor(21000);
+    ASSERT_TRUE(world.findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))->booted);
+}
+
+void WindowFixture::startBox()
+{
+    child<QPushButton>("pushButton_Start")->click();
+    ASSERT_TRUE(waitFor([this] { return content() && content()->isRunning(); })) << "the box did not start";
+}
+
+void WindowFixture::setStatus(int status)
+{
+    switch (status) {
+    case GameBoxContent::Starting:
+        content()->setStarting();
+        break;
+    case GameBoxContent::Running:
+        content()->setRunning();
+        break;
+    case GameBoxContent::StopRequested:
+        content()->setStopRequested();
+        break;
+    default:
+        content()->stop(false);
+        break;
+    }
+}
+
+void WindowFixture::inChinese()
+{
+    ASSERT_TRUE(m_chinese.load(QStringLiteral(":/cfg/corvid_zh.qm")));
+    QCoreApplication::installTranslator(&m_chinese);
+    m_chineseInstalled = true;
+}
+
+bool WindowFixture::startedUp() const
+{
+    return m_window && m_window->windowOpacity() == 1.0;
+}
+
+GameBox *WindowFixture::box() const
+{
+    return Workstation::instance()->currentBox();
+}
+
+GameBoxContent *WindowFixture::content() const
+{
+    GameBox *current = box();
+    return current ? current->content() : nullptr;
+}
+
+Properties *WindowFixture::properties() const
+{
+    GameBoxContent *current = content();
+    return current ? current->properties() : nullptr;
+}
+
+QString WindowFixture::iniText() const
+{
+    QFile file(Configuration::instance().iniPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
