@@ -32,6 +32,7 @@
 #include <QTcpServer>
 #include <QThread>
 #include <algorithm>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -66,6 +67,8 @@ SoakReport::Sample sampleProcess(qint64 atMs)
         sample.residentKb =
             QString::fromLatin1(statm.readAll()).section(QLatin1Char(' '), 1, 1).toLongLong() *
             (sysconf(_SC_PAGESIZE) / 1024);
+    const struct mallinfo2 heap = mallinfo2();
+    sample.heapInUseKb = qint64((heap.uordblks + heap.hblkhd) / 1024);
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
         for (const QString &line : QString::fromLatin1(status.readAll()).split(QLatin1Char('\n')))
@@ -132,6 +135,39 @@ QString seconds(qint64 ms)
 {
     return QString::number(double(ms) / 1000.0, 'f', 0) + QStringLiteral(" s");
 }
+
+// How much a figure of the samples grew from the first to the last: as the two samples have it,
+// and as the straight line through all of them does, which one capture more or less in flight
+// does not tip.
+QString growth(const QList<const SoakReport::Sample *> &samples, qint64 SoakReport::Sample::*figure)
+{
+    const double n = samples.size();
+    double meanX = 0;
+    double meanY = 0;
+    for (const SoakReport::Sample *sample : samples) {
+        meanX += double(sample->atMs) / n;
+        meanY += double(sample->*figure) / n;
+    }
+    double covariance = 0;
+    double variance = 0;
+    for (const SoakReport::Sample *sample : samples) {
+        covariance += (double(sample->atMs) - meanX) * (double(sample->*figure) - meanY);
+        variance += (double(sample->atMs) - meanX) * (double(sample->atMs) - meanX);
+    }
+    const double slope = variance > 0 ? covariance / variance : 0;
+    const auto line = [&](const SoakReport::Sample *sample) {
+        return meanY + slope * (double(sample->atMs) - meanX);
+    };
+    const qint64 first = samples.first()->*figure;
+    const qint64 last = samples.last()->*figure;
+    const auto percent = [](double from, double to) {
+        return from > 0 ? QString::asprintf("%+.1f %%", (to - from) * 100.0 / from) : QStringLiteral("-");
+    };
+    return QStringLiteral("%1 -> %2 KB (%3, trend %4)")
+        .arg(first)
+        .arg(last)
+        .arg(percent(double(first), double(last)), percent(line(samples.first()), line(samples.last())));
+}
 } // namespace
 
 qint64 SoakRun::recoveryLimitMs(const QString &kind)
@@ -152,6 +188,9 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     const qint64 keeperKill = 22 * kSecondMs;
     // Counted game restarts before the fourth asks for the emulator ("MAX_LAST_LIGHT_RESTART_GAME_TICK").
     const int lightRestarts = 3;
+    // The game restart that brings the game back. Only an emulator start clears the count, so
+    // restarts for earlier faults count too, and this one may be the fourth and start the emulator.
+    const qint64 restart = qMax(gameRestart, emulatorStart);
     // Whatever the box got over, an account switch it began first ends before the next cycle: the
     // next account's login, its confirmations and the loading.
     const qint64 login = 30 * kSecondMs;
@@ -162,13 +201,13 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     if (kind == WorldFault::kindName(Kind::BootHangs))
         return notice + failedStart + emulatorStart + login;
     if (kind == WorldFault::kindName(Kind::AdbHangs))
-        return notice + keeperKill + gameRestart + login;
+        return notice + keeperKill + restart + login;
     if (kind == WorldFault::kindName(Kind::DeviceOffline))
         return notice + lightRestarts * gameRestart + emulatorStart + login;
     if (kind == kUserStop)
         return notice + emulatorStart + login; // a linking pass may start the emulator
     if (WorldFault::kindOf(kind))
-        return notice + gameRestart + login;
+        return notice + restart + login;
     return 0;
 }
 
@@ -236,14 +275,26 @@ QString SoakReport::text() const
                    .arg(box.ticks)
                    .arg(box.cycles)
                    .arg(box.switches);
-    out += QStringLiteral("process (minute of play: resident KB, threads, open files, CPU s):\n");
+    out += QStringLiteral(
+        "process (minute of play: resident KB, heap in use KB, threads, open files, CPU s):\n");
     for (const Sample &sample : samples)
-        out += QStringLiteral("  %1: %2 KB, %3 threads, %4 files, %5 s\n")
+        out += QStringLiteral("  %1: %2 KB, %3 KB, %4 threads, %5 files, %6 s\n")
                    .arg(sample.atMs / kMinuteMs, 4)
                    .arg(sample.residentKb)
+                   .arg(sample.heapInUseKb)
                    .arg(sample.threads)
                    .arg(sample.openFiles)
                    .arg(sample.cpuSeconds, 0, 'f', 1);
+    // Growth once the boxes have settled: over the last three hours of a long run.
+    QList<const Sample *> settled;
+    for (const Sample &sample : samples)
+        if (sample.atMs >= qMax(10 * kMinuteMs, durationMs - 180 * kMinuteMs))
+            settled << &sample;
+    if (settled.size() >= 2)
+        out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4\n")
+                   .arg(settled.first()->atMs / kMinuteMs)
+                   .arg(settled.last()->atMs / kMinuteMs)
+                   .arg(growth(settled, &Sample::residentKb), growth(settled, &Sample::heapInUseKb));
     for (const QString &line : settingFaults)
         out += QStringLiteral("setting not kept: ") + line + QLatin1Char('\n');
     for (const QString &line : logFaults)

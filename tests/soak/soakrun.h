@@ -60,6 +60,9 @@ struct SoakReport
     {
         qint64 atMs = 0;
         qint64 residentKb = 0;
+        // What the allocator has handed out and not had back: unlike the resident size, it does not
+        // count freed memory the allocator keeps for later, so a leak shows here first.
+        qint64 heapInUseKb = 0;
         int threads = 0;
         int openFiles = 0;
         double cpuSeconds = 0;

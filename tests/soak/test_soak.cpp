@@ -12,6 +12,8 @@ namespace {
 constexpr int kThreadSlack = 3;
 constexpr int kOpenFileSlack = 4;
 constexpr qint64 kResidentSlackKb = 40 * 1024;
+// What the allocator has handed out moves by the screen captures in flight (a few MiB each).
+constexpr qint64 kHeapSlackKb = 12 * 1024;
 } // namespace
 
 TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
@@ -58,8 +60,10 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
         EXPECT_LE(later.openFiles, settled->openFiles + kOpenFileSlack) << later.atMs / 60000 << " min";
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer holds freed memory back in its quarantine: its resident size only
-        // grows; its leak check stands in for this one there.
+        // grows, and it allocates apart from the C library, whose figures stay still; its leak
+        // check stands in for these ones there.
         EXPECT_LE(later.residentKb, settled->residentKb + kResidentSlackKb) << later.atMs / 60000 << " min";
+        EXPECT_LE(later.heapInUseKb, settled->heapInUseKb + kHeapSlackKb) << later.atMs / 60000 << " min";
 #endif
     }
 }
