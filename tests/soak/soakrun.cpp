@@ -319,6 +319,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
     QDir().mkpath(root.path(QStringLiteral("home")));
     ScopedEnv home("HOME", root.path(QStringLiteral("home")).toUtf8());
     ScopedEnv adbPort("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
+    // The adb server would otherwise log into the machine's temporary folder.
+    ScopedEnv adbLog("ANDROID_ADB_LOG_PATH", root.path(QStringLiteral("adb.log")).toUtf8());
 
     VirtualClock clock;
     clock.setLockstep(true);
@@ -568,6 +570,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         QFile::copy(root.dataRoot() + QStringLiteral("Corvid/Simulated/faults.log"),
                     options.keepLogsIn + QStringLiteral("/faults.log"));
         QFile::copy(Configuration::instance().iniPath(), options.keepLogsIn + QStringLiteral("/cfg.ini"));
+        QFile::copy(root.path(QStringLiteral("adb.log")), options.keepLogsIn + QStringLiteral("/adb.log"));
     }
     world.clear();
     Engine::setGameClients({});
