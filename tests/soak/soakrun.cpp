@@ -252,7 +252,9 @@ QString SoakReport::text() const
                    .arg(recovered)
                    .arg(recovered > 0 ? seconds(total / recovered) : QStringLiteral("-"))
                    .arg(slowest->recoveryMs < 0 ? QStringLiteral("never") : seconds(slowest->recoveryMs))
-                   .arg(slowest->instance.isEmpty() ? QStringLiteral("every box") : slowest->instance)
+                   .arg(slowest->instance.isEmpty()
+                            ? QStringLiteral("every box, ") + slowest->detail.section(QStringLiteral("; "), 1)
+                            : slowest->instance)
                    .arg(seconds(slowest->atMs))
                    .arg(seconds(slowest->limitMs));
     }
@@ -460,16 +462,16 @@ SoakReport SoakRun::run(const SoakOptions &options)
         return cycle.msecs - start - atMs;
     };
     // A box is busy from a fault of its own (or a user's Stop) until it plays again; a fault of
-    // every box is measured on the boxes that were playing when it came and that the user did not
-    // stop before they could play again.
+    // every box is measured on the boxes that had nothing of their own to get over from the time
+    // it came until its limit.
     QVector<QList<std::pair<qint64, qint64>>> busy(options.boxes);
     const auto noteBusy = [&](int box, const SoakReport::Recovery &recovery, qint64 fromMs) {
         busy[box] << std::make_pair(fromMs, recovery.recoveryMs < 0 ? options.durationMs
                                                                     : recovery.atMs + recovery.recoveryMs);
     };
-    const auto isBusy = [&](int box, qint64 atMs) {
+    const auto isBusy = [&](int box, qint64 fromMs, qint64 toMs) {
         for (const auto &span : busy.at(box))
-            if (span.first <= atMs && atMs <= span.second)
+            if (span.first <= toMs && fromMs <= span.second)
                 return true;
         return false;
     };
@@ -509,7 +511,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         int playing = 0;
         QString slowest;
         for (int box = 0; box < options.boxes && recovery.recoveryMs >= 0; ++box) {
-            if (isBusy(box, recovery.atMs) || isBusy(box, recovery.atMs + recovery.limitMs))
+            if (isBusy(box, recovery.atMs, recovery.atMs + recovery.limitMs))
                 continue;
             ++playing;
             const qint64 ms = recoveryAfter(box, recovery.atMs);
@@ -517,6 +519,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
                 slowest = instances.at(box).key();
             recovery.recoveryMs = ms < 0 ? -1 : qMax(recovery.recoveryMs, ms);
         }
+        if (playing == 0)
+            recovery.recoveryMs = -1; // not seen on any box: no proof of a recovery
         recovery.detail += QStringLiteral("; %1 boxes playing, the slowest %2").arg(playing).arg(slowest);
         report.recoveries << recovery;
     }
