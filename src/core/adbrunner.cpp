@@ -129,16 +129,27 @@ QString runAdb(const QString &arguments)
         qDebug().noquote() << QStringLiteral("_ADB_EXE_PATH is null");
         return {};
     }
-    // A device that a simulated emulator owns answers in-process; only the adb server's own
-    // commands reach the adb executable for it.
-    const QStringList argumentList = ShellTools::splitArguments(arguments);
-    if (const std::optional<AdbDeviceReply> reply = AdbDevices::answer(argumentList))
-        return decodeOutput(reply->output);
-    const bool listsDevices = argumentList == QStringList{QStringLiteral("devices")};
-
     const int bar = modeAndPath.indexOf(QLatin1Char('|'));
     const int mode = bar < 0 ? 0 : modeAndPath.left(bar).toInt();
     const QString path = bar < 0 ? modeAndPath : modeAndPath.mid(bar + 1);
+
+    // A device that a simulated emulator owns answers in-process; only the adb server's own
+    // commands reach the adb executable for it. A command it holds is watched as an adb process.
+    const QStringList argumentList = ShellTools::splitArguments(arguments);
+    AdbCallWatch watch;
+    watch.timeLimitMs = adbTimeLimitMs();
+    if (mode != 1 && mode != 2) {
+        const quint32 tid = ProcessTable::currentThreadId();
+        watch.onStarted = [tid](qint64 pid) {
+            recordAdbPid(tid, pid);
+        };
+        watch.onEnded = [tid] {
+            recordAdbPid(tid, 0);
+        };
+    }
+    if (const std::optional<AdbDeviceReply> reply = AdbDevices::answer(argumentList, watch))
+        return decodeOutput(reply->output);
+    const bool listsDevices = argumentList == QStringList{QStringLiteral("devices")};
     QString output;
     switch (mode) {
     case 1:

@@ -167,6 +167,9 @@ bool VBoxEngines::waitStarted(Engine &engine, const std::function<bool()> &isSta
 {
     if (!engine.content())
         return false;
+    // The instance just launched has no device until a connect finds it: the status an earlier
+    // run left (one that died online) must not pass for it.
+    engine.setDeviceStatus(DeviceOffline);
     const int seconds = engine.content()->properties()->intValue(QLatin1String(kWaitSetting));
     bool started = false;
     for (int i = 0; i < seconds && boxActive(engine); ++i) {

@@ -2,11 +2,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 struct AdbDeviceReply
 {
     QByteArray output; // what adb prints for the command, standard output and error together
     int exitCode = 0;
+};
+
+// How the caller of a device command watches it while it runs, the way it watches an adb process:
+// told the process id once the command runs as a process and told when that process has ended.
+// A command that outlives the time limit is ended, as the runner ends an adb that does.
+struct AdbCallWatch
+{
+    std::function<void(qint64 pid)> onStarted;
+    std::function<void()> onEnded;
+    int timeLimitMs = 30000;
 };
 
 // A device that a simulated emulator owns. adb's device commands for its serial are answered
@@ -23,4 +36,14 @@ public:
     virtual AdbDeviceReply shell(const QString &commandLine) = 0;
     // Copies a file of the device to a path of this machine.
     virtual AdbDeviceReply pull(const QString &remotePath, const QString &localPath) = 0;
+    // A device that does not answer a command (the arguments after "-s SERIAL") keeps it running
+    // as a hung adb would: as a process of its own, told to the watch, until a kill through the
+    // process seam or the watch's time limit ends it; then what the command printed. Nothing for a
+    // command the device answers at once, which is every command unless a device says otherwise.
+    virtual std::optional<AdbDeviceReply> hold(const QStringList &command, const AdbCallWatch &watch)
+    {
+        Q_UNUSED(command)
+        Q_UNUSED(watch)
+        return std::nullopt;
+    }
 };

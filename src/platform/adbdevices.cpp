@@ -9,14 +9,19 @@ namespace {
 QMutex g_mutex;
 QMap<QString, std::shared_ptr<AdbDevice>> g_devices;
 QSet<QString> g_connected; // serials "adb connect" has reached since they were attached
+QSet<QString> g_reserved;  // serials of simulated emulators, attached or not
 
 AdbDeviceReply reply(const QString &text, int exitCode = 0)
 {
     return AdbDeviceReply{text.toLocal8Bit(), exitCode};
 }
 
-AdbDeviceReply runOnDevice(const QString &serial, AdbDevice &device, const QStringList &command)
+AdbDeviceReply runOnDevice(const QString &serial, AdbDevice &device, const QStringList &command,
+                           const AdbCallWatch &watch)
 {
+    // A device that answers nothing answers nothing whatever its state.
+    if (std::optional<AdbDeviceReply> held = device.hold(command, watch))
+        return *held;
     const QString state = device.state();
     if (state == QLatin1String("unauthorized"))
         return reply(QStringLiteral("error: device unauthorized.\n"
@@ -51,6 +56,18 @@ void AdbDevices::detach(const QString &serial)
     g_connected.remove(serial);
 }
 
+void AdbDevices::reserve(const QString &serial)
+{
+    QMutexLocker lock(&g_mutex);
+    g_reserved.insert(serial);
+}
+
+void AdbDevices::release(const QString &serial)
+{
+    QMutexLocker lock(&g_mutex);
+    g_reserved.remove(serial);
+}
+
 std::shared_ptr<AdbDevice> AdbDevices::find(const QString &serial)
 {
     QMutexLocker lock(&g_mutex);
@@ -63,13 +80,17 @@ QStringList AdbDevices::serials()
     return g_devices.keys();
 }
 
-std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments)
+std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments, const AdbCallWatch &watch)
 {
     if (arguments.size() == 2 && arguments.at(0) == QLatin1String("connect")) {
         const QString serial = arguments.at(1);
         QMutexLocker lock(&g_mutex);
-        if (!g_devices.contains(serial))
+        if (!g_devices.contains(serial)) {
+            if (g_reserved.contains(serial)) // an emulator that is not up: nothing listens there
+                return reply(QStringLiteral("failed to connect to '%1': Connection refused\n").arg(serial),
+                             1);
             return std::nullopt;
+        }
         // As adb answers: the first connect makes the connection, later ones find it made.
         const bool first = !g_connected.contains(serial);
         g_connected.insert(serial);
@@ -80,9 +101,13 @@ std::optional<AdbDeviceReply> AdbDevices::answer(const QStringList &arguments)
     if (arguments.size() >= 2 && arguments.at(0) == QLatin1String("-s")) {
         const QString serial = arguments.at(1);
         const std::shared_ptr<AdbDevice> device = find(serial);
-        if (!device)
+        if (!device) {
+            QMutexLocker lock(&g_mutex);
+            if (g_reserved.contains(serial))
+                return reply(QStringLiteral("error: device '%1' not found\n").arg(serial), 1);
             return std::nullopt;
-        return runOnDevice(serial, *device, arguments.mid(2));
+        }
+        return runOnDevice(serial, *device, arguments.mid(2), watch);
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "world/simulateddevice.h"
 
+#include "platform/clock.h"
 #include "platform/deviceshell.h"
+#include "world/virtualprocesses.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +12,11 @@
 namespace {
 // A device lives as long as its emulator runs: keep only the latest commands, for tests to read.
 constexpr int kRememberedCommands = 256;
+constexpr int kRememberedHeldCalls = 64;
+// A held command looks at its process this often on the clock: a kill ends it within a step.
+constexpr qint64 kHoldStepMs = 200;
+// What a kill and the caller's time limit leave as the exit code of a held command.
+constexpr int kEndedExitCode = 4;
 
 void remember(QStringList &list, const QString &line)
 {
@@ -195,18 +202,7 @@ AdbDeviceReply SimulatedDevice::run(const QStringList &words)
     if (program == QLatin1String("am") && words.value(1) == QLatin1String("start"))
         return startActivity(words.mid(2));
     if (program == QLatin1String("am") && words.value(1) == QLatin1String("force-stop")) {
-        bool stopped = false;
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_running == words.value(2)) {
-                m_running.clear();
-                m_foreground.clear();
-                stopped = true;
-            }
-        }
-        const std::shared_ptr<AppListener> told = listener();
-        if (stopped && told)
-            told->appStopped(words.value(2));
+        stopApp(words.value(2));
         return reply(QString());
     }
     if (program == QLatin1String("input")) {
@@ -243,6 +239,76 @@ AdbDeviceReply SimulatedDevice::run(const QStringList &words)
     if (program == QLatin1String("getprop") && words.value(1) == QLatin1String("sys.boot_completed"))
         return reply(QStringLiteral("1") + kCrLf);
     return reply(QStringLiteral("/system/bin/sh: %1: not found").arg(words.value(0)) + kCrLf, 127);
+}
+
+bool SimulatedDevice::stopApp(const QString &package)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (package.isEmpty() || m_running != package)
+            return false;
+        m_running.clear();
+        m_foreground.clear();
+    }
+    if (const std::shared_ptr<AppListener> told = listener())
+        told->appStopped(package);
+    return true;
+}
+
+bool SimulatedDevice::closeApp()
+{
+    return stopApp(runningPackage());
+}
+
+void SimulatedDevice::holdCalls(int count)
+{
+    QMutexLocker lock(&m_mutex);
+    m_callsToHold = qMax(0, count);
+}
+
+int SimulatedDevice::callsToHold() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_callsToHold;
+}
+
+QList<SimulatedDevice::HeldCall> SimulatedDevice::heldCalls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_heldCalls;
+}
+
+std::optional<AdbDeviceReply> SimulatedDevice::hold(const QStringList &command, const AdbCallWatch &watch)
+{
+    HeldCall call;
+    call.command = command.join(QLatin1Char(' '));
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_callsToHold <= 0)
+            return std::nullopt;
+        --m_callsToHold;
+    }
+    Clock &clock = Clock::instance();
+    const qint64 pid =
+        VirtualProcesses::add(QStringLiteral("adb.exe"), QStringLiteral("adb ") + call.command);
+    call.startMs = clock.msecsSinceEpoch();
+    if (watch.onStarted)
+        watch.onStarted(pid);
+    // Sleeps on the clock, so a test clock moves on while the command hangs.
+    while (VirtualProcesses::isAlive(pid) && clock.msecsSinceEpoch() - call.startMs < watch.timeLimitMs)
+        clock.sleepMs(kHoldStepMs);
+    // Ended by the time limit: the caller kills it, as it kills an adb that outlives the limit.
+    call.killed = !VirtualProcesses::finish(pid, kEndedExitCode);
+    call.endMs = clock.msecsSinceEpoch();
+    if (watch.onEnded)
+        watch.onEnded();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_heldCalls << call;
+        while (m_heldCalls.size() > kRememberedHeldCalls)
+            m_heldCalls.removeFirst();
+    }
+    return AdbDeviceReply{QByteArray(), VirtualProcesses::exitCode(pid).value_or(kEndedExitCode)};
 }
 
 AdbDeviceReply SimulatedDevice::startActivity(const QStringList &arguments)

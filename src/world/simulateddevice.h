@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QSize>
@@ -25,6 +26,9 @@
 //   getprop sys.boot_completed   "1"
 //   pull PATH LOCAL        copies the device file; adb's transfer line, or its error for a missing file
 // Anything else is unknown to the device's shell ("/system/bin/sh: WORD: not found", exit code 127).
+// A device told to hold commands (holdCalls) answers nothing: each held command runs as a process
+// of its own (an "adb.exe" of the process seam) until a kill through the seam or the caller's time
+// limit ends it, and then prints nothing.
 // A line that is not a simple command (DeviceShell::parse) is refused with a shell error and
 // recorded, so a test sees text that escaped its quoting.
 // Thread-safe.
@@ -61,6 +65,23 @@ public:
     void setState(const QString &state);
     AdbDeviceReply shell(const QString &commandLine) override;
     AdbDeviceReply pull(const QString &remotePath, const QString &localPath) override;
+    std::optional<AdbDeviceReply> hold(const QStringList &command, const AdbCallWatch &watch) override;
+
+    // One command the device held: when it began and ended on the clock, and whether a kill
+    // through the process seam ended it (else the caller's time limit did).
+    struct HeldCall
+    {
+        QString command;
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+        bool killed = false;
+    };
+    // The next count commands hang; 0 answers every command again.
+    void holdCalls(int count);
+    int callsToHold() const;
+    QList<HeldCall> heldCalls() const; // the latest ones, in order of their end
+    // The app stops without being asked, as when Android closes it; false when it did not run.
+    bool closeApp();
 
     // Which packages are installed: the whole game family, or exactly the listed ones.
     void setGameInstalled(bool installed);
@@ -89,6 +110,7 @@ public:
 private:
     AdbDeviceReply run(const QStringList &words);
     AdbDeviceReply startActivity(const QStringList &arguments);
+    bool stopApp(const QString &package);
     bool start(const QString &component, bool stopFirst);
     std::shared_ptr<AppListener> listener() const;
     QImage screen() const;
@@ -107,4 +129,6 @@ private:
     QMap<QString, QString> m_launchActivities;
     QString m_state = QStringLiteral("device");
     std::shared_ptr<AppListener> m_listener;
+    int m_callsToHold = 0;
+    QList<HeldCall> m_heldCalls;
 };

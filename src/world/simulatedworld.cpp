@@ -92,6 +92,7 @@ struct SimulatedWorld::Run
     qint64 pid = 0;    // the emulator process while it runs
     quint64 token = 0; // changes at every start and end, so a boot of an earlier start does nothing
     bool booted = false;
+    int bootsToFail = 0;              // starts that never finish booting, a fault
     SimulatedEmulator::Launch launch; // how the running process was started
     QString pendingApp;               // an app to start once the instance is up
     std::unique_ptr<RecordingWindow> top;
@@ -259,6 +260,15 @@ bool SimulatedWorld::load(const QJsonObject &world)
         }
     }
 
+    QList<WorldFault> faults;
+    if (error.isEmpty()) {
+        QStringList instanceKeys;
+        for (const auto &entry : emulators)
+            for (const SimulatedEmulator::Instance &instance : entry.second->instances())
+                instanceKeys << runKey(entry.first, instance.id);
+        parseFaults(world.value(QLatin1String("faults")), instanceKeys, &faults, &error);
+    }
+
     QMutexLocker lock(&m_mutex);
     clearLocked();
     // Whatever an earlier run of the program left behind goes too, so every load starts clean.
@@ -316,6 +326,8 @@ bool SimulatedWorld::load(const QJsonObject &world)
                 const std::shared_ptr<SimulatedGame> shown = weakGame.lock();
                 return shown ? shown->frame() : QImage();
             });
+            AdbDevices::reserve(emulator.adbSerial(instance));
+            m_reservedSerials << emulator.adbSerial(instance);
             m_runs.emplace(runKey(type, instance.id), std::move(run));
         }
     }
@@ -329,6 +341,7 @@ bool SimulatedWorld::load(const QJsonObject &world)
     }
     m_lastError.clear();
     m_loaded = true;
+    m_plannedFaults = faults;
     // The instances a player has opened before the program starts: up at once, started by no tool.
     QList<QPair<QString, quint64>> boots;
     for (const QString &key : qAsConst(running)) {
@@ -343,6 +356,9 @@ bool SimulatedWorld::load(const QJsonObject &world)
     lock.unlock();
     for (const auto &boot : qAsConst(boots))
         bootFinished(boot.first, boot.second);
+    // Outside the lock: a fault already due is injected inside the call.
+    for (const WorldFault &fault : qAsConst(faults))
+        m_scheduler->schedule(fault.atMs, [this, fault] { inject(fault); });
     return true;
 }
 
@@ -359,10 +375,15 @@ void SimulatedWorld::clearLocked()
     for (auto &entry : m_runs)
         endRunLocked(*entry.second, true);
     m_runs.clear();
+    for (const QString &serial : m_reservedSerials)
+        AdbDevices::release(serial);
+    m_reservedSerials.clear();
     for (const QString &executable : m_launchers)
         VirtualProcesses::removeLauncher(executable);
     m_launchers.clear();
     m_toolStarts.clear();
+    m_plannedFaults.clear();
+    m_faultLog.clear();
     // Every value any line writes, also of lines this world did not install: an earlier world or
     // run of the program may have written them.
     for (const QString &type : SimulatedEmulator::types())
@@ -547,7 +568,10 @@ SimulatedWorld::Launched SimulatedWorld::launchLocked(const QString &type, const
         run->pid = VirtualProcesses::add(executable, windowsCommandLine(executable, launch.processArguments),
                                          [this](qint64 pid) { processKilled(pid); });
         startedNow = true;
-        if (instance->boots) {
+        const bool failsToBoot = run->bootsToFail > 0;
+        if (failsToBoot)
+            --run->bootsToFail;
+        if (instance->boots && !failsToBoot) {
             launched.bootKey = runKey(type, run->id);
             launched.bootToken = run->token;
             launched.bootMs = instance->bootMs;
@@ -617,6 +641,7 @@ void SimulatedWorld::bootFinished(const QString &key, quint64 token)
     run.booted = true;
     run.game->bootWithDataDisk(emulator->bootedDataDisk(*instance));
     run.device->reset();
+    run.device->setState(instance->adbState); // a device that went offline is back after a boot
     run.attachedSerial = emulator->adbSerial(*instance);
     AdbDevices::attach(run.attachedSerial, run.device);
     if (!run.pendingApp.isEmpty())
@@ -630,6 +655,14 @@ void SimulatedWorld::processKilled(qint64 pid)
     for (auto &entry : m_runs)
         if (entry.second->pid == pid)
             endRunLocked(*entry.second, false);
+}
+
+void SimulatedWorld::failNextBoots(const QString &key, int count)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_runs.find(key);
+    if (it != m_runs.end())
+        it->second->bootsToFail += count;
 }
 
 void SimulatedWorld::endRunLocked(Run &run, bool endProcess)

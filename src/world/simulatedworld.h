@@ -1,11 +1,14 @@
 #pragma once
 
+#include "world/worldfault.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +56,10 @@ class WorldScheduler;
 //                    timings, switches and changes of its screen tables; see
 //                    src/world/game/gamesetup.h (default: the sina and ewan clients, two sina
 //                    accounts)
+//   faults           what goes wrong on purpose and when (times in seconds after the load):
+//                    {"list": [faults, see worldfault.h], "schedule": {a seeded plan, see
+//                    faultschedule.h}, "sceneTexts": [{key: text}: the texts scene-line faults
+//                    deal]}; an instance is named "type/id" ("Nox/Nox_1")
 //
 // What an installation holds, under Paths::dataRoot() + "Corvid/Simulated/" (registry key paths are
 // Windows texts, every value that names a file is this machine's path):
@@ -81,7 +88,9 @@ class WorldScheduler;
 // The emulator process is listed with its command line in Windows form, the data root standing
 // for "C:\ProgramData\": "C:\ProgramData\Corvid\Simulated\Nox\bin\Nox.exe" -clone:Nox_1 (quoted).
 // After bootSeconds on the clock its windows appear and its adb device is attached on
-// "127.0.0.1:<adbPort>"; killing the process or a quit tool removes both. Windows (class, title):
+// "127.0.0.1:<adbPort>"; killing the process or a quit tool removes both. While an instance is
+// down, adb answers for its serial as for an emulator not up (a refused connect, no such device);
+// the real adb is never asked about it. Windows (class, title):
 //   BlueStacks: top-level "BlueStacksApp" "BlueStacks App Player", with a child render window
 //     "BlueStacksApp" "BlueStacks Android Plugin";
 //   Nox: top-level "Qt5QWindowIcon" "夜神模拟器" (followed by n for clone n >= 1), with a child
@@ -91,6 +100,11 @@ class WorldScheduler;
 // The windows show the game's screen (SimulatedGame; the top window with the render window's
 // screen at its offset) and hand it their input, keeping the latest events (RecordingWindow);
 // the device's screen captures show it too.
+//
+// Faults (inject(), or planned by the world file) act through the same seams: a kill of the
+// emulator process, a device that lists offline or holds its commands, a game that closes or shows
+// a pop-up; scene-line faults go to the receiver the program's driver set. Each injected fault is
+// kept in the fault log with its clock time and appended to "faults.log" in the simulated folder.
 //
 // Boot times run on the clock seam: under a VirtualClock through VirtualClock::callAt (a sleep
 // that passes the time boots the instance), under the system clock on a timer thread.
@@ -121,6 +135,17 @@ public:
         std::shared_ptr<SimulatedDevice> device; // the instance's device, also while it is down
         std::shared_ptr<SimulatedGame> game;     // the game its screen shows
     };
+
+    // One fault as the world injected it.
+    struct FaultRecord
+    {
+        qint64 msecs = 0; // clock time of the injection
+        WorldFault::Kind kind = WorldFault::Kind::EmulatorKilled;
+        QString instance; // "type/id", empty for scene lines
+        QString detail;   // the fault's own detail, then what it found ("not running", ...)
+    };
+    // Receives replaced scene texts: a key of WorldFault::kSceneTextKeys and the new text.
+    using SceneTextReceiver = std::function<void(const QString &key, const QString &text)>;
 
     static SimulatedWorld &instance();
 
@@ -163,6 +188,15 @@ public:
     // it had). False when there is no such instance.
     bool setBoots(const QString &type, const QString &id, bool boots);
 
+    // Injects a fault now, whatever its time; false (and nothing logged) when its instance is not
+    // in the world.
+    bool inject(const WorldFault &fault);
+    // The faults the world file planned, in order of time (their times after the load).
+    QList<WorldFault> plannedFaults() const;
+    // Every fault injected since the load, in order.
+    QList<FaultRecord> faultLog() const;
+    void setSceneTextReceiver(SceneTextReceiver receiver);
+
 private:
     struct Run;
     struct Launched;
@@ -175,6 +209,12 @@ private:
     Launched launchLocked(const QString &type, const QString &program, const QStringList &arguments);
     void bootFinished(const QString &key, quint64 token);
     void processKilled(qint64 pid);
+    // The next count starts of the instance never finish booting.
+    void failNextBoots(const QString &key, int count);
+    QString applyFault(const WorldFault &fault, const InstanceInfo *instance);
+    void recordFault(const WorldFault &fault, const QString &detail);
+    static bool parseFaults(const QJsonValue &value, const QStringList &instances, QList<WorldFault> *faults,
+                            QString *error);
     void endRunLocked(Run &run, bool endProcess);
     SimulatedEmulator *emulatorLocked(const QString &type) const;
     std::optional<InstanceInfo> infoLocked(const QString &key) const;
@@ -189,8 +229,12 @@ private:
     QString m_root;     // the "Corvid/Simulated/" folder of the loaded world; empty without one
     QString m_dataRoot; // the data root the world was built under
     QString m_lastError;
-    QStringList m_launchers; // executable paths registered with the process table
+    QStringList m_launchers;       // executable paths registered with the process table
+    QStringList m_reservedSerials; // every instance's adb serial, also while it is down
     QList<ToolStart> m_toolStarts;
+    QList<WorldFault> m_plannedFaults;
+    QList<FaultRecord> m_faultLog;
+    SceneTextReceiver m_sceneTextReceiver;
     bool m_loaded = false; // a world is loaded now
     QMutex m_ensureMutex;  // one ensureLoaded() at a time, so two callers never load twice
     QMap<QByteArray, std::optional<QByteArray>> m_savedEnvironment;

@@ -376,6 +376,30 @@ TEST_P(VBoxLineTest, ABootThatNeverFinishesIsRetriedUntilTheBoxStops)
     EXPECT_FALSE(driven().booted);
 }
 
+// An emulator that died with its device online: the next start must see its own device come up,
+// not take the dead one's status for it, or a start that never boots passes for up.
+TEST_P(VBoxLineTest, AStartAfterTheEmulatorDiedWaitsForItsOwnDevice)
+{
+    const VBoxLine &line = GetParam();
+    loadLine();
+    std::unique_ptr<Engine> engine = listedEngine(QLatin1String(line.instanceId));
+    engine->setContent(&content);
+    ASSERT_TRUE(engine->startEmulator());
+    ASSERT_EQ(engine->deviceStatus(), DeviceOnline);
+    ProcessTable::kill(driven().processId, 1);
+    SimulatedWorld::instance().setBoots(QLatin1String(line.emulator), QLatin1String(line.instanceId), false);
+    clock.callAt(clock.msecsSinceEpoch() + 100000, [&line] {
+        SimulatedWorld::instance().setBoots(QLatin1String(line.emulator), QLatin1String(line.instanceId),
+                                            true);
+    });
+
+    EXPECT_TRUE(engine->startEmulator());
+    EXPECT_EQ(loggedCount(QStringLiteral("start_emulator_failed_then_try_again")), 1);
+    EXPECT_TRUE(driven().booted);
+    EXPECT_EQ(engine->processId(), driven().processId);
+    EXPECT_NE(engine->renderWindow(), 0);
+}
+
 TEST_P(VBoxLineTest, AnInstanceThatBootsOnTheSecondStartIsUp)
 {
     const VBoxLine &line = GetParam();

@@ -180,7 +180,8 @@ void SimulatedGame::finishLoadingLocked(qint64 atMs)
         }
         m_pendingAccount = -1;
     }
-    if (m_setup.unknownScreen) {
+    if (m_setup.unknownScreen || m_pendingUnknown) {
+        m_pendingUnknown = false;
         m_base = kUnknown;
     } else if (ewan && !m_ewanLoggedIn) {
         m_base = kEwanForm;
@@ -212,6 +213,9 @@ void SimulatedGame::enterCityLocked()
 {
     m_base = kCity;
     m_overlays.clear();
+    if (m_pendingPopup > 0)
+        m_overlays << QStringLiteral("popup%1").arg(m_pendingPopup);
+    m_pendingPopup = 0;
     changedLocked();
 }
 
@@ -346,7 +350,7 @@ GameValues SimulatedGame::valuesLocked() const
         values.flags << QStringLiteral("atTopLeft");
     if (m_base == kCity && m_cityView.y() == 1)
         values.flags << QStringLiteral("row1");
-    if (m_setup.hungPanel)
+    if (m_setup.hungPanel || m_panelsHung)
         values.flags << QStringLiteral("hungPanel");
     if (m_setup.marchRefused)
         values.flags << QStringLiteral("marchRefused");
@@ -697,6 +701,7 @@ void SimulatedGame::appStarted(const QString &component, bool stoppedFirst)
     m_inFront = true;
     m_package = package;
     m_ewanLoggedIn = false;
+    m_panelsHung = false;
     m_pendingAccount = -1;
     m_overridesLeft = 0;
     m_selectedField = -1;
@@ -817,6 +822,42 @@ void SimulatedGame::show(const QString &base, const QStringList &overlays)
     if (overlays.contains(kSinaForm))
         openFormLocked(QString());
     changedLocked();
+}
+
+void SimulatedGame::hangPanels()
+{
+    QMutexLocker lock(&m_mutex);
+    m_panelsHung = true;
+    changedLocked();
+}
+
+bool SimulatedGame::showPopup(int number)
+{
+    QMutexLocker lock(&m_mutex);
+    advanceLocked(Clock::instance().msecsSinceEpoch());
+    if (!inFrontLocked() || m_base != kCity) {
+        m_pendingPopup = number;
+        return false;
+    }
+    m_overlays << QStringLiteral("popup%1").arg(number);
+    m_gestures.reset();
+    changedLocked();
+    return true;
+}
+
+bool SimulatedGame::showUnknownScreen()
+{
+    QMutexLocker lock(&m_mutex);
+    advanceLocked(Clock::instance().msecsSinceEpoch());
+    if (!m_running || m_base == kLoading || m_base == kOverride) {
+        m_pendingUnknown = true;
+        return false;
+    }
+    m_base = kUnknown;
+    m_overlays.clear();
+    m_gestures.reset();
+    changedLocked();
+    return true;
 }
 
 void SimulatedGame::bootWithDataDisk(int account)

@@ -94,6 +94,16 @@ public:
     // Puts the running game on a screen at once, for tests and tools that need a screen without
     // the way there (the city on its first screen). The game must run and be in front.
     void show(const QString &base, const QStringList &overlays = {});
+    // Faults that come and go, as the game misbehaves now and then. Each answers whether it shows
+    // at once; one that cannot yet shows at the first moment it can.
+    // Until the game next starts, its info panel never opens.
+    void hangPanels();
+    // Pop-up 1 to 9 over the city: now when the city shows, else when the game next enters it.
+    bool showPopup(int number);
+    // The unknown screen in place of the game's screen until the game next starts: now when the
+    // game runs, else when its next loading ends.
+    bool showUnknownScreen();
+
     // Changes the city and the gold of the account playing (none: nothing), as a test changes the
     // world between two work cycles.
     void changeCity(const std::function<void(CitySetup &city, int &gold)> &change);
@@ -182,6 +192,9 @@ private:
     static constexpr int kLeagueField = -2;
     int m_selectedField = -1;    // kLeagueField: the alliance's field
     bool m_ewanLoggedIn = false; // the ewan client asks at every start
+    bool m_panelsHung = false;   // a fault, until the next start
+    int m_pendingPopup = 0;      // a fault's pop-up for the next entry into the city
+    bool m_pendingUnknown = false;
     // Marches on their way to a field: the field shows its marker once they arrive.
     struct Arrival
     {

@@ -1,0 +1,62 @@
+// A soak run of any size, for tools/soak.sh: corvid_soak [--boxes N] [--minutes M] [--seed S]
+// [--report FILE]. Prints its progress and the report; exits with 1 when a box did not get over a
+// fault, a setting or a log line was lost.
+#include "platform/localencoding.h"
+#include "soak/soakrun.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initLocal8Bit();
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption boxes(QStringLiteral("boxes"), QStringLiteral("number of boxes"),
+                                   QStringLiteral("N"), QStringLiteral("16"));
+    const QCommandLineOption minutes(QStringLiteral("minutes"), QStringLiteral("minutes of play"),
+                                     QStringLiteral("M"), QStringLiteral("240"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("seed of the fault plan"),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption reportFile(QStringLiteral("report"),
+                                        QStringLiteral("also write the report here"), QStringLiteral("FILE"));
+    const QCommandLineOption logs(QStringLiteral("logs"), QStringLiteral("keep the box logs in this folder"),
+                                  QStringLiteral("FOLDER"));
+    const QCommandLineOption gap(QStringLiteral("gap"),
+                                 QStringLiteral("seconds between two faults of one box"),
+                                 QStringLiteral("SECONDS"), QString::number(SoakOptions().faultGapMs / 1000));
+    parser.addOptions({boxes, minutes, seed, reportFile, logs, gap});
+    parser.process(app);
+
+    SoakOptions options;
+    options.boxes = qMax(1, parser.value(boxes).toInt());
+    options.durationMs = qMax(10, parser.value(minutes).toInt()) * 60LL * 1000;
+    options.seed = parser.value(seed).toUInt();
+    options.faultGapMs = qMax(60, parser.value(gap).toInt()) * 1000LL;
+    // Faults once every box has had its Start (a linking pass takes up to a minute and a half,
+    // one after the other) until there is still time to get over the slowest one.
+    options.faultsFromMs = qMax<qint64>(options.faultsFromMs, options.boxes * 100LL * 1000);
+    options.faultsToMs = qMax(options.faultsFromMs + options.faultGapMs, options.durationMs - 8 * 60 * 1000);
+    options.userStops = qMax(1, options.boxes / 2) * int(options.durationMs / (60 * 60 * 1000) + 1);
+    options.keepLogsIn = parser.value(logs);
+    options.progress = [](const QString &line) {
+        std::cerr << line.toStdString() << std::endl;
+    };
+    const SoakReport report = SoakRun::run(options);
+    const QString text = report.text();
+    std::cout << text.toStdString() << std::flush;
+    if (parser.isSet(reportFile)) {
+        QFile file(parser.value(reportFile));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(text.toUtf8());
+    }
+    bool ok = report.settingFaults.isEmpty() && report.logFaults.isEmpty();
+    for (const SoakReport::Recovery &recovery : report.recoveries)
+        ok = ok && recovery.recovered();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,86 @@
+#include "soak/soakrecord.h"
+
+SoakRecord::SoakRecord(int boxes) : m_cycles(boxes), m_lines(boxes, 0), m_ticks(boxes, 0) {}
+
+void SoakRecord::cycleStarted(int box, qint64 msecs, int account, bool running)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cycles[box] << Cycle{msecs, account, running};
+}
+
+int SoakRecord::nextLine(int box)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ++m_lines[box];
+}
+
+void SoakRecord::tick(int box)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_ticks[box];
+}
+
+void SoakRecord::settingQueued(const QString &group, const QString &key, const QString &value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings.insert(group + QLatin1Char('/') + key, value);
+}
+
+void SoakRecord::userStopped(int box, qint64 msecs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_userStops << UserStop{box, msecs, 0};
+}
+
+void SoakRecord::userStarted(int box, qint64 msecs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int i = m_userStops.size() - 1; i >= 0; --i) {
+        if (m_userStops.at(i).box == box && m_userStops.at(i).startMs == 0) {
+            m_userStops[i].startMs = msecs;
+            return;
+        }
+    }
+}
+
+QList<SoakRecord::Cycle> SoakRecord::cycles(int box) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cycles.at(box);
+}
+
+const SoakRecord::Cycle *SoakRecord::firstCycleAfter(int box, qint64 msecs, Cycle *into) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Cycle &cycle : m_cycles.at(box)) {
+        if (cycle.msecs > msecs && cycle.running) {
+            *into = cycle;
+            return into;
+        }
+    }
+    return nullptr;
+}
+
+int SoakRecord::lines(int box) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines.at(box);
+}
+
+qint64 SoakRecord::ticks(int box) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ticks.at(box);
+}
+
+QMap<QString, QString> SoakRecord::settings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settings;
+}
+
+QList<SoakRecord::UserStop> SoakRecord::userStops() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_userStops;
+}

@@ -1,0 +1,585 @@
+#include "soak/soakrun.h"
+
+#include "core/adbrunner.h"
+#include "core/configuration.h"
+#include "core/properties.h"
+#include "core/remotedata.h"
+#include "core/remotedatasource.h"
+#include "device/engine.h"
+#include "platform/virtualclock.h"
+#include "runtime/gamebox.h"
+#include "runtime/gameboxcontent.h"
+#include "runtime/gameparams.h"
+#include "runtime/remotescenetexts.h"
+#include "runtime/workstation.h"
+#include "soak/soakmode.h"
+#include "soak/soakrecord.h"
+#include "soak/soakworld.h"
+#include "support/resourcecopy.h"
+#include "support/scopedenv.h"
+#include "support/tempdataroot.h"
+#include "world/faultschedule.h"
+#include "world/simulateddevice.h"
+#include "world/simulatedworld.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QThread>
+#include <algorithm>
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 kSecondMs = 1000;
+constexpr qint64 kMinuteMs = 60 * kSecondMs;
+// Longer than any run sleeps in all its threads together; a wait that never ends still stops.
+constexpr qint64 kSafetyStopPerBoxHourMs = 12 * 3600 * kSecondMs;
+const QString kUserStop = QStringLiteral("userStop");
+
+int freeLoopbackPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+double cpuSeconds()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
+SoakReport::Sample sampleProcess(qint64 atMs)
+{
+    SoakReport::Sample sample;
+    sample.atMs = atMs;
+    sample.cpuSeconds = cpuSeconds();
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (statm.open(QIODevice::ReadOnly))
+        sample.residentKb =
+            QString::fromLatin1(statm.readAll()).section(QLatin1Char(' '), 1, 1).toLongLong() *
+            (sysconf(_SC_PAGESIZE) / 1024);
+    const struct mallinfo2 heap = mallinfo2();
+    sample.heapInUseKb = qint64((heap.uordblks + heap.hblkhd) / 1024);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QString &line : QString::fromLatin1(status.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Threads:")))
+                sample.threads = line.mid(8).trimmed().toInt();
+    sample.openFiles = QDir(QStringLiteral("/proc/self/fd"))
+                           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                           .size();
+    return sample;
+}
+
+// Some planned faults give way to user stops: of a kind the plan holds more than once, so every
+// kind still comes, and of boxes not picked before.
+QList<std::pair<int, qint64>> takeUserStops(QList<WorldFault> &faults,
+                                            const QList<SoakWorld::Instance> &instances, int count)
+{
+    QList<std::pair<int, qint64>> stops;
+    QMap<WorldFault::Kind, int> kinds;
+    for (const WorldFault &fault : qAsConst(faults))
+        ++kinds[fault.kind];
+    QSet<QString> stoppedBoxes;
+    for (int i = faults.size() - 1; i >= 0 && stops.size() < count; --i) {
+        const WorldFault &fault = faults.at(i);
+        if (!WorldFault::isPerInstance(fault.kind) || kinds.value(fault.kind) < 2 ||
+            stoppedBoxes.contains(fault.instance))
+            continue;
+        for (int box = 0; box < instances.size(); ++box) {
+            if (instances.at(box).key() == fault.instance) {
+                stops.prepend({box, fault.atMs});
+                break;
+            }
+        }
+        stoppedBoxes.insert(fault.instance);
+        --kinds[fault.kind];
+        faults.removeAt(i);
+    }
+    return stops;
+}
+
+// The cycle numbers the box's log file holds, in order.
+QList<int> loggedCycles(const QString &logFolder, int box)
+{
+    QList<int> numbers;
+    static const QRegularExpression cycle(QStringLiteral(" soak cycle (\\d+)$"));
+    // Brackets are a character class in a name filter: the box number is compared whole.
+    const QString suffix = QStringLiteral(" [%1].log").arg(box + 1);
+    for (const QString &name :
+         QDir(logFolder).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+        if (!name.endsWith(suffix))
+            continue;
+        QFile file(logFolder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString &line : QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = cycle.match(line);
+            if (m.hasMatch())
+                numbers << m.captured(1).toInt();
+        }
+    }
+    return numbers;
+}
+
+QString seconds(qint64 ms)
+{
+    return QString::number(double(ms) / 1000.0, 'f', 0) + QStringLiteral(" s");
+}
+
+// How much a figure of the samples grew from the first to the last: as the two samples have it,
+// and as the straight line through all of them does, which one capture more or less in flight
+// does not tip.
+QString growth(const QList<const SoakReport::Sample *> &samples, qint64 SoakReport::Sample::*figure)
+{
+    const double n = samples.size();
+    double meanX = 0;
+    double meanY = 0;
+    for (const SoakReport::Sample *sample : samples) {
+        meanX += double(sample->atMs) / n;
+        meanY += double(sample->*figure) / n;
+    }
+    double covariance = 0;
+    double variance = 0;
+    for (const SoakReport::Sample *sample : samples) {
+        covariance += (double(sample->atMs) - meanX) * (double(sample->*figure) - meanY);
+        variance += (double(sample->atMs) - meanX) * (double(sample->atMs) - meanX);
+    }
+    const double slope = variance > 0 ? covariance / variance : 0;
+    const auto line = [&](const SoakReport::Sample *sample) {
+        return meanY + slope * (double(sample->atMs) - meanX);
+    };
+    const qint64 first = samples.first()->*figure;
+    const qint64 last = samples.last()->*figure;
+    const auto percent = [](double from, double to) {
+        return from > 0 ? QString::asprintf("%+.1f %%", (to - from) * 100.0 / from) : QStringLiteral("-");
+    };
+    return QStringLiteral("%1 -> %2 KB (%3, trend %4)")
+        .arg(first)
+        .arg(last)
+        .arg(percent(double(first), double(last)), percent(line(samples.first()), line(samples.last())));
+}
+} // namespace
+
+qint64 SoakRun::recoveryLimitMs(const QString &kind)
+{
+    // The steps of the box loop's ladders, as their settings and the soak's world make them.
+    // A game restart: the stop, HOME and the start by adb, the wait to enter the game
+    // ("ConfigWaitEnterGameTime", 30 s) and the loading.
+    const qint64 gameRestart = 60 * kSecondMs;
+    // Noticing that the game does not show what it should: 31 unknown ticks, or a cycle's 30 tries
+    // for the account panel, then a game restart that may come to nothing.
+    const qint64 notice = 31 * kSecondMs + gameRestart;
+    // An emulator start: the launch tool's own wait (30 s), a boot (at most 30 s in the soak's
+    // world), then a game restart.
+    const qint64 emulatorStart = 60 * kSecondMs + gameRestart;
+    // A start that never comes up: the launch tool's wait and "SettingMaxWaitStartEmulatorTime".
+    const qint64 failedStart = 30 * kSecondMs + 120 * kSecondMs;
+    // The adb keeper kills a hung call at its 11th check, two seconds apart.
+    const qint64 keeperKill = 22 * kSecondMs;
+    // Counted game restarts before the fourth asks for the emulator ("MAX_LAST_LIGHT_RESTART_GAME_TICK").
+    const int lightRestarts = 3;
+    // The game restart that brings the game back. Only an emulator start clears the count, so
+    // restarts for earlier faults count too, and this one may be the fourth and start the emulator.
+    const qint64 restart = qMax(gameRestart, emulatorStart);
+    // Whatever the box got over, an account switch it began first ends before the next cycle: the
+    // next account's login, its confirmations and the loading.
+    const qint64 login = 30 * kSecondMs;
+
+    using Kind = WorldFault::Kind;
+    if (kind == WorldFault::kindName(Kind::EmulatorKilled))
+        return notice + emulatorStart + login;
+    if (kind == WorldFault::kindName(Kind::BootHangs))
+        return notice + failedStart + emulatorStart + login;
+    if (kind == WorldFault::kindName(Kind::AdbHangs))
+        return notice + keeperKill + restart + login;
+    if (kind == WorldFault::kindName(Kind::DeviceOffline))
+        return notice + lightRestarts * gameRestart + emulatorStart + login;
+    if (kind == kUserStop)
+        return notice + emulatorStart + login; // a linking pass may start the emulator
+    if (WorldFault::kindOf(kind))
+        return notice + restart + login;
+    return 0;
+}
+
+const SoakReport::Sample *SoakReport::sampleAt(qint64 msecs) const
+{
+    for (const Sample &sample : samples)
+        if (sample.atMs >= msecs)
+            return &sample;
+    return samples.isEmpty() ? nullptr : &samples.last();
+}
+
+QString SoakReport::text() const
+{
+    QString out;
+    out +=
+        QStringLiteral("soak: %1 boxes, %2 of play, %3 s real time, %4 CPU seconds (%5 per hour of play)\n")
+            .arg(boxes)
+            .arg(QStringLiteral("%1 min").arg(durationMs / kMinuteMs))
+            .arg(realSeconds, 0, 'f', 1)
+            .arg(cpuSeconds, 0, 'f', 1)
+            .arg(durationMs > 0 ? cpuSeconds * 3600000.0 / double(durationMs) : 0.0, 0, 'f', 1);
+    out += QStringLiteral("recoveries (kind: count, recovered, mean, slowest):\n");
+    QMap<QString, QList<const Recovery *>> byKind;
+    for (const Recovery &recovery : recoveries)
+        byKind[recovery.kind] << &recovery;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
+        int recovered = 0;
+        qint64 total = 0;
+        const Recovery *slowest = nullptr;
+        for (const Recovery *r : it.value()) {
+            if (r->recovered()) {
+                ++recovered;
+                total += r->recoveryMs;
+            }
+            if (!slowest || r->recoveryMs < 0 ||
+                (slowest->recoveryMs >= 0 && r->recoveryMs > slowest->recoveryMs))
+                slowest = r;
+        }
+        out += QStringLiteral("  %1: %2, %3 recovered, mean %4, slowest %5 (%6 at %7, limit %8)\n")
+                   .arg(it.key(), -14)
+                   .arg(it.value().size())
+                   .arg(recovered)
+                   .arg(recovered > 0 ? seconds(total / recovered) : QStringLiteral("-"))
+                   .arg(slowest->recoveryMs < 0 ? QStringLiteral("never") : seconds(slowest->recoveryMs))
+                   .arg(slowest->instance.isEmpty()
+                            ? QStringLiteral("every box, ") + slowest->detail.section(QStringLiteral("; "), 1)
+                            : slowest->instance)
+                   .arg(seconds(slowest->atMs))
+                   .arg(seconds(slowest->limitMs));
+    }
+    for (const Recovery &recovery : recoveries)
+        if (!recovery.recovered())
+            out += QStringLiteral("  not within the limit: %1 on %2 at %3 (%4): %5\n")
+                       .arg(recovery.kind,
+                            recovery.instance.isEmpty() ? QStringLiteral("every box") : recovery.instance,
+                            seconds(recovery.atMs), recovery.detail,
+                            recovery.recoveryMs < 0 ? QStringLiteral("never played again")
+                                                    : seconds(recovery.recoveryMs));
+    out += QStringLiteral("held adb commands: %1, %2 ended by the keeper's kill, the longest %3\n")
+               .arg(heldCommands)
+               .arg(heldCommandsKilled)
+               .arg(seconds(longestHoldMs));
+    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches):\n");
+    for (const Box &box : boxFigures)
+        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches\n")
+                   .arg(box.instance, -20)
+                   .arg(box.ticks)
+                   .arg(box.cycles)
+                   .arg(box.switches);
+    out += QStringLiteral(
+        "process (minute of play: resident KB, heap in use KB, threads, open files, CPU s):\n");
+    for (const Sample &sample : samples)
+        out += QStringLiteral("  %1: %2 KB, %3 KB, %4 threads, %5 files, %6 s\n")
+                   .arg(sample.atMs / kMinuteMs, 4)
+                   .arg(sample.residentKb)
+                   .arg(sample.heapInUseKb)
+                   .arg(sample.threads)
+                   .arg(sample.openFiles)
+                   .arg(sample.cpuSeconds, 0, 'f', 1);
+    // Growth once the boxes have settled: over the last three hours of a long run.
+    QList<const Sample *> settled;
+    for (const Sample &sample : samples)
+        if (sample.atMs >= qMax(10 * kMinuteMs, durationMs - 180 * kMinuteMs))
+            settled << &sample;
+    if (settled.size() >= 2)
+        out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4\n")
+                   .arg(settled.first()->atMs / kMinuteMs)
+                   .arg(settled.last()->atMs / kMinuteMs)
+                   .arg(growth(settled, &Sample::residentKb), growth(settled, &Sample::heapInUseKb));
+    for (const QString &line : settingFaults)
+        out += QStringLiteral("setting not kept: ") + line + QLatin1Char('\n');
+    for (const QString &line : logFaults)
+        out += QStringLiteral("log incomplete: ") + line + QLatin1Char('\n');
+    return out;
+}
+
+SoakReport SoakRun::run(const SoakOptions &options)
+{
+    QElapsedTimer realTime;
+    realTime.start();
+    const double cpuAtStart = cpuSeconds();
+    SoakReport report;
+    report.boxes = options.boxes;
+    report.durationMs = options.durationMs;
+    const auto progress = [&](const QString &line) {
+        if (options.progress)
+            options.progress(line);
+    };
+
+    TempDataRoot root;
+    QDir().mkpath(root.path(QStringLiteral("home")));
+    ScopedEnv home("HOME", root.path(QStringLiteral("home")).toUtf8());
+    ScopedEnv adbPort("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
+    // The adb server would otherwise log into the machine's temporary folder.
+    ScopedEnv adbLog("ANDROID_ADB_LOG_PATH", root.path(QStringLiteral("adb.log")).toUtf8());
+
+    VirtualClock clock;
+    clock.setLockstep(true);
+    ScopedClock installed(clock);
+    clock.threadStarted(); // the driver is the main window's thread: time passes while it sleeps
+    clock.setSafetyStop(kSafetyStopPerBoxHourMs * (options.boxes + 4) *
+                        (options.durationMs / (3600 * kSecondMs) + 1));
+
+    // The remote data the start-up thread hands over: game clients and scene texts.
+    const QJsonObject remote = RemoteDataSource::builtInDefault().value(QLatin1String("data")).toObject();
+    Engine::setGameClients(parseGameClients(remote.value(QLatin1String("GameClients")).toString()));
+    RemoteSceneTexts::clear();
+    for (int kind = 0; kind < RemoteSceneTexts::kKinds; ++kind) {
+        const auto k = static_cast<RemoteSceneTexts::Kind>(kind);
+        RemoteSceneTexts::setText(k, remote.value(RemoteSceneTexts::keyOf(k)).toString());
+    }
+    copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
+
+    // The plan: faults of every kind, some of them turned into a user's Stop and Start of a box.
+    const QList<SoakWorld::Instance> instances = SoakWorld::instances(options.boxes);
+    FaultSchedule::Options plan;
+    plan.seed = options.seed;
+    plan.fromMs = options.faultsFromMs;
+    plan.toMs = options.faultsToMs;
+    plan.gapMs = options.faultGapMs;
+    for (const SoakWorld::Instance &instance : instances)
+        plan.instances << instance.key();
+    // Scene lines that change nothing the boxes meet: a remote scene for a screen the game never
+    // shows, and empty child lists.
+    plan.sceneTexts = {
+        {{QStringLiteral("RemoteScenes"),
+          remote.value(QLatin1String("RemoteScenes")).toString() +
+              QStringLiteral("\nsoak/90/true/GetColorNum(1,1,20,20,123456-000000,1.0,399)/key:esc:0")},
+         {QStringLiteral("RemoteMainChildScenes"), QString()}},
+        {{QStringLiteral("RemoteScenes"), remote.value(QLatin1String("RemoteScenes")).toString()},
+         {QStringLiteral("RemoteWorldMapChildScenes"), QString()}}};
+    QList<WorldFault> faults = FaultSchedule::plan(plan);
+    QList<std::pair<int, qint64>> userStops = takeUserStops(faults, instances, options.userStops);
+
+    SimulatedWorld &world = SimulatedWorld::instance();
+    if (!world.load(SoakWorld::world(instances, options.accountsPerBox, faults))) {
+        report.logFaults << QStringLiteral("the world did not load: ") + world.lastError();
+        return report;
+    }
+    SoakWorld::writeBoxSettings(instances, options.accountsPerBox);
+    const qint64 start = clock.msecsSinceEpoch();
+
+    SoakRecord record(options.boxes);
+    ScopedWorkModeMaker normal(WorkModeFactory::Normal, SoakMode::maker(&record));
+    ScopedWorkModeMaker harvest(WorkModeFactory::Harvest, SoakMode::maker(&record));
+    Workstation *station = Workstation::instance();
+    station->init();
+    station->initBoxes();
+    for (GameBox *box : station->boxes())
+        box->addTask(new SoakTickTask(box, box->content(), &record));
+    // A refresh of the remote data comes through the start-up worker, as the program's does.
+    world.setSceneTextReceiver([](const QString &key, const QString &text) {
+        GameParams::instance()->setRemoteUpdate(
+            QJsonObject{{QStringLiteral("data"), QJsonObject{{key, text}}}}, key);
+        GameParams::instance()->parseRemoteUpdateData();
+    });
+
+    // The user starts every box, one Start after the other as each linking pass ends; some boxes
+    // are stopped later and started again.
+    QList<int> startQueue;
+    for (int box = 0; box < options.boxes; ++box)
+        startQueue << box;
+    QList<std::pair<int, qint64>> restarts; // box, when its Start is pressed again
+    qint64 nextSample = 0;
+    qint64 nextProgress = 0;
+    for (qint64 now = 0; now < options.durationMs; now = clock.msecsSinceEpoch() - start) {
+        QCoreApplication::processEvents();
+        if (now >= nextSample) {
+            report.samples << sampleProcess(now);
+            report.samples.last().cpuSeconds -= cpuAtStart;
+            nextSample += options.sampleEveryMs;
+        }
+        if (now >= nextProgress) {
+            progress(QStringLiteral("%1 min of play, %2 s real time")
+                         .arg(now / kMinuteMs)
+                         .arg(realTime.elapsed() / 1000));
+            nextProgress += 10 * kMinuteMs;
+        }
+        while (!userStops.isEmpty() && userStops.first().second <= now) {
+            const int box = userStops.takeFirst().first;
+            station->boxAt(box)->requestStop(); // the Stop button on the shown box
+            record.userStopped(box, now);
+            restarts << std::make_pair(box, now + options.userStopMs);
+        }
+        for (int i = 0; i < restarts.size(); ++i) {
+            if (restarts.at(i).second <= now &&
+                station->boxAt(restarts.at(i).first)->content()->isStopped()) {
+                startQueue << restarts.at(i).first;
+                restarts.removeAt(i--);
+            }
+        }
+        if (!startQueue.isEmpty() && !station->workerThread()->isRunning()) {
+            const int box = startQueue.takeFirst();
+            // Showing a box fills the window's account list editor, which applies the list to the
+            // box's account slots.
+            station->setCurrentBox(box);
+            station->boxAt(box)->content()->properties()->updateGameAccts();
+            record.userStarted(box, now);
+            station->start();
+        }
+        clock.sleepMs(kSecondMs);
+    }
+    report.samples << sampleProcess(clock.msecsSinceEpoch() - start);
+    report.samples.last().cpuSeconds -= cpuAtStart;
+    const QList<SimulatedWorld::FaultRecord> injected = world.faultLog();
+    for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
+        for (const SimulatedDevice::HeldCall &call : instance.device->heldCalls()) {
+            ++report.heldCommands;
+            report.heldCommandsKilled += call.killed ? 1 : 0;
+            report.longestHoldMs = qMax(report.longestHoldMs, call.endMs - call.startMs);
+        }
+    }
+    world.setSceneTextReceiver({});
+    {
+        Clock::JoinScope joining;
+        delete station; // stops the boxes; the flusher's last pass writes what they queued
+    }
+    runAdb(QStringLiteral("kill-server")); // the run's own server
+    setAdbExePath(QString());
+
+    // Recoveries: from each fault (or each Start after a user's Stop) to the next cycle.
+    const auto boxOf = [&](const QString &key) {
+        for (int box = 0; box < instances.size(); ++box)
+            if (instances.at(box).key() == key)
+                return box;
+        return -1;
+    };
+    const auto recoveryAfter = [&](int box, qint64 atMs) -> qint64 {
+        SoakRecord::Cycle cycle;
+        if (!record.firstCycleAfter(box, start + atMs, &cycle))
+            return -1;
+        return cycle.msecs - start - atMs;
+    };
+    // A box is busy from a fault of its own (or a user's Stop) until it plays again; a fault of
+    // every box is measured on the boxes that had nothing of their own to get over from the time
+    // it came until its limit.
+    QVector<QList<std::pair<qint64, qint64>>> busy(options.boxes);
+    const auto noteBusy = [&](int box, const SoakReport::Recovery &recovery, qint64 fromMs) {
+        busy[box] << std::make_pair(fromMs, recovery.recoveryMs < 0 ? options.durationMs
+                                                                    : recovery.atMs + recovery.recoveryMs);
+    };
+    const auto isBusy = [&](int box, qint64 fromMs, qint64 toMs) {
+        for (const auto &span : busy.at(box))
+            if (span.first <= toMs && fromMs <= span.second)
+                return true;
+        return false;
+    };
+    QSet<QString> kinds;
+    QList<SoakReport::Recovery> everyBox;
+    for (const SimulatedWorld::FaultRecord &fault : injected) {
+        SoakReport::Recovery recovery;
+        recovery.kind = WorldFault::kindName(fault.kind);
+        recovery.instance = fault.instance;
+        recovery.detail = fault.detail;
+        recovery.atMs = fault.msecs - start;
+        recovery.limitMs = recoveryLimitMs(recovery.kind);
+        kinds.insert(recovery.kind);
+        if (fault.instance.isEmpty()) {
+            everyBox << recovery;
+            continue;
+        }
+        const int box = boxOf(fault.instance);
+        recovery.recoveryMs = recoveryAfter(box, recovery.atMs);
+        noteBusy(box, recovery, recovery.atMs);
+        report.recoveries << recovery;
+    }
+    for (const SoakRecord::UserStop &stop : record.userStops()) {
+        SoakReport::Recovery recovery;
+        recovery.kind = kUserStop;
+        recovery.instance = instances.at(stop.box).key();
+        recovery.detail = QStringLiteral("stopped at %1").arg(seconds(stop.stopMs));
+        recovery.atMs = stop.startMs;
+        recovery.limitMs = recoveryLimitMs(kUserStop);
+        recovery.recoveryMs = stop.startMs > 0 ? recoveryAfter(stop.box, stop.startMs) : -1;
+        noteBusy(stop.box, recovery, stop.stopMs);
+        report.recoveries << recovery;
+    }
+    for (SoakReport::Recovery recovery : qAsConst(everyBox)) {
+        // The slowest playing box says how long it took.
+        recovery.recoveryMs = 0;
+        int playing = 0;
+        QString slowest;
+        for (int box = 0; box < options.boxes && recovery.recoveryMs >= 0; ++box) {
+            if (isBusy(box, recovery.atMs, recovery.atMs + recovery.limitMs))
+                continue;
+            ++playing;
+            const qint64 ms = recoveryAfter(box, recovery.atMs);
+            if (ms < 0 || ms > recovery.recoveryMs)
+                slowest = instances.at(box).key();
+            recovery.recoveryMs = ms < 0 ? -1 : qMax(recovery.recoveryMs, ms);
+        }
+        if (playing == 0)
+            recovery.recoveryMs = -1; // not seen on any box: no proof of a recovery
+        recovery.detail += QStringLiteral("; %1 boxes playing, the slowest %2").arg(playing).arg(slowest);
+        report.recoveries << recovery;
+    }
+    report.kindsSeen = kinds.values();
+    std::sort(report.kindsSeen.begin(), report.kindsSeen.end());
+
+    for (int box = 0; box < options.boxes; ++box) {
+        SoakReport::Box figures;
+        figures.instance = instances.at(box).key();
+        figures.ticks = record.ticks(box);
+        const QList<SoakRecord::Cycle> cycles = record.cycles(box);
+        figures.cycles = cycles.size();
+        for (int i = 1; i < cycles.size(); ++i)
+            figures.switches += cycles.at(i).account != cycles.at(i - 1).account ? 1 : 0;
+        figures.lines = record.lines(box);
+        report.boxFigures << figures;
+
+        // The log holds every cycle line from the first to the last, in order.
+        const QList<int> logged = loggedCycles(root.programDir() + QStringLiteral("/Corvid/logs"), box);
+        QList<int> expected;
+        for (int n = 1; n <= figures.lines; ++n)
+            expected << n;
+        if (logged != expected)
+            report.logFaults << QStringLiteral("%1: %2 of %3 cycle lines, first missing %4")
+                                    .arg(figures.instance)
+                                    .arg(logged.size())
+                                    .arg(expected.size())
+                                    .arg([&] {
+                                        for (int n = 1; n <= expected.size(); ++n)
+                                            if (logged.value(n - 1) != n)
+                                                return n;
+                                        return expected.size() + 1;
+                                    }());
+    }
+
+    // The file holds the last value of every setting the boxes queued.
+    QSettings ini(Configuration::instance().iniPath(), QSettings::IniFormat);
+    const QMap<QString, QString> queued = record.settings();
+    for (auto it = queued.cbegin(); it != queued.cend(); ++it) {
+        const QString stored = ini.value(it.key()).toString();
+        if (stored != it.value())
+            report.settingFaults
+                << QStringLiteral("%1: queued \"%2\", file \"%3\"").arg(it.key(), it.value(), stored);
+    }
+
+    if (!options.keepLogsIn.isEmpty()) {
+        QDir().mkpath(options.keepLogsIn);
+        const QString logs = root.programDir() + QStringLiteral("/Corvid/logs/");
+        for (const QString &name : QDir(logs).entryList(QDir::Files))
+            QFile::copy(logs + name, options.keepLogsIn + QLatin1Char('/') + name);
+        QFile::copy(root.dataRoot() + QStringLiteral("Corvid/Simulated/faults.log"),
+                    options.keepLogsIn + QStringLiteral("/faults.log"));
+        QFile::copy(Configuration::instance().iniPath(), options.keepLogsIn + QStringLiteral("/cfg.ini"));
+        QFile::copy(root.path(QStringLiteral("adb.log")), options.keepLogsIn + QStringLiteral("/adb.log"));
+    }
+    world.clear();
+    Engine::setGameClients({});
+    RemoteSceneTexts::clear();
+    report.cpuSeconds = cpuSeconds() - cpuAtStart;
+    report.realSeconds = double(realTime.elapsed()) / 1000.0;
+    return report;
+}

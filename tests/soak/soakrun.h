@@ -1,0 +1,102 @@
+#pragma once
+
+#include "world/worldfault.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One soak run: the real box manager with its boxes, flusher and adb keeper, on as many simulated
+// emulator instances, for hours of play on the virtual clock's lockstep, with a seeded plan of
+// faults and user stops; then what it shows.
+//
+// Everything stays inside a temporary data root and program folder, and the adb server the keeper
+// starts listens on a free loopback port of the run's own.
+struct SoakOptions
+{
+    int boxes = 4;
+    qint64 durationMs = 30 * 60 * 1000;
+    quint32 seed = 1;
+    // The faults of each box come about one gap apart within this window.
+    qint64 faultsFromMs = 4 * 60 * 1000;
+    qint64 faultsToMs = 22 * 60 * 1000;
+    qint64 faultGapMs = 420 * 1000; // the slowest recovery allowed (an offline device)
+    int accountsPerBox = 3;
+    // Planned faults whose kind comes more than once give way to a user's Stop of that box, and a
+    // Start this long after.
+    int userStops = 2;
+    qint64 userStopMs = 60 * 1000;
+    qint64 sampleEveryMs = 10 * 60 * 1000;
+    // When set, the boxes' logs and the world's fault log are copied here at the end.
+    QString keepLogsIn;
+    // Told a line now and then while the run goes (long runs).
+    std::function<void(const QString &)> progress;
+};
+
+struct SoakReport
+{
+    // How long until a box played again: a cycle of its account began with its status running.
+    struct Recovery
+    {
+        QString kind;     // a fault kind's name, or "userStop"
+        QString instance; // "type/id", empty for a fault of every box
+        QString detail;
+        qint64 atMs = 0;        // after the run's start
+        qint64 recoveryMs = -1; // -1: never played again
+        qint64 limitMs = 0;
+        bool recovered() const { return recoveryMs >= 0 && recoveryMs <= limitMs; }
+    };
+    struct Box
+    {
+        QString instance;
+        qint64 ticks = 0; // ticks with a recognised scene
+        int cycles = 0;
+        int switches = 0; // cycles on another account than the one before
+        int lines = 0;    // cycle lines the box was given to log
+    };
+    // The process, every sampleEveryMs of play.
+    struct Sample
+    {
+        qint64 atMs = 0;
+        qint64 residentKb = 0;
+        // What the allocator has handed out and not had back: unlike the resident size, it does not
+        // count freed memory the allocator keeps for later, so a leak shows here first.
+        qint64 heapInUseKb = 0;
+        int threads = 0;
+        int openFiles = 0;
+        double cpuSeconds = 0;
+    };
+
+    int boxes = 0;
+    qint64 durationMs = 0;
+    double cpuSeconds = 0;
+    double realSeconds = 0;
+    QList<Recovery> recoveries;
+    QList<Box> boxFigures;
+    QList<Sample> samples;
+    QStringList settingFaults; // "group/key: queued X, file Y"
+    QStringList logFaults;     // a box log that lacks lines
+    QStringList kindsSeen;
+    // adb commands the devices held, and how many of them the keeper's kill ended (the others the
+    // runner's time limit), with the longest hold.
+    int heldCommands = 0;
+    int heldCommandsKilled = 0;
+    qint64 longestHoldMs = 0;
+
+    // The report for people: per kind how often and how long until the boxes played again (the
+    // slowest), per box ticks, cycles and switches, CPU, and the samples.
+    QString text() const;
+    // The sample taken at or after msecs of play; the last one when none was.
+    const Sample *sampleAt(qint64 msecs) const;
+};
+
+class SoakRun
+{
+public:
+    // How long a box may take to play again after each kind of fault, from what the box loop's
+    // ladders allow for it; 0 for an unknown kind.
+    static qint64 recoveryLimitMs(const QString &kind);
+
+    static SoakReport run(const SoakOptions &options);
+};

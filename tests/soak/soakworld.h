@@ -1,0 +1,36 @@
+#pragma once
+
+#include "world/worldfault.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// The simulated machine of a soak run: one BlueStacks and Nox and TianTian clones, one instance per
+// box, each game with its own accounts; and the settings a user gives each box before the first
+// Start (its emulator picked by hand, its account list).
+namespace SoakWorld {
+
+struct Instance
+{
+    QString type; // "BlueStacks", "Nox", "TianTian"
+    QString id;
+    int bootSeconds = 20;
+    QString key() const { return type + QLatin1Char('/') + id; }
+};
+
+// Box i runs instance i: the BlueStacks first, then Nox and TianTian clones in turn.
+QList<Instance> instances(int count);
+
+QString accountName(int box, int account);
+QString accountPassword(int box, int account);
+
+// The world file: the instances, their games with accountsPerBox sina accounts (the first logged
+// in), and the faults.
+QJsonObject world(const QList<Instance> &instances, int accountsPerBox, const QList<WorldFault> &faults);
+
+// Writes into cfg.ini, with the world loaded: the number of boxes, and per box the emulator as the
+// emulator list picks it (no detection), the account list and the account-name check.
+void writeBoxSettings(const QList<Instance> &instances, int accountsPerBox);
+
+} // namespace SoakWorld

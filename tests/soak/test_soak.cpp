@@ -1,0 +1,69 @@
+// The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
+#include "soak/soakrun.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+// Growth allowed after the first ten minutes of play, when every box has started once: a user's
+// stop takes a box's thread away for a while and a linking pass adds the worker's, so a few
+// threads come and go; memory settles within the allocator's slack.
+constexpr int kThreadSlack = 3;
+constexpr int kOpenFileSlack = 4;
+constexpr qint64 kResidentSlackKb = 40 * 1024;
+// What the allocator has handed out moves by the screen captures in flight (a few MiB each).
+constexpr qint64 kHeapSlackKb = 12 * 1024;
+} // namespace
+
+TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
+{
+    if (!QFileInfo(QStringLiteral("/usr/bin/adb")).isExecutable())
+        GTEST_SKIP() << "adb is not installed";
+    SoakOptions options;
+    const SoakReport report = SoakRun::run(options);
+    std::cout << report.text().toStdString() << std::flush;
+
+    QStringList kinds;
+    for (WorldFault::Kind kind : WorldFault::kinds())
+        kinds << WorldFault::kindName(kind);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(report.kindsSeen, kinds);
+    int userStops = 0;
+    for (const SoakReport::Recovery &recovery : report.recoveries) {
+        EXPECT_TRUE(recovery.recovered())
+            << recovery.kind.toStdString() << " on " << recovery.instance.toStdString() << " at "
+            << recovery.atMs / 1000 << " s (" << recovery.detail.toStdString() << "): "
+            << (recovery.recoveryMs < 0 ? std::string("never played again")
+                                        : std::to_string(recovery.recoveryMs / 1000) + " s");
+        userStops += recovery.kind == QLatin1String("userStop") ? 1 : 0;
+    }
+    EXPECT_EQ(userStops, options.userStops);
+    // A device that answers nothing is got over by the keeper's kill, not the runner's time limit.
+    EXPECT_GT(report.heldCommands, 0);
+    EXPECT_EQ(report.heldCommandsKilled, report.heldCommands);
+    EXPECT_LE(report.longestHoldMs, 22 * 1000);
+    for (const SoakReport::Box &box : report.boxFigures) {
+        EXPECT_GT(box.cycles, 10) << box.instance.toStdString();
+        EXPECT_GT(box.ticks, 0) << box.instance.toStdString();
+        EXPECT_GT(box.switches, 5) << box.instance.toStdString(); // its accounts take turns
+    }
+    EXPECT_TRUE(report.settingFaults.isEmpty()) << report.settingFaults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report.logFaults.isEmpty()) << report.logFaults.join(QLatin1Char('\n')).toStdString();
+
+    const SoakReport::Sample *settled = report.sampleAt(10 * 60 * 1000);
+    ASSERT_TRUE(settled);
+    for (const SoakReport::Sample &later : report.samples) {
+        if (later.atMs <= settled->atMs)
+            continue;
+        EXPECT_LE(later.threads, settled->threads + kThreadSlack) << later.atMs / 60000 << " min";
+        EXPECT_LE(later.openFiles, settled->openFiles + kOpenFileSlack) << later.atMs / 60000 << " min";
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer holds freed memory back in its quarantine: its resident size only
+        // grows, and it allocates apart from the C library, whose figures stay still; its leak
+        // check stands in for these ones there.
+        EXPECT_LE(later.residentKb, settled->residentKb + kResidentSlackKb) << later.atMs / 60000 << " min";
+        EXPECT_LE(later.heapInUseKb, settled->heapInUseKb + kHeapSlackKb) << later.atMs / 60000 << " min";
+#endif
+    }
+}
