@@ -2,6 +2,7 @@
 // [--report FILE]. Prints its progress and the report; exits with 1 when a box did not get over a
 // fault, a setting or a log line was lost.
 #include "platform/localencoding.h"
+#include "platform/memorypolicy.h"
 #include "soak/soakrun.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // As the program itself does: the long run measures its memory.
+    MemoryPolicy::apply();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

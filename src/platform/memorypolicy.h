@@ -1,0 +1,10 @@
+#pragma once
+
+// How the process's allocator keeps memory. Every box thread decodes a capture a second into
+// buffers of a megabyte or more; with one allocator arena per thread, each arena keeps its own
+// freed buffers, and the resident size of a long run keeps creeping up while the memory in use
+// stays flat. A few shared arenas hand freed buffers on to the next thread instead.
+namespace MemoryPolicy {
+// Call once, first thing in main, before any thread starts.
+void apply();
+} // namespace MemoryPolicy
