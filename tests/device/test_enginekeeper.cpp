@@ -4,25 +4,17 @@
 #include "platform/processtable.h"
 #include "platform/virtualclock.h"
 #include "platform/virtualprocessprovider.h"
+#include "support/localports.h"
 #include "support/scopedenv.h"
 #include "world/virtualprocesses.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <future>
 
 namespace {
-// A port nothing listens on now.
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
 // An adb call of an engine's thread that hangs until it is killed.
 struct HungEngineCall
 {
@@ -73,7 +65,7 @@ TEST(EngineKeeper, StartsARealAdbServerOnItsOwnPort)
         GTEST_SKIP() << "adb is not installed";
     QTemporaryDir home;
     ScopedEnv homeEnv("HOME", home.path().toUtf8());
-    ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(freePort()));
+    ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(LocalPorts::freePort()));
     setAdbExePath(QStringLiteral("0|") + adb);
 
     // Whatever happens below, the server started on our port is stopped again.

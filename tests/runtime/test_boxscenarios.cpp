@@ -15,6 +15,7 @@
 #include "runtime/gameboxcontent.h"
 #include "runtime/remotescenetexts.h"
 #include "runtime/workstation.h"
+#include "support/localports.h"
 #include "support/resourcecopy.h"
 #include "support/scopedenv.h"
 #include "world/game/simulatedgame.h"
@@ -27,17 +28,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
 // The account's work cycle as a scripted mode: one line, then done.
 class LineMode : public WorkMode
 {
@@ -176,7 +169,7 @@ protected:
 
     QTemporaryDir home;
     ScopedEnv homeEnv{"HOME", home.path().toUtf8()};
-    ScopedEnv portEnv{"ANDROID_ADB_SERVER_PORT", QByteArray::number(freePort())};
+    ScopedEnv portEnv{"ANDROID_ADB_SERVER_PORT", QByteArray::number(LocalPorts::freePort())};
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};

@@ -15,6 +15,7 @@
 #include "soak/soakmode.h"
 #include "soak/soakrecord.h"
 #include "soak/soakworld.h"
+#include "support/localports.h"
 #include "support/resourcecopy.h"
 #include "support/scopedenv.h"
 #include "support/tempdataroot.h"
@@ -29,7 +30,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTcpServer>
 #include <QThread>
 #include <algorithm>
 #include <malloc.h>
@@ -42,13 +42,6 @@ constexpr qint64 kMinuteMs = 60 * kSecondMs;
 // Longer than any run sleeps in all its threads together; a wait that never ends still stops.
 constexpr qint64 kSafetyStopPerBoxHourMs = 12 * 3600 * kSecondMs;
 const QString kUserStop = QStringLiteral("userStop");
-
-int freeLoopbackPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
 
 double cpuSeconds()
 {
@@ -320,7 +313,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     TempDataRoot root;
     QDir().mkpath(root.path(QStringLiteral("home")));
     ScopedEnv home("HOME", root.path(QStringLiteral("home")).toUtf8());
-    ScopedEnv adbPort("ANDROID_ADB_SERVER_PORT", QByteArray::number(freeLoopbackPort()));
+    ScopedEnv adbPort("ANDROID_ADB_SERVER_PORT", QByteArray::number(LocalPorts::freePort()));
     // The adb server would otherwise log into the machine's temporary folder.
     ScopedEnv adbLog("ANDROID_ADB_LOG_PATH", root.path(QStringLiteral("adb.log")).toUtf8());
 

@@ -18,6 +18,7 @@
 #include "runtime/workmodefactory.h"
 #include "runtime/workstation.h"
 #include "support/clocksafetystop.h"
+#include "support/localports.h"
 #include "support/resourcecopy.h"
 #include "support/scopedenv.h"
 #include "support/tempdataroot.h"
@@ -28,19 +29,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <mutex>
 
 namespace {
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
 // The box's messages as they are logged on its thread.
 class Messages
 {
@@ -123,7 +116,7 @@ protected:
 
     QTemporaryDir home;
     ScopedEnv homeEnv{"HOME", home.path().toUtf8()};
-    ScopedEnv portEnv{"ANDROID_ADB_SERVER_PORT", QByteArray::number(freePort())};
+    ScopedEnv portEnv{"ANDROID_ADB_SERVER_PORT", QByteArray::number(LocalPorts::freePort())};
     TempDataRoot root;
     VirtualClock clock;
     ScopedClock installed{clock};
