@@ -194,6 +194,9 @@ private:
     void setDependentVisibility();
     Properties *currentProperties() const;
     void addAcctTab(int index);
+    // Counts one showing on the counter of name, kept over the installation's life; false once
+    // times showings were counted.
+    bool consumeShowing(const QString &name, int times);
     // A message box whose text is shown as it stands (remote texts may hold markup and links).
     int plainMessageBox(int icon, const QString &title, const QString &text, int buttons);
     // Opens an address of a remote text when it is a web address; anything else is only traced.

@@ -4,9 +4,7 @@
 
 #include "ui/mainwindow.h"
 
-#include "core/configuration.h"
 #include "core/debuglog.h"
-#include "core/qtool.h"
 #include "core/servertexts.h"
 #include "platform/desktopservices.h"
 #include "platform/paths.h"
@@ -31,8 +29,6 @@ constexpr int kNoticeHeight = 28;
 constexpr int kNoticeMaxHeight = 24;
 constexpr int kNoticeLead = 50;
 constexpr double kNoticePixelsPerMs = 0.045;
-
-const QString kCounterPrefix = QStringLiteral("global_");
 
 int noticeWidth(const GameNotice &notice)
 {
@@ -112,14 +108,7 @@ void MainWindow::showStartAlret()
 bool MainWindow::consumeStartAlertQuota(const QString &key)
 {
     const ServerTexts::StartAlertKey parsed = ServerTexts::parseStartAlertKey(key);
-    if (!parsed.limited)
-        return true;
-    Configuration &configuration = Configuration::instance();
-    const int count = configuration.intValue(kCounterPrefix + parsed.name);
-    if (count >= parsed.times)
-        return false;
-    configuration.setValue(kCounterPrefix + parsed.name, count + 1);
-    return true;
+    return !parsed.limited || consumeShowing(parsed.name, parsed.times);
 }
 
 void MainWindow::showTutorial()

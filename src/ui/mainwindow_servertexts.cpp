@@ -22,7 +22,8 @@
 #include <QSpinBox>
 
 namespace {
-const QString kAlertCounterPrefix = QStringLiteral("global_");
+// The counters of the alerts' showings, in the program-wide settings.
+const QString kShowingCounterPrefix = QStringLiteral("global_");
 
 // The prefixes of the widgets whose use may show an alert, and the signal each fires by.
 enum class AlertSignal { Clicked, SpinValue, ComboIndex };
@@ -166,16 +167,20 @@ void MainWindow::widgetAlert()
         QTool::openUrl(alert.url);
 }
 
-bool MainWindow::consumeAlertQuota(const QString &name, int times)
+bool MainWindow::consumeShowing(const QString &name, int times)
 {
-    if (times <= 0)
-        return true;
     Configuration &configuration = Configuration::instance();
-    const int count = configuration.intValue(kAlertCounterPrefix + name);
+    const QString counter = kShowingCounterPrefix + name;
+    const int count = configuration.intValue(counter);
     if (count >= times)
         return false;
-    configuration.setValue(kAlertCounterPrefix + name, count + 1);
+    configuration.setValue(counter, count + 1);
     return true;
+}
+
+bool MainWindow::consumeAlertQuota(const QString &name, int times)
+{
+    return times <= 0 || consumeShowing(name, times);
 }
 
 bool MainWindow::isValidValue(QWidget *widget, const QString &values) const

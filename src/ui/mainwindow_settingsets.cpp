@@ -7,11 +7,11 @@
 #include "core/properties.h"
 #include "core/settingset.h"
 #include "core/systemtools.h"
-#include "ui/moreset.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"
 #include "ui/ask.h"
+#include "ui/moreset.h"
 #include "ui/xmessagebox.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "core/tracecapture.h"
 #include "platform/virtualclock.h"
 #include "support/httpresponder.h"
+#include "support/scopedenv.h"
 #include "support/tempdataroot.h"
 #include "ui/downloader.h"
 
@@ -148,10 +149,10 @@ TEST_F(DownloaderTest, aFolderThatCannotBeWrittenSendsNothing)
 {
     QFile blocker(root.path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    const QByteArray appDir = qgetenv("CORVID_APP_DIR");
-    qputenv("CORVID_APP_DIR", blocker.fileName().toLocal8Bit() + "/app");
-    download(url());
-    qputenv("CORVID_APP_DIR", appDir);
+    {
+        const ScopedEnv appDir("CORVID_APP_DIR", blocker.fileName().toLocal8Bit() + "/app");
+        download(url());
+    }
     EXPECT_EQ(responder.requestCount(), 0);
     EXPECT_EQ(completed.count(), 0);
     EXPECT_FALSE(downloader.isVisible());

@@ -21,11 +21,6 @@
 #include <vector>
 
 namespace {
-QJsonObject remoteData(const QJsonObject &data)
-{
-    return QJsonObject{{"code", 500}, {"data", data}};
-}
-
 // One notice line of the remote data: type|url|key|-|title|content.
 QString noticeLine(int type, const QString &url, const QString &key, const QString &title,
                    const QString &content = QString())
@@ -36,12 +31,6 @@ QString noticeLine(int type, const QString &url, const QString &key, const QStri
 class MainWindowNotices : public WindowFixture
 {
 protected:
-    void openWith(const QJsonObject &data)
-    {
-        serve(remoteData(data));
-        DesktopRecorder::install();
-        openStarted();
-    }
     QList<QPushButton *> noticeButtons() const
     {
         QList<QPushButton *> buttons;

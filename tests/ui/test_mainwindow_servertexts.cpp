@@ -24,11 +24,6 @@
 #include <iterator>
 
 namespace {
-QJsonObject remoteData(const QJsonObject &data)
-{
-    return QJsonObject{{"code", 500}, {"data", data}};
-}
-
 // Addresses a remote text may carry that must never be opened.
 const char *const kUnsafeAddresses[] = {"file:///etc/passwd", "javascript:alert(1)", "corvid://run/x",
                                         "ftp://files.example/x"};
@@ -36,12 +31,6 @@ const char *const kUnsafeAddresses[] = {"file:///etc/passwd", "javascript:alert(
 class MainWindowServerTexts : public WindowFixture
 {
 protected:
-    void openWith(const QJsonObject &data)
-    {
-        serve(remoteData(data));
-        DesktopRecorder::install();
-        openStarted();
-    }
     // The texts of the boxes answered since mark.
     QStringList boxTextsSince(int mark) const
     {

@@ -58,11 +58,6 @@ private:
 };
 DebugLines *DebugLines::s_active = nullptr;
 
-QJsonObject remoteData(const QJsonObject &data, int code = 500)
-{
-    return QJsonObject{{"code", code}, {"data", data}};
-}
-
 class MainWindowStartUp : public WindowFixture
 {
 };

@@ -6,6 +6,7 @@
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
 #include "runtime/workstation.h"
+#include "support/desktoprecorder.h"
 #include "ui/mainwindow.h"
 #include "world/simulatedworld.h"
 
@@ -51,6 +52,11 @@ void WindowFixture::serve(const QJsonObject &reply)
                                                   m_responder.url().toString());
 }
 
+QJsonObject WindowFixture::remoteData(const QJsonObject &data, int code)
+{
+    return QJsonObject{{"code", code}, {"data", data}};
+}
+
 void WindowFixture::open(const std::function<void(GameParams &)> &beforeWindow)
 {
     m_params = std::make_unique<GameParams>();
@@ -66,6 +72,13 @@ void WindowFixture::openStarted()
     ASSERT_TRUE(waitReal([this] {
         return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled();
     })) << "the start-up did not succeed";
+}
+
+void WindowFixture::openWith(const QJsonObject &data)
+{
+    serve(remoteData(data));
+    DesktopRecorder::install();
+    openStarted();
 }
 
 bool WindowFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)

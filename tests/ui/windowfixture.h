@@ -33,11 +33,15 @@ protected:
     // The remote data the start-up worker gets ({"code":500} with the data); without a call, the
     // program's built-in data.
     void serve(const QJsonObject &reply);
+    // The start-up worker's answer: the code and the data.
+    static QJsonObject remoteData(const QJsonObject &data, int code = 500);
     // Builds the window; its start-up runs at once. beforeWindow runs once the start-up worker
     // exists, before the window connects to it.
     void open(const std::function<void(GameParams &)> &beforeWindow = {});
     // Builds the window and waits for a successful start-up with Start enabled.
     void openStarted();
+    // Serves this remote data, records the addresses the window opens and opens it started.
+    void openWith(const QJsonObject &data);
     // Lets clock time pass in small steps, delivering events after each, until the condition
     // holds; false when it did not within the real time given.
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
