@@ -1,5 +1,7 @@
 #include "tasks/facilityposition.h"
 
+#include "device/vesk.h"
+
 namespace {
 const QChar kItemSeparator = QLatin1Char('|');
 const QChar kPartSeparator = QLatin1Char('_');
@@ -50,8 +52,8 @@ FacilityPosition::Form FacilityPosition::parse(const QString &item, FacilityPosi
         return Form::Junk;
     const bool onGrid =
         read.screen.x() >= 0 && read.screen.x() < kColumns && read.screen.y() >= 0 && read.screen.y() < kRows;
-    const bool inArea = read.centre.x() > 0 && read.centre.x() < kAreaWidth && read.centre.y() > 0 &&
-                        read.centre.y() < kAreaHeight;
+    const bool inArea = read.centre.x() > 0 && read.centre.x() < Vesk::kAreaWidth && read.centre.y() > 0 &&
+                        read.centre.y() < Vesk::kAreaHeight;
     if (!onGrid || !inArea)
         return Form::Junk;
     *position = read;

@@ -21,8 +21,6 @@ struct FacilityPosition
 
     static constexpr int kColumns = 3;
     static constexpr int kRows = 2;
-    static constexpr int kAreaWidth = 517;
-    static constexpr int kAreaHeight = 642;
     // Two positions on one screen closer than this (|dx| + |dy|) are the same facility.
     static constexpr int kNear = 10;
     // How far one row of the city walk moves the view: a facility on row 1 at y stood at

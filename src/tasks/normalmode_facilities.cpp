@@ -310,10 +310,11 @@ int NormalMode::autoUpgradeFacility()
         box->clickBack();
     };
     for (const QString &candidate : candidates) {
-        // "index_column,row_x,y_flag": the centre is the third part.
-        const QString centre = candidate.section(QLatin1Char('_'), 2, 2);
-        const int x = centre.section(QLatin1Char(','), 0, 0).toInt();
-        const int y = centre.section(QLatin1Char(','), 1, 1).toInt();
+        // "index_column,row_x,y_flag": a complete entry behind its index.
+        FacilityPosition place;
+        FacilityPosition::parse(candidate.section(QLatin1Char('_'), 1), &place);
+        const int x = place.centre.x();
+        const int y = place.centre.y();
         box->clickAtXY(x, y);
         const QPoint button = vesk->findPic(x - 50, y, x + 50, y + 100, QLatin1String(kUpgradeButton), 0.8);
         if (button.x() <= 0) {

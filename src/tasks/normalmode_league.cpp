@@ -252,41 +252,36 @@ int NormalMode::donate()
     }
     dm->clickAt(target.x(), target.y(), 1, 30);
     sleepMs(1000);
-    const auto leave = [box] {
-        box->clickBack();
-        box->clickBack();
-        box->clickBack();
-        return 1;
-    };
     const bool goldAllowed = acct() && acct()->settingBool(QStringLiteral("DonateAllowUseGold"));
     for (int pass = 0; pass < kDonatePasses && box->isRunning(); ++pass) {
         const bool cold = dm->GetColorNum(223, 362, 301, 383, QLatin1String(kRed), 1.0) > 0;
-        if (cold)
-            box->logger()->logLevel1(tr("donate cold"));
-        else if (dm->GetColorNum(219, 414, 297, 435, QLatin1String(kRed), 1.0) > 0)
-            box->logger()->logLevel1(tr("res is not enough cold"));
-        else {
-            QPoint point = kDonateOther;
-            for (const DonateButton &b : kDonateButtons) {
-                if (dm->GetColorNum(b.litX1, b.litY1, b.litX2, b.litY2, QLatin1String(kButtonLit), 1.0) >
-                        kButtonLitPixels &&
-                    (!vesk->hasPic(b.goldX1, b.goldY1, b.goldX2, b.goldY2, QLatin1String(kDonateGold), 0.8) ||
-                     goldAllowed) &&
-                    dm->GetColorNum(b.priceX1, b.priceY1, b.priceX2, b.priceY2, QLatin1String(kRed), 1.0) <
-                        kRedPricePixels) {
-                    point = b.click;
-                    break;
-                }
-            }
+        const bool shortOfResources =
+            !cold && dm->GetColorNum(219, 414, 297, 435, QLatin1String(kRed), 1.0) > 0;
+        if (cold || shortOfResources) {
+            box->logger()->logLevel1(cold ? tr("donate cold") : tr("res is not enough cold"));
             box->useScreenInput();
-            box->clickAt(point);
-            box->waitLoading();
-            continue;
+            break;
+        }
+        QPoint point = kDonateOther;
+        for (const DonateButton &b : kDonateButtons) {
+            if (dm->GetColorNum(b.litX1, b.litY1, b.litX2, b.litY2, QLatin1String(kButtonLit), 1.0) >
+                    kButtonLitPixels &&
+                (!vesk->hasPic(b.goldX1, b.goldY1, b.goldX2, b.goldY2, QLatin1String(kDonateGold), 0.8) ||
+                 goldAllowed) &&
+                dm->GetColorNum(b.priceX1, b.priceY1, b.priceX2, b.priceY2, QLatin1String(kRed), 1.0) <
+                    kRedPricePixels) {
+                point = b.click;
+                break;
+            }
         }
         box->useScreenInput();
-        return leave();
+        box->clickAt(point);
+        box->waitLoading();
     }
-    return leave();
+    box->clickBack();
+    box->clickBack();
+    box->clickBack();
+    return 1;
 }
 
 int NormalMode::autoLeagueHelp()

@@ -10,11 +10,6 @@
 
 #include <QSettings>
 
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 QJsonObject facility(const char *kind, QPoint screen, QPoint at, const QJsonObject &more)
 {
     QJsonObject object = more;

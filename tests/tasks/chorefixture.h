@@ -13,8 +13,12 @@
 
 class GameAcct;
 
-// Readable texts in the failure messages.
-void PrintTo(const QString &text, std::ostream *out);
+// Readable texts in the failure messages. Inline: other fixtures linked into the same test program
+// define it too.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The city tasks played against the simulated game: a booted game in its city, the box content
 // bound to it with its account slots, a normal mode over it, and what the box did recorded: the
