@@ -177,6 +177,7 @@ bool SimulatedEmulator::parse(const QJsonObject &object, const QString &simulate
         }
         QString fieldError;
         if (!readBool(fields, "boots", &instance.boots, &fieldError) ||
+            !readBool(fields, "running", &instance.running, &fieldError) ||
             !readBool(fields, "gameInstalled", &instance.gameInstalled, &fieldError) ||
             !readBool(fields, "forwardingEntry", &instance.forwardingEntry, &fieldError) ||
             !readSize(fields, "clientSize", &instance.clientSize, &fieldError) ||

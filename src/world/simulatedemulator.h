@@ -22,6 +22,7 @@ public:
         int number = 0; // the clone number in the id ("Nox_2": 2), 0 for the default instance
         qint64 bootMs = 20000;
         bool boots = true;
+        bool running = false; // up when the world loads, opened by the player
         QSize clientSize;
         QSize renderSize{517, 642};
         bool gameInstalled = true;
@@ -97,6 +98,8 @@ public:
     virtual Launch launchOf(const QString &executable, const QStringList &arguments) const = 0;
     // The executable of an instance's emulator process.
     virtual QString emulatorExecutable(const Instance &instance) const = 0;
+    // How the player's own start of an instance runs that executable.
+    virtual QStringList openingArguments(const Instance &) const { return {}; }
     // The windows of an instance that has booted.
     virtual Windows windows(const Instance &instance, const Launch &launch) const = 0;
     // The account whose copy of the Android data the instance booted (an index from 0); -1 for

@@ -92,6 +92,11 @@ QString SimulatedNox::emulatorExecutable(const Instance &instance) const
     return m_installDir + QLatin1String(kEmulator);
 }
 
+QStringList SimulatedNox::openingArguments(const Instance &instance) const
+{
+    return {QStringLiteral("-clone:") + instance.id};
+}
+
 SimulatedEmulator::Windows SimulatedNox::windows(const Instance &instance, const Launch &launch) const
 {
     Q_UNUSED(launch)

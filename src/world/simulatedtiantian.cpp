@@ -93,6 +93,11 @@ QString SimulatedTianTian::emulatorExecutable(const Instance &instance) const
     return m_installDir + QLatin1String(kPlayer);
 }
 
+QStringList SimulatedTianTian::openingArguments(const Instance &instance) const
+{
+    return {QStringLiteral("-n"), instance.id == defaultInstanceId() ? kDefaultName : instance.id};
+}
+
 SimulatedEmulator::Windows SimulatedTianTian::windows(const Instance &instance, const Launch &launch) const
 {
     Windows windows;

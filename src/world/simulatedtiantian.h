@@ -14,6 +14,7 @@ public:
     QStringList executables() const override;
     Launch launchOf(const QString &executable, const QStringList &arguments) const override;
     QString emulatorExecutable(const Instance &instance) const override;
+    QStringList openingArguments(const Instance &instance) const override;
     Windows windows(const Instance &instance, const Launch &launch) const override;
 
 protected:

@@ -44,38 +44,6 @@ QString runKey(const QString &type, const QString &id)
     return type + QLatin1Char('/') + id;
 }
 
-// The ids of the instances the emulator's object marks "running"; a mark that is no boolean is
-// an error.
-QStringList runningInstances(const SimulatedEmulator &emulator, const QJsonObject &object, QString *error)
-{
-    QStringList ids;
-    const QJsonArray listed = object.value(QLatin1String("instances")).toArray();
-    const QList<SimulatedEmulator::Instance> &instances = emulator.instances();
-    for (int i = 0; i < listed.size() && i < instances.size(); ++i) {
-        const QJsonValue mark = listed.at(i).toObject().value(QLatin1String("running"));
-        if (mark.isUndefined())
-            continue;
-        if (!mark.isBool()) {
-            *error = QStringLiteral("%1 %2: \"running\" must be true or false")
-                         .arg(emulator.type(), instances.at(i).id);
-            return {};
-        }
-        if (mark.toBool())
-            ids << instances.at(i).id;
-    }
-    return ids;
-}
-
-// How the emulator process of an instance is started when a player opens it.
-QStringList openingArguments(const QString &type, const QString &id)
-{
-    if (type == QLatin1String("Nox"))
-        return {QStringLiteral("-clone:") + id};
-    if (type == QLatin1String("TianTian"))
-        return {QStringLiteral("-n"), id == QLatin1String("TianTian") ? QStringLiteral("default") : id};
-    return {};
-}
-
 QImage blackImage(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -229,9 +197,9 @@ bool SimulatedWorld::load(const QJsonObject &world)
         else if (emulators.count(type))
             error = QStringLiteral("%1 is listed twice").arg(type);
         else if (emulator->parse(value.toObject(), simulatedRoot, &error)) {
-            const QStringList up = runningInstances(*emulator, value.toObject(), &error);
-            for (const QString &id : up)
-                running << runKey(type, id);
+            for (const SimulatedEmulator::Instance &instance : emulator->instances())
+                if (instance.running)
+                    running << runKey(type, instance.id);
             emulators.emplace(type, std::move(emulator));
         }
     }
@@ -347,9 +315,9 @@ bool SimulatedWorld::load(const QJsonObject &world)
     for (const QString &key : qAsConst(running)) {
         Run &run = *m_runs.at(key);
         const SimulatedEmulator &emulator = *m_emulators.at(run.type);
-        const Launched launched =
-            launchLocked(run.type, emulator.emulatorExecutable(*emulator.instance(run.id)),
-                         openingArguments(run.type, run.id));
+        const SimulatedEmulator::Instance &instance = *emulator.instance(run.id);
+        const Launched launched = launchLocked(run.type, emulator.emulatorExecutable(instance),
+                                               emulator.openingArguments(instance));
         if (!launched.bootKey.isEmpty())
             boots.append({launched.bootKey, launched.bootToken});
     }

@@ -60,13 +60,7 @@ bool SimulatedWorld::parseFaults(const QJsonValue &value, const QStringList &ins
     }
     for (const QJsonValue &entry : texts.toArray()) {
         QMap<QString, QString> set;
-        bool ok = entry.isObject() && !entry.toObject().isEmpty();
-        const QJsonObject textObject = entry.toObject();
-        for (auto it = textObject.constBegin(); ok && it != textObject.constEnd(); ++it) {
-            ok = WorldFault::kSceneTextKeys.contains(it.key()) && it.value().isString();
-            set.insert(it.key(), it.value().toString());
-        }
-        if (!ok) {
+        if (!WorldFault::parseSceneTexts(entry, &set)) {
             *error = QStringLiteral("faults: each of \"sceneTexts\" must map some of %1 to texts")
                          .arg(WorldFault::kSceneTextKeys.join(QStringLiteral(", ")));
             return false;

@@ -87,6 +87,21 @@ std::optional<WorldFault::Kind> WorldFault::kindOf(const QString &name)
     return std::nullopt;
 }
 
+bool WorldFault::parseSceneTexts(const QJsonValue &value, QMap<QString, QString> *texts)
+{
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || object.isEmpty())
+        return false;
+    QMap<QString, QString> parsed;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!kSceneTextKeys.contains(it.key()) || !it.value().isString())
+            return false;
+        parsed.insert(it.key(), it.value().toString());
+    }
+    *texts = parsed;
+    return true;
+}
+
 bool WorldFault::parse(const QJsonObject &object, WorldFault *fault, QString *error)
 {
     const QString kindText = object.value(QLatin1String("kind")).toString();
@@ -150,13 +165,7 @@ bool WorldFault::parse(const QJsonObject &object, WorldFault *fault, QString *er
         parsed.closeGame = object.value(QLatin1String("closeGame")).toBool();
     }
     if (parsed.kind == Kind::SceneLines) {
-        const QJsonObject texts = object.value(QLatin1String("texts")).toObject();
-        bool ok = object.value(QLatin1String("texts")).isObject() && !texts.isEmpty();
-        for (auto it = texts.constBegin(); ok && it != texts.constEnd(); ++it) {
-            ok = kSceneTextKeys.contains(it.key()) && it.value().isString();
-            parsed.sceneTexts.insert(it.key(), it.value().toString());
-        }
-        if (!ok) {
+        if (!parseSceneTexts(object.value(QLatin1String("texts")), &parsed.sceneTexts)) {
             *error = QStringLiteral("%1: \"texts\" must map some of %2 to texts")
                          .arg(where, kSceneTextKeys.join(QStringLiteral(", ")));
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,8 @@ struct WorldFault
     // Whether the fault happens on one instance (all but scene lines).
     static bool isPerInstance(Kind kind) { return kind != Kind::SceneLines; }
 
+    // Reads a set of scene texts: an object mapping some of kSceneTextKeys to texts, not empty.
+    static bool parseSceneTexts(const QJsonValue &value, QMap<QString, QString> *texts);
     // Reads one entry of the world file; false with a reason on a bad one.
     static bool parse(const QJsonObject &object, WorldFault *fault, QString *error);
     QJsonObject toJson() const;

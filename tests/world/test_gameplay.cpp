@@ -1,6 +1,7 @@
 // The game's logins, app control and switches, driven as the box drives them: clicks and keys
 // through the box's plug-in object, typed text through the engine's adb.
 #include "core/properties.h"
+#include "core/tracecapture.h"
 #include "device/bluestacks_926.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace {
-// Every Qt message while it lives: typed texts must not be among them.
-class MessageCapture
-{
-public:
-    MessageCapture() : m_previous(qInstallMessageHandler(&MessageCapture::handle)) { s_messages.clear(); }
-    ~MessageCapture() { qInstallMessageHandler(m_previous); }
-    static QString all() { return s_messages.join(QLatin1Char('\n')); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        s_messages << message;
-    }
-    static QStringList s_messages;
-    QtMessageHandler m_previous;
-};
-QStringList MessageCapture::s_messages;
-
 const QString kSina = QStringLiteral("com.hcg.cok.cn1");
 const QString kEwan = QStringLiteral("com.hcg.cok.ewan");
 
@@ -119,10 +102,11 @@ TEST_F(PlayTest, TheSinaPathLogsInTheSecondAccountWithATypedPassword)
     ASSERT_FALSE(first.isNull());
 
     {
-        MessageCapture messages;
+        TraceCapture messages; // typed texts must not be among them
         openSinaForm();
         fillSinaForm(QStringLiteral("beta"), QStringLiteral("it's a secret"));
-        EXPECT_FALSE(messages.all().contains(QStringLiteral("secret"))) << messages.all().toStdString();
+        EXPECT_FALSE(messages.anyLineContains(QStringLiteral("secret")))
+            << messages.lines().join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(state().fieldTexts.value(QStringLiteral("password")),
               QString()); // the form went with the login

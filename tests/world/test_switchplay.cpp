@@ -5,6 +5,7 @@
 #include "core/gameacct.h"
 #include "core/logger.h"
 #include "core/properties.h"
+#include "core/tracecapture.h"
 #include "device/bluestacks_926.h"
 #include "gamefixture.h"
 #include "platform/desktop.h"
@@ -35,34 +36,6 @@ QJsonObject gameAccount(const QString &name, const QString &password, const QStr
     return QJsonObject{{"name", name}, {"password", password}, {"client", client}};
 }
 
-// Every Qt message while it lives, from any thread.
-class Messages
-{
-public:
-    Messages() : m_previous(qInstallMessageHandler(&Messages::handle))
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        s_all.clear();
-    }
-    ~Messages() { qInstallMessageHandler(m_previous); }
-    static QString all()
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        return s_all.join(QLatin1Char('\n'));
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        s_all << message;
-    }
-    static std::mutex s_mutex;
-    static QStringList s_all;
-    QtMessageHandler m_previous;
-};
-std::mutex Messages::s_mutex;
-QStringList Messages::s_all;
 } // namespace
 
 // One box with a BlueStacks engine on the simulated world, its loop on its own thread in lockstep
@@ -377,7 +350,7 @@ TEST_F(SwitchPlay, PasswordsReachTheGameExactlyAndNowhereElse)
 {
     const QString first = QStringLiteral("it's a \"p$w\"; rm x & y");
     const QString second = QStringLiteral("two  blanks $(id) `id` 'q'");
-    Messages messages;
+    TraceCapture messages;
     run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", first), gameAccount("b", second)}},
                     {"loggedIn", "b"}},
         QStringLiteral("a|%1||b|%2").arg(first, second), 0);
@@ -390,7 +363,7 @@ TEST_F(SwitchPlay, PasswordsReachTheGameExactlyAndNowhereElse)
     for (const QString &secret : {first, second}) {
         const QByteArray bytes = secret.toUtf8();
         EXPECT_FALSE(lines.get().join(QLatin1Char('\n')).contains(secret));
-        EXPECT_FALSE(Messages::all().contains(secret));
+        EXPECT_FALSE(messages.anyLineContains(secret));
         for (const QString &folder : {root.dataRoot(), root.programDir()}) {
             QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (files.hasNext()) {

@@ -132,11 +132,6 @@ QString hangOf(const QString &panel)
     return hangs.value(panel);
 }
 
-QString pointText(QPoint p)
-{
-    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
-}
-
 QString flagText(bool on)
 {
     return on ? QStringLiteral("1") : QString();
@@ -224,7 +219,7 @@ QVector<GameValues::Item> CityGame::researchItems(const CitySetup &city) const
             break;
         const CitySetup::ResearchItem &item = branch.at(index);
         items << GameValues::Item{{"template", QStringLiteral("ab_%1_xie.bmp").arg(item.mark)},
-                                  {"corner", pointText(kResearchPlaces[slot])},
+                                  {"corner", GameValues::pointText(kResearchPlaces[slot])},
                                   {"locked", flagText(item.locked)}};
     }
     return items;
@@ -258,8 +253,8 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
             {"pictured", flagText(!picture.isEmpty())},
             {"textured", flagText(picture.isEmpty())},
             {"seed", f.kind},
-            {"centre", pointText(at)},
-            {"corner", pointText(areaAround(at, sizeOf(f)).topLeft())},
+            {"centre", GameValues::pointText(at)},
+            {"corner", GameValues::pointText(areaAround(at, sizeOf(f)).topLeft())},
             {"tankWorking", flagText(working && f.kind == QLatin1String("tankFactory"))},
             {"stablesWorking", flagText(working && f.kind == QLatin1String("stables"))},
             {"tentWorking", flagText(working && f.kind == QLatin1String("hospital"))},
@@ -274,7 +269,8 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
         const QString picture = bubblePicture(b.kind);
         bubbles << GameValues::Item{
             {"template", picture},
-            {"corner", pointText(areaAround(b.at, GameArt::templateImage(picture).size()).topLeft())}};
+            {"corner",
+             GameValues::pointText(areaAround(b.at, GameArt::templateImage(picture).size()).topLeft())}};
     }
     values.lists.insert(QStringLiteral("bubbles"), bubbles);
 
@@ -328,7 +324,7 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
         values.lists.insert(
             QStringLiteral("menu"),
             {GameValues::Item{
-                {"centre", pointText(at)},
+                {"centre", GameValues::pointText(at)},
                 {"upgrade", flagText(!isWorking(*selected) && selected->upgrade != QLatin1String("max") &&
                                      selected->kind != QLatin1String("stables") &&
                                      selected->kind != QLatin1String("tankFactory"))},
@@ -360,8 +356,9 @@ void CityGame::addValues(GameValues &values, const CitySetup *city, const QStrin
     flag("green", city->green);
     QVector<GameValues::Item> tabs;
     for (int tab = 0; tab < city->dailyRewards.size(); ++tab)
-        tabs << GameValues::Item{{"corner", pointText(kDailyTab + QPoint(kDailyTabPitch * tab, 0))},
-                                 {"reward", flagText(city->dailyRewards.at(tab))}};
+        tabs << GameValues::Item{
+            {"corner", GameValues::pointText(kDailyTab + QPoint(kDailyTabPitch * tab, 0))},
+            {"reward", flagText(city->dailyRewards.at(tab))}};
     values.lists.insert(QStringLiteral("dailyTabs"), tabs);
     flag("rewardReady", m_dailyTab >= 0 && city->dailyRewards.value(m_dailyTab));
     flag("spinning", nowMs < m_spinEndsMs);
@@ -384,7 +381,8 @@ QVector<GameValues::Item> CityGame::donateRows(const CitySetup &city) const
         const QPoint corner = kDonateRowStart[qBound(0, m_donateTab, 2)] + QPoint(0, kDonateRowPitch * row);
         if (corner.y() + kDonateBar.height() > m_layout.size().height())
             break;
-        rows << GameValues::Item{{"corner", pointText(corner)}, {"length", QString::number(lengths.at(row))}};
+        rows << GameValues::Item{{"corner", GameValues::pointText(corner)},
+                                 {"length", QString::number(lengths.at(row))}};
     }
     return rows;
 }
@@ -524,8 +522,7 @@ void CityGame::hit(const GameLayout::Hit &hit, QPoint at, Context &context)
     } else if (verb == QLatin1String("donateRow")) {
         const QVector<GameValues::Item> rows = donateRows(city);
         for (const GameValues::Item &row : rows) {
-            const QPoint corner(row.value("corner").section(QLatin1Char(','), 0, 0).toInt(),
-                                row.value("corner").section(QLatin1Char(','), 1, 1).toInt());
+            const QPoint corner = GameValues::pointOf(row.value("corner"));
             const QRect bar(corner - QPoint(kDonateRowReach, kDonateRowReach),
                             kDonateBar + QSize(kDonateRowReach, kDonateRowReach));
             if (row.value("length").toInt() > 0 && bar.contains(at)) {
@@ -604,8 +601,7 @@ void CityGame::tapMenu(QPoint at, Context &context)
     context.overlays->removeLast();
     if (!menu || !selected || item.isEmpty())
         return;
-    const QPoint centre(item.value("centre").section(QLatin1Char(','), 0, 0).toInt(),
-                        item.value("centre").section(QLatin1Char(','), 1, 1).toInt());
+    const QPoint centre = GameValues::pointOf(item.value("centre"));
     QString pressed;
     for (const GameLayout::Element &element : menu->elements) {
         const QString name = element.name.section(QLatin1Char('.'), 1);

@@ -24,11 +24,6 @@ quint64 nextRandom(quint64 &state)
     return z ^ (z >> 31);
 }
 
-QPoint pointOf(const QString &text)
-{
-    return QPoint(text.section(QLatin1Char(','), 0, 0).toInt(), text.section(QLatin1Char(','), 1, 1).toInt());
-}
-
 // Copies a picture with its top-left at the place, clipped to the image; the area it covered.
 QRect blit(QImage &image, const QImage &picture, QPoint at)
 {
@@ -149,7 +144,7 @@ void GameRenderer::renderInto(QImage &image, const QString &base, const QString 
                 continue;
             QPoint offset = element.pitch * i;
             if (!element.origin.isEmpty())
-                offset += pointOf(resolve(element.origin, values, &item));
+                offset += GameValues::pointOf(resolve(element.origin, values, &item));
             draw(element, &item, offset);
         }
     }

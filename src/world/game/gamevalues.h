@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -15,4 +16,11 @@ struct GameValues
     QHash<QString, QString> texts;
     QSet<QString> flags;
     QHash<QString, QVector<Item>> lists;
+
+    static QString pointText(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
+    static QPoint pointOf(const QString &text)
+    {
+        return QPoint(text.section(QLatin1Char(','), 0, 0).toInt(),
+                      text.section(QLatin1Char(','), 1, 1).toInt());
+    }
 };

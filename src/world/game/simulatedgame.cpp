@@ -60,11 +60,6 @@ struct KeyCode
     const char *key;
 };
 const KeyCode kKeyCodes[] = {{4, "esc"}, {111, "esc"}, {62, "space"}, {66, "enter"}, {67, "back"}};
-
-QString pointText(QPoint p)
-{
-    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
-}
 } // namespace
 
 struct SimulatedGame::Action
@@ -363,8 +358,8 @@ GameValues SimulatedGame::valuesLocked() const
         const bool camp = field.kind == kEmpty;
         fields << GameValues::Item{
             {QStringLiteral("template"), m_layout.fieldTemplate(field.kind)},
-            {QStringLiteral("centre"), pointText(field.at - m_mapOrigin)},
-            {QStringLiteral("corner"), pointText(fieldAreaLocked(field).topLeft())},
+            {QStringLiteral("centre"), GameValues::pointText(field.at - m_mapOrigin)},
+            {QStringLiteral("corner"), GameValues::pointText(fieldAreaLocked(field).topLeft())},
             {QStringLiteral("gathering"), field.busy && !camp ? QStringLiteral("1") : QString()},
             {QStringLiteral("camped"), field.busy && camp ? QStringLiteral("1") : QString()}};
     }
