@@ -5,7 +5,6 @@
 #include "core/gameacct.h"
 #include "core/logger.h"
 #include "core/properties.h"
-#include "core/systemtools.h"
 #include "platform/clock.h"
 #include "runtime/mirrordisks.h"
 
@@ -13,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-const QString kMachine = QStringLiteral("HKEY_LOCAL_MACHINE");
-const QString kBlueStacksKey = QStringLiteral("SOFTWARE\\BlueStacks");
-const QString kDataDir = QStringLiteral("DataDir");
-const QString kDiskPath = QStringLiteral("Path");
-
 const QString kTakingPart = QStringLiteral("TotalVliadAcctNum");
 const QString kLoginAgain = QStringLiteral("loginGameAcctAgain");
 const QString kFirstChanged = QStringLiteral("FirstChangedAcct");
@@ -129,8 +123,7 @@ int GameBoxContent::changeToNextMirror()
         return 0;
     }
     const int number = acct->index() + 1;
-    const QString dataDir = readRegistryValue(kMachine, kBlueStacksKey, kDataDir);
-    const QStringList images = MirrorDisks::diskFolders(dataDir, number);
+    const QStringList images = MirrorDisks::diskFolders(MirrorDisks::installation().dataDir, number);
     if (!QFileInfo::exists(images.at(0)) || !QFileInfo::exists(images.at(1))) {
         m_logger->logLevel1(tr("acct %1 mirror error,set the acct invalid!").arg(number));
         acct->setMirrorFlag(false);
@@ -140,14 +133,7 @@ int GameBoxContent::changeToNextMirror()
 
     // An emulator booting one account's data disk with another's SD card would mix two accounts,
     // and one booting its old disks must not count as switched.
-    const QStringList keys = MirrorDisks::diskKeys();
-    QStringList previous;
-    for (const QString &key : keys)
-        previous << readRegistryValue(kMachine, key, kDiskPath);
-    const QString failed =
-        MirrorDisks::setPaths(keys, images, previous, [](const QString &key, const QString &path) {
-            return writeRegistryValue(kMachine, key, kDiskPath, path);
-        });
+    const QString failed = MirrorDisks().writeDiskPaths(images);
     if (!failed.isEmpty()) {
         m_logger->logLevel1(tr("can not write the registry key %1").arg(failed));
         return 2;
