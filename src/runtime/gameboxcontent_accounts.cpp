@@ -19,6 +19,7 @@ const QString kFirstChanged = QStringLiteral("FirstChangedAcct");
 // The emulator quits before a login wait and restarts once the data disks are switched.
 constexpr int kOperationRestartEngine = 55;
 constexpr int kOperationQuitEmulator = 57;
+// A login delay is waited out with this much to spare.
 constexpr int kLoginWaitMarginSeconds = 30;
 } // namespace
 
@@ -34,6 +35,12 @@ QString GameBoxContent::minutesText(int seconds)
     if (rest % 10 == 0)
         return QStringLiteral("%1.%2").arg(whole).arg(rest / 10);
     return QStringLiteral("%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+int GameBoxContent::loginWaitWithMargin(const GameAcct *acct)
+{
+    const int wait = acct->loginWaitSeconds();
+    return wait > 0 ? wait + kLoginWaitMarginSeconds : 0;
 }
 
 QString GameBoxContent::loginWaitText(int seconds)
@@ -141,9 +148,8 @@ int GameBoxContent::changeToNextMirror()
 
     m_properties->setCurrentAcctIndex(acct->index());
     m_logger->logLevel0(tr("change next mirror %1").arg(number));
-    int wait = acct->loginWaitSeconds();
+    const int wait = loginWaitWithMargin(acct);
     if (wait > 0) {
-        wait += kLoginWaitMarginSeconds;
         m_logger->logLevel0(loginWaitText(wait));
         emitOperation(kOperationQuitEmulator);
         for (int i = 0; i < wait; ++i) {
