@@ -1,6 +1,7 @@
 #include "device/engine.h"
 
 #include "core/adbrunner.h"
+#include "core/androidnames.h"
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/logger.h"

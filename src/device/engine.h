@@ -105,9 +105,6 @@ public:
     void startGameByActivity(const QString &activity);
     void startGameByAdb();
     QString screencap();
-    // Android's rules for names that reach a device command; remote data may carry anything.
-    static bool isValidPackageName(const QString &package);
-    static bool isValidActivity(const QString &activity);
     // The text as the arguments of one or more "input text" commands: each quoted so the device's
     // shell passes it on unchanged, with blanks as "%s". The tool reads every "%s" as a blank, so a
     // "%s" of the text itself is split between two commands.

@@ -216,13 +216,3 @@ QString Engine::screencap()
     runDeviceCmd(QStringLiteral(" pull /sdcard/screenshot.png \"") + path + QLatin1Char('"'));
     return path;
 }
-
-bool Engine::isValidPackageName(const QString &package)
-{
-    return ::isValidPackageName(package);
-}
-
-bool Engine::isValidActivity(const QString &activity)
-{
-    return ::isValidActivity(activity);
-}

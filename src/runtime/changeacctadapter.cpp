@@ -12,11 +12,6 @@ namespace {
 // The game clients whose accounts change inside the game (sina) or at its login screen (ewan).
 constexpr int kSinaClient = 0;
 constexpr int kEwanClient = 5;
-// The box's restart requests (GameBox::fixGameRunStatus).
-constexpr int kRestartGame = 0;
-constexpr int kStopGame = 7;
-// The login delay is waited out with this much to spare.
-constexpr int kLoginWaitMarginSeconds = 30;
 } // namespace
 
 ChangeAcctAdapter::ChangeAcctAdapter(GameBoxContent *content, QObject *parent)
@@ -35,20 +30,20 @@ int ChangeAcctAdapter::changeNextAcct()
     if (type == kEwanClient) {
         m_content->logger()->logLevel0(tr("change ewan next acct %1").arg(next->name()));
         m_content->properties()->setCurrentAcctIndex(next->index());
-        m_content->emitFixGameStatus(kRestartGame); // the client shows its login screen at the start
+        // The client shows its login screen at the start.
+        m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
     } else if (type == kSinaClient) {
         m_content->logger()->logLevel0(tr("change sina next acct %1").arg(next->name()));
         m_content->properties()->setCurrentAcctIndex(next->index());
     }
 
-    const int wait = next->loginWaitSeconds();
-    if (wait <= 0)
+    const int seconds = GameBoxContent::loginWaitWithMargin(next);
+    if (seconds <= 0)
         return 1;
-    const int seconds = wait + kLoginWaitMarginSeconds;
     m_content->logger()->logLevel0(GameBoxContent::loginWaitText(seconds));
-    m_content->emitFixGameStatus(kStopGame);
+    m_content->emitFixGameStatus(GameBoxContent::FixStopGame);
     for (int i = 0; i < seconds && m_content->isRunning(); ++i)
         Clock::instance().sleepMs(1000);
-    m_content->emitFixGameStatus(kRestartGame);
+    m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
     return 1;
 }

@@ -22,13 +22,6 @@ constexpr qint64 kTickMs = 1000;
 // Binding attempts after an engine restart before the box gives up.
 constexpr int kMaxBindFailures = 5;
 
-// The restart policy's modes.
-enum FixMode {
-    RestartGame = 0,
-    RestartGameCounted = 1,
-    RestartEngine = 2,
-    StopGame = 7,
-};
 // The game client that a stop of the game stops (the account's own type is asked for by -1).
 constexpr int kStopGameClient = 1;
 
@@ -39,9 +32,6 @@ enum Operation {
     QuitEmulator = 57,
     FixCityMap = 58,
 };
-
-// A login hook's result that asks for a game restart.
-constexpr int kHookRestartGame = 2;
 } // namespace
 
 void GameBox::run()
@@ -102,7 +92,7 @@ void GameBox::runLoop(Engine &engine)
             if (sceneTicks(name) > scene->maxTick()) {
                 m_content->logger()->logLevel1(tr("%1 time out").arg(scene->description()));
                 resetSceneTicks(name);
-                fixGameRunStatus(RestartGameCounted);
+                fixGameRunStatus(GameBoxContent::FixRestartGameCounted);
                 continue;
             }
         }
@@ -121,8 +111,8 @@ void GameBox::workOrHook(GameScene *scene)
     if (!name.isEmpty() && m_changeAcctAdapter->hasHook(name)) {
         HookAction *hook = m_changeAcctAdapter->hook(name);
         if (hook && hook->isHookScene()) {
-            if (hook->performHook() == kHookRestartGame)
-                fixGameRunStatus(RestartGameCounted);
+            if (hook->performHook() == HookAction::RestartGame)
+                fixGameRunStatus(GameBoxContent::FixRestartGameCounted);
             return;
         }
     }
@@ -158,7 +148,7 @@ void GameBox::handleUnknownScene()
     if (m_unknownTicks > maxTicks) {
         m_content->properties()->addRunValue(QStringLiteral("ExceptionNum"), 1);
         m_unknownTicks = 0;
-        fixGameRunStatus(RestartGameCounted);
+        fixGameRunStatus(GameBoxContent::FixRestartGameCounted);
     }
 }
 
@@ -169,10 +159,10 @@ void GameBox::fixGameRunStatus(int mode)
         return;
     Properties *properties = m_content->properties();
     switch (mode) {
-    case RestartGame:
+    case GameBoxContent::FixRestartGame:
         current->restartGame();
         break;
-    case RestartGameCounted:
+    case GameBoxContent::FixRestartGameCounted:
         // Not cleared by a restart that works: only the engine restart below, mode 2 and a new
         // start of the box begin the count again.
         ++m_lightRestartCount;
@@ -184,11 +174,11 @@ void GameBox::fixGameRunStatus(int mode)
             current->restartGame();
         }
         break;
-    case RestartEngine:
+    case GameBoxContent::FixRestartEngine:
         m_lightRestartCount = 0;
         restartEngineAndRebind();
         break;
-    case StopGame:
+    case GameBoxContent::FixStopGame:
         current->forceStop(kStopGameClient);
         break;
     default: {

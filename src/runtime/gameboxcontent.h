@@ -28,6 +28,16 @@ class GameBoxContent : public QObject, public BoxContext
 public:
     enum Status : int { Stopped = 0, Starting = 1, Running = 2, StopRequested = 3 };
 
+    // What fixGameStatus asks of the box (GameBox::fixGameRunStatus); other values restart the
+    // game and, after "RestartEmulatorWhenRestartGameNum" of them, the emulator.
+    enum FixMode : int {
+        FixRestartGame = 0,
+        // Counted: past "MAX_LAST_LIGHT_RESTART_GAME_TICK" of them the emulator restarts instead.
+        FixRestartGameCounted = 1,
+        FixRestartEngine = 2, // the emulator restarts and is bound again
+        FixStopGame = 7,      // the game is stopped, as for a login wait
+    };
+
     // waitCloud and waitLoading answer whether they ran out of tries: true means the game never
     // got there, false means it did.
     static constexpr bool kWaitTimedOut = true;
@@ -205,6 +215,9 @@ public:
     // to hundredths in the shortest form ("2", "1.5", "1.15"); seconds are not negative.
     static QString loginWaitText(int seconds);
     static QString minutesText(int seconds);
+    // How long a switch to the account waits before it logs in: the account's own delay with a
+    // margin, 0 when it may log in now.
+    static int loginWaitWithMargin(const GameAcct *acct);
 
 private:
     enum class SlideKind { Left, Right, Top, Down };

@@ -5,7 +5,6 @@
 #include "core/gameacct.h"
 #include "core/logger.h"
 #include "core/properties.h"
-#include "core/systemtools.h"
 #include "platform/clock.h"
 #include "runtime/mirrordisks.h"
 
@@ -13,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-const QString kMachine = QStringLiteral("HKEY_LOCAL_MACHINE");
-const QString kBlueStacksKey = QStringLiteral("SOFTWARE\\BlueStacks");
-const QString kDataDir = QStringLiteral("DataDir");
-const QString kDiskPath = QStringLiteral("Path");
-
 const QString kTakingPart = QStringLiteral("TotalVliadAcctNum");
 const QString kLoginAgain = QStringLiteral("loginGameAcctAgain");
 const QString kFirstChanged = QStringLiteral("FirstChangedAcct");
@@ -25,6 +19,7 @@ const QString kFirstChanged = QStringLiteral("FirstChangedAcct");
 // The emulator quits before a login wait and restarts once the data disks are switched.
 constexpr int kOperationRestartEngine = 55;
 constexpr int kOperationQuitEmulator = 57;
+// A login delay is waited out with this much to spare.
 constexpr int kLoginWaitMarginSeconds = 30;
 } // namespace
 
@@ -40,6 +35,12 @@ QString GameBoxContent::minutesText(int seconds)
     if (rest % 10 == 0)
         return QStringLiteral("%1.%2").arg(whole).arg(rest / 10);
     return QStringLiteral("%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+int GameBoxContent::loginWaitWithMargin(const GameAcct *acct)
+{
+    const int wait = acct->loginWaitSeconds();
+    return wait > 0 ? wait + kLoginWaitMarginSeconds : 0;
 }
 
 QString GameBoxContent::loginWaitText(int seconds)
@@ -129,8 +130,7 @@ int GameBoxContent::changeToNextMirror()
         return 0;
     }
     const int number = acct->index() + 1;
-    const QString dataDir = readRegistryValue(kMachine, kBlueStacksKey, kDataDir);
-    const QStringList images = MirrorDisks::diskFolders(dataDir, number);
+    const QStringList images = MirrorDisks::diskFolders(MirrorDisks::installation().dataDir, number);
     if (!QFileInfo::exists(images.at(0)) || !QFileInfo::exists(images.at(1))) {
         m_logger->logLevel1(tr("acct %1 mirror error,set the acct invalid!").arg(number));
         acct->setMirrorFlag(false);
@@ -140,14 +140,7 @@ int GameBoxContent::changeToNextMirror()
 
     // An emulator booting one account's data disk with another's SD card would mix two accounts,
     // and one booting its old disks must not count as switched.
-    const QStringList keys = MirrorDisks::diskKeys();
-    QStringList previous;
-    for (const QString &key : keys)
-        previous << readRegistryValue(kMachine, key, kDiskPath);
-    const QString failed =
-        MirrorDisks::setPaths(keys, images, previous, [](const QString &key, const QString &path) {
-            return writeRegistryValue(kMachine, key, kDiskPath, path);
-        });
+    const QString failed = MirrorDisks().writeDiskPaths(images);
     if (!failed.isEmpty()) {
         m_logger->logLevel1(tr("can not write the registry key %1").arg(failed));
         return 2;
@@ -155,9 +148,8 @@ int GameBoxContent::changeToNextMirror()
 
     m_properties->setCurrentAcctIndex(acct->index());
     m_logger->logLevel0(tr("change next mirror %1").arg(number));
-    int wait = acct->loginWaitSeconds();
+    const int wait = loginWaitWithMargin(acct);
     if (wait > 0) {
-        wait += kLoginWaitMarginSeconds;
         m_logger->logLevel0(loginWaitText(wait));
         emitOperation(kOperationQuitEmulator);
         for (int i = 0; i < wait; ++i) {

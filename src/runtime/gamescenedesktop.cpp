@@ -24,7 +24,7 @@ bool GameSceneDesktop::match()
 
 int GameSceneDesktop::work()
 {
-    content()->emitFixGameStatus(1);
+    content()->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
     return 0;
 }
 

@@ -68,7 +68,7 @@ int GameSceneMain::workCycle()
 
     switch (checkGameAcctInfo()) {
     case 2:
-        box->emitFixGameStatus(1);
+        box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
         return 0;
     case 0:
         box->logger()->logLevel1(tr("acct valid ,login game acct again"));
@@ -92,7 +92,7 @@ int GameSceneMain::workCycle()
             acct->addRuntimeInt(QStringLiteral("DoWorkNum"), 1);
     } else if (result == WorkMode::Aborted) {
         box->logger()->logLevel1(tr("time out then restart game"));
-        box->emitFixGameStatus(1);
+        box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
     } else {
         const int failed = properties->runInt(QLatin1String(kSameAcctCycles));
         if (failed < kFailedCycleRetries) {

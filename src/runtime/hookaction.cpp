@@ -5,9 +5,6 @@
 #include "runtime/gameboxcontent.h"
 
 namespace {
-// The box's restart requests (GameBox::fixGameRunStatus).
-constexpr int kRestartGame = 0;
-constexpr int kRestartEmulator = 2;
 constexpr int kTypingFailed = -1;
 } // namespace
 
@@ -28,7 +25,7 @@ bool HookAction::typeText(const QString &text)
 {
     if (m_content->emitInputText(text) != kTypingFailed)
         return true;
-    m_content->emitFixGameStatus(kRestartEmulator);
+    m_content->emitFixGameStatus(GameBoxContent::FixRestartEngine);
     return false;
 }
 
@@ -37,7 +34,7 @@ void HookAction::dropAccount(GameAcct *acct)
     acct->setValid(false);
     acct->setState(GameAcct::Invalid);
     m_content->properties()->setChangeAcctFlag(ChangeAcctWanted);
-    m_content->emitFixGameStatus(kRestartGame);
+    m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
 }
 
 void HookAction::finishSwitch()

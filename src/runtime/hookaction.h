@@ -10,10 +10,16 @@ class GameBoxContent;
 class HookAction : public QObject
 {
 public:
+    // What performHook answers.
+    enum Result : int {
+        NothingMore = 0, // the hook asked for what it needs, if anything
+        InGame = 1,      // the account is in the game
+        RestartGame = 2, // the box must restart the game
+    };
+
     HookAction(GameBoxContent *content, QObject *parent = nullptr) : QObject(parent), m_content(content) {}
 
-    // Runs the login: 1 the account is in the game, 2 the box must restart the game, 0 nothing
-    // more to do. The base does nothing.
+    // Runs the login (a Result). The base does nothing.
     virtual int performHook() { return 0; }
     // Whether the hook applies now; the base: while a switch is under way.
     virtual bool isHookScene();

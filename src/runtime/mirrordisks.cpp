@@ -135,6 +135,18 @@ QString MirrorDisks::setPaths(const QStringList &keys, const QStringList &paths,
     return {};
 }
 
+QString MirrorDisks::writeDiskPaths(const QStringList &folders)
+{
+    const QStringList keys = diskKeys();
+    QStringList previous;
+    for (const QString &key : keys)
+        previous << readRegistryValue(kRoot, key, QLatin1String(kPathValue));
+    // Half a switch would boot the data disk of one account with the SD card of another.
+    return setPaths(keys, folders, previous, [this](const QString &key, const QString &path) {
+        return m_writeRegistry(kRoot, key, QLatin1String(kPathValue), path);
+    });
+}
+
 int MirrorDisks::countMirrors()
 {
     const Installation found = installation();
@@ -329,16 +341,7 @@ MirrorDisks::Status MirrorDisks::startMirror(int mirror, const Properties *box)
         arguments = QStringLiteral(" -p ") + target.package + QStringLiteral(" -a ") + target.activityClass;
     }
 
-    const QStringList keys = diskKeys();
-    QStringList previous;
-    for (const QString &key : keys)
-        previous << readRegistryValue(kRoot, key, QLatin1String(kPathValue));
-    // Half a switch would boot the data disk of one account with the SD card of another.
-    const QString failed = setPaths(keys, diskFolders(found.dataDir, mirror), previous,
-                                    [this](const QString &key, const QString &path) {
-                                        return m_writeRegistry(kRoot, key, QLatin1String(kPathValue), path);
-                                    });
-    if (!failed.isEmpty())
+    if (!writeDiskPaths(diskFolders(found.dataDir, mirror)).isEmpty())
         return fail(SettingsNotWritten, tr("the disk settings of BlueStacks could not be written"));
 
     quitBlueStacks(found);

@@ -89,6 +89,10 @@ public:
     // Where the guest settings are written; the registry by default.
     void setRegistryWriter(RegistryWriter writer) { m_writeRegistry = std::move(writer); }
 
+    // Points the two guest disks at the folders (data disk first) through the registry writer,
+    // both or neither (setPaths); empty when both were written, else the key that failed.
+    QString writeDiskPaths(const QStringList &folders);
+
     // Switches BlueStacks to mirror n (0: the initial pair) and starts it: with the game client of
     // account n - 1 when the box has that account among its "TotalVliadAcctNum", else without a
     // game. No box counts no accounts. The client is checked before anything is written.

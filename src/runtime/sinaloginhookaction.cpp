@@ -12,8 +12,6 @@
 
 namespace {
 constexpr int kSinaClient = 0;
-constexpr int kRestartCounted = 1;
-constexpr int kHookRestartGame = 2;
 constexpr int kMirrorChangeMode = 1;
 
 // From the city's back arrow through the info, settings and account panels to the sina login.
@@ -64,7 +62,7 @@ int sinaLoginHookAction::performHook()
     if (!current || current->settingInt(clientType) != next->settingInt(clientType)) {
         // The running client cannot log in to it: the game restarts as the next account's client.
         properties->setCurrentAcctIndex(next->index());
-        box->emitFixGameStatus(kRestartCounted);
+        box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
         return 0;
     }
 
@@ -78,7 +76,7 @@ int sinaLoginHookAction::performHook()
         form = shows(dm, kForm);
     }
     if (!form)
-        return kHookRestartGame;
+        return RestartGame;
 
     dm->clickAtPoint(kPasswordField, 1, 30);
     if (!typeText(next->password()))
@@ -87,7 +85,7 @@ int sinaLoginHookAction::performHook()
     if (!typeText(next->name()))
         return 0;
     if (box->isAborted())
-        return kHookRestartGame;
+        return RestartGame;
     box->clickAt(kLoginButton);
 
     const bool wrong = shows(dm, kWrongPassword);
@@ -107,7 +105,7 @@ int sinaLoginHookAction::performHook()
     for (int confirmation = 0; confirmation < 2; ++confirmation) {
         const QPoint ok = waitConfirmation();
         if (ok.x() <= 0)
-            return kHookRestartGame;
+            return RestartGame;
         box->clickAt(ok);
     }
     properties->setCurrentAcctIndex(next->index());

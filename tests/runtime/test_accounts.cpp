@@ -3,11 +3,14 @@
 #include "core/properties.h"
 #include "core/qtool.h"
 #include "core/systemtools.h"
+#include "platform/registry.h"
 #include "runtime/boxscreen.h"
 #include "runtime/mirrordisks.h"
+#include "support/protectedfolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 TEST(LoginWait, MinutesAreCutToHundredthsInIntegers)
@@ -225,6 +228,22 @@ TEST_F(MirrorSwitch, AnAccountWithoutItsDisksIsMarkedInvalid)
     EXPECT_EQ(disk(1), QStringLiteral("own data"));
     EXPECT_TRUE(operations.isEmpty());
     EXPECT_EQ(content.properties()->currentAcctIndex(), 0);
+}
+
+// A disk setting that cannot be written is no switch: the emulator is not restarted, the account
+// not made current, and the key is named.
+TEST_F(MirrorSwitch, AFailedRegistryWriteSwitchesNothing)
+{
+    ProtectedFolder locked(QFileInfo(Registry::storePath()).absolutePath());
+    if (!locked.isProtected())
+        GTEST_SKIP() << "the registry's folder cannot be protected here";
+    EXPECT_EQ(content.changeToNextMirror(), 2);
+    EXPECT_EQ(logLines(), QStringList({QStringLiteral("can not write the registry key ") + kDisk1}));
+    EXPECT_TRUE(operations.isEmpty());
+    EXPECT_EQ(slept(), 0);
+    EXPECT_EQ(content.properties()->currentAcctIndex(), 0);
+    EXPECT_EQ(content.properties()->changeAcctFlag(), ChangeAcctSwitching);
+    EXPECT_TRUE(account(1)->mirrorFlag());
 }
 
 TEST(MirrorDisks, BothPathsOrNoneAreWritten)

@@ -1,4 +1,5 @@
 #include "core/adbrunner.h"
+#include "core/androidnames.h"
 #include "core/configuration.h"
 #include "core/programversion.h"
 #include "core/qtool.h"
@@ -422,8 +423,8 @@ TEST_F(GameParamsTest, TheBuiltInDataStartsTheSimulatedGame)
     SimulatedDeviceEngine box;
     for (const GameClient &client : clients) {
         SCOPED_TRACE(qPrintable(client.name));
-        EXPECT_TRUE(Engine::isValidPackageName(client.package));
-        EXPECT_TRUE(Engine::isValidActivity(client.activity));
+        EXPECT_TRUE(isValidPackageName(client.package));
+        EXPECT_TRUE(isValidActivity(client.activity));
         EXPECT_TRUE(client.activity.startsWith(client.package + "/"));
         EXPECT_EQ(client.flag, 0);
     }
