@@ -1,6 +1,7 @@
 #include "runtime/updatehandoff.h"
 
 #include "core/debuglog.h"
+#include "platform/paths.h"
 #include "platform/processtable.h"
 
 #include <QCryptographicHash>
@@ -31,11 +32,18 @@ bool removeFile(const QString &path)
 }
 } // namespace
 
-UpdateHandOff::UpdateHandOff() : UpdateHandOff(QCoreApplication::applicationFilePath()) {}
+QString UpdateHandOff::downloadPath()
+{
+    return Paths::programDir() + QLatin1Char('/') + QLatin1String(kDownloadName);
+}
 
-UpdateHandOff::UpdateHandOff(const QString &executablePath)
+UpdateHandOff::UpdateHandOff() : UpdateHandOff(QCoreApplication::applicationFilePath(), downloadPath()) {}
+
+UpdateHandOff::UpdateHandOff(const QString &executablePath, const QString &downloadPath)
     : m_executable(QFileInfo(executablePath).absoluteFilePath()),
-      m_folder(QFileInfo(executablePath).absolutePath())
+      m_folder(QFileInfo(executablePath).absolutePath()),
+      m_download(downloadPath.isEmpty() ? m_folder + QLatin1Char('/') + QLatin1String(kDownloadName)
+                                        : downloadPath)
 {}
 
 void UpdateHandOff::removeStaleUpdateScript(const QString &folder)
@@ -48,7 +56,7 @@ QString UpdateHandOff::checkDownload(qint64 expectedSize, const QString &expecte
 {
     if (expectedSize <= 0 || expectedSha256.size() != 64)
         return tr("the update gives no size or checksum");
-    QFile download(m_folder + QLatin1Char('/') + QLatin1String(kDownloadName));
+    QFile download(m_download);
     if (!download.open(QIODevice::ReadOnly))
         return tr("the download cannot be read: %1").arg(download.errorString());
     if (download.size() != expectedSize)
@@ -64,7 +72,8 @@ QString UpdateHandOff::checkDownload(qint64 expectedSize, const QString &expecte
 bool UpdateHandOff::refuse(const QString &reason)
 {
     m_refusal = reason;
-    for (const char *name : {kDownloadName, kNewBuildName, kScriptName})
+    removeFile(m_download);
+    for (const char *name : {kNewBuildName, kScriptName})
         removeFile(m_folder + QLatin1Char('/') + QLatin1String(name));
     debugLog(QStringLiteral("update refused: ") + reason);
     if (m_errorBox)
@@ -80,10 +89,10 @@ bool UpdateHandOff::handOff(qint64 expectedSize, const QString &expectedSha256)
     if (!reason.isEmpty())
         return refuse(reason);
 
-    // The checked bytes themselves become the new build: a rename in the same folder.
+    // The checked bytes themselves become the new build: a rename (a copy when the download
+    // lies on another file system).
     const QString newBuild = m_folder + QLatin1Char('/') + QLatin1String(kNewBuildName);
-    if (!QFile::rename(m_folder + QLatin1Char('/') + QLatin1String(kDownloadName), newBuild) ||
-        !QFile::setPermissions(newBuild, kExecutable))
+    if (!QFile::rename(m_download, newBuild) || !QFile::setPermissions(newBuild, kExecutable))
         return refuse(tr("the program folder %1 cannot take the new build").arg(m_folder));
 
     const QString script = m_folder + QLatin1Char('/') + QLatin1String(kScriptName);

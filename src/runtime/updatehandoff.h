@@ -4,14 +4,14 @@
 #include <QString>
 #include <functional>
 
-// Hands the program over to a downloaded build. A running executable is not replaced under
-// itself: the download, once its size and SHA-256 match what the remote data announced, becomes
-// "update.new" beside the executable, and the script "update.sh" is started on its own with the
-// program's process id, the absolute paths of update.new and of the executable, and a wait in
-// seconds. The caller then ends the program; the script waits for that, keeps the old executable
-// as "<executable>.old", renames update.new over the executable, starts it and removes itself.
-// When the program does not end within the wait, nothing is replaced; when the rename fails, the
-// old executable is started again.
+// Hands the program over to a downloaded build. A running executable is not replaced under itself:
+// the download (downloadPath(), where the downloader stores it), once its size and SHA-256 match
+// what the remote data announced, becomes "update.new" beside the executable, and the script
+// "update.sh" is started on its own with the program's process id, the absolute paths of update.new
+// and of the executable, and a wait in seconds. The caller then ends the program; the script waits
+// for that, keeps the old executable as "<executable>.old", renames update.new over the executable,
+// starts it and removes itself. When the program does not end within the wait, nothing is replaced;
+// when the rename fails, the old executable is started again.
 //
 // Nothing of the remote data but the size and the checksum reaches a path or a command. A refused
 // hand-off removes the download, writes a debug line and shows the reason through the error box;
@@ -21,15 +21,19 @@ class UpdateHandOff
     Q_DECLARE_TR_FUNCTIONS(UpdateHandOff)
 public:
     static constexpr int kWaitSeconds = 30;
-    // Names of the files beside the executable.
     static const char kDownloadName[]; // the download, as the downloader stores it
+    // Names of the files beside the executable.
     static const char kNewBuildName[];
     static const char kScriptName[];
 
-    // For the running program.
+    // Where the downloader stores the running program's download: its program folder, which is
+    // not the executable's folder when that cannot be written or CORVID_APP_DIR names another.
+    static QString downloadPath();
+
+    // For the running program and its download.
     UpdateHandOff();
-    // For another executable (tests).
-    explicit UpdateHandOff(const QString &executablePath);
+    // For another executable (tests); the download beside it unless given.
+    explicit UpdateHandOff(const QString &executablePath, const QString &downloadPath = QString());
 
     // Shows the text of a refusal to the user.
     void setErrorBox(std::function<void(const QString &text)> errorBox) { m_errorBox = std::move(errorBox); }
@@ -52,6 +56,7 @@ private:
 
     QString m_executable;
     QString m_folder;
+    QString m_download;
     std::function<void(const QString &)> m_errorBox;
     QString m_refusal;
 };

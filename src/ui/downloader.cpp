@@ -3,7 +3,6 @@
 #include "core/debuglog.h"
 #include "core/systemtools.h"
 #include "online/requestthread.h"
-#include "platform/paths.h"
 #include "ui_downloader.h"
 
 #include <QPointer>
@@ -30,7 +29,7 @@ Downloader::~Downloader()
 
 QString Downloader::targetPath()
 {
-    return Paths::programDir() + QLatin1Char('/') + QLatin1String(UpdateHandOff::kDownloadName);
+    return UpdateHandOff::downloadPath();
 }
 
 void Downloader::setUrlAndShow(const QString &url, bool startNow)

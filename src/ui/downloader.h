@@ -15,7 +15,7 @@ class Downloader;
 }
 
 // The update download: a small frameless window with a progress bar that fetches the new build
-// into the program folder's UpdateHandOff::kDownloadName and then sends downloadCompleted(). The file only
+// into UpdateHandOff::downloadPath() and then sends downloadCompleted(). The file only
 // appears when the whole answer arrived: status 200, as many bytes as announced, every byte
 // written; anything else leaves no file and no signal, and the window hides either way.
 class Downloader : public QDialog
@@ -37,7 +37,7 @@ public:
     static QString targetPath();
 
 signals:
-    // UpdateHandOff::kDownloadName is closed and holds the whole answer.
+    // UpdateHandOff::downloadPath() is closed and holds the whole answer.
     void downloadCompleted();
 
 public slots:

@@ -139,6 +139,25 @@ TEST_F(UpdateHandOffTest, AMatchingBuildReplacesTheProgramAndStarts)
               (QStringList{"corvid", "corvid.old", "marker"}));
 }
 
+// The download lies in the program folder, which need not be the executable's (a folder the
+// program cannot write, or CORVID_APP_DIR): the build is still found and replaces the executable.
+TEST_F(UpdateHandOffTest, ADownloadInAnotherProgramFolderReplacesTheExecutable)
+{
+    ASSERT_TRUE(remote.isListening() && build.isListening());
+    announce(QString::number(kNewBuild.size()), sha256Hex(kNewBuild));
+    build.setReply(Reply::ok(kNewBuild));
+    const QString binFolder = root.path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(binFolder));
+    ASSERT_TRUE(QFile::rename(executable, binFolder + QStringLiteral("/corvid")));
+    executable = binFolder + QStringLiteral("/corvid");
+
+    const ProbeRun run = runProbe();
+    EXPECT_EQ(run.exitCode, 4) << qPrintable(run.output) << qPrintable(run.traces);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(binFolder + QStringLiteral("/marker")); }));
+    EXPECT_EQ(bytesOf(executable), kNewBuild);
+    EXPECT_FALSE(QFile::exists(path("download.temp")));
+}
+
 // The hand-off checks the bytes itself, whatever the download made of them.
 TEST_F(UpdateHandOffTest, ABuildThatIsNotTheAnnouncedOneReplacesNothing)
 {

@@ -41,8 +41,7 @@ int main(int argc, char **argv)
             request.maxBytes = 64 * 1024 * 1024;
             const HttpReply reply = HttpClient::fetch(request);
             // Whatever arrived is handed over: the hand-off trusts no download it has not checked.
-            QFile download(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QLatin1String(UpdateHandOff::kDownloadName));
+            QFile download(UpdateHandOff::downloadPath());
             if (download.open(QIODevice::WriteOnly))
                 download.write(reply.body);
             download.close();
