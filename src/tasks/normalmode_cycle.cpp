@@ -12,7 +12,6 @@
 namespace {
 constexpr int kOperationAcctChanged = 11;
 constexpr int kOperationFixCityMap = 58;
-constexpr int kFixStopGame = 7;
 // Returning marches waited for at most this often at the end of a cycle.
 constexpr int kMaxFootWaits = 5;
 
@@ -137,7 +136,7 @@ bool NormalMode::waitManualLogin()
         return false;
     box->logger()->logLevel0(
         tr("hash open manual login,wait %1 minutes then login").arg(GameBoxContent::minutesText(seconds)));
-    box->emitFixGameStatus(kFixStopGame);
+    box->emitFixGameStatus(GameBoxContent::FixStopGame);
     for (int i = 0; i < seconds && box->isRunning(); ++i)
         sleepMs(1000);
     return true;
