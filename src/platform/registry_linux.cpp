@@ -67,11 +67,19 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
         return false;
     QSettings store(path, QSettings::IniFormat);
     store.beginGroup(groupName(root, keyPath));
+    const QVariant previous = store.value(name);
     store.setValue(name, value);
-    store.endGroup();
     store.sync();
     OwnerFile::restrict(path);
-    return store.status() == QSettings::NoError;
+    if (store.status() == QSettings::NoError)
+        return true;
+    // Qt keeps an unsaved change for every later reader of the file in this process: the value
+    // that failed must not read as written.
+    if (previous.isValid())
+        store.setValue(name, previous);
+    else
+        store.remove(name);
+    return false;
 }
 
 bool Registry::removeValue(const QString &root, const QString &keyPath, const QString &name)

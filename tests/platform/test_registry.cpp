@@ -1,7 +1,9 @@
 #include "platform/registry.h"
+#include "support/protectedfolder.h"
 #include "support/tempdataroot.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -42,6 +44,21 @@ TEST(Registry, NestedKeysAndRemoval)
     EXPECT_TRUE(Registry::removeValue(kRoot, nested, QStringLiteral("Path")));
     EXPECT_FALSE(Registry::removeValue(kRoot, nested, QStringLiteral("Path")));
     EXPECT_FALSE(Registry::readValue(kRoot, nested, QStringLiteral("Path")).isValid());
+}
+
+// A write the store cannot keep leaves every value as the file holds it, for this process too.
+TEST(Registry, AFailedWriteLeavesTheStoredValues)
+{
+    TempDataRoot root;
+    ASSERT_TRUE(Registry::writeValue(kRoot, kKey, QStringLiteral("DataDir"), QStringLiteral("own data")));
+    ProtectedFolder locked(QFileInfo(Registry::storePath()).absolutePath());
+    if (!locked.isProtected())
+        GTEST_SKIP() << "the registry's folder cannot be protected here";
+    EXPECT_FALSE(Registry::writeValue(kRoot, kKey, QStringLiteral("DataDir"), QStringLiteral("other data")));
+    EXPECT_FALSE(Registry::writeValue(kRoot, kKey, QStringLiteral("Version"), QStringLiteral("1")));
+    EXPECT_EQ(Registry::readValue(kRoot, kKey, QStringLiteral("DataDir")).toString(),
+              QStringLiteral("own data"));
+    EXPECT_FALSE(Registry::readValue(kRoot, kKey, QStringLiteral("Version")).isValid());
 }
 
 TEST(Registry, StoreIsReadableByOwnerOnly)

@@ -238,6 +238,7 @@ TEST_F(MirrorSwitch, AFailedRegistryWriteSwitchesNothing)
     if (!locked.isProtected())
         GTEST_SKIP() << "the registry's folder cannot be protected here";
     EXPECT_EQ(content.changeToNextMirror(), 2);
+    EXPECT_EQ(disk(1), QStringLiteral("own data"));
     EXPECT_EQ(logLines(), QStringList({QStringLiteral("can not write the registry key ") + kDisk1}));
     EXPECT_TRUE(operations.isEmpty());
     EXPECT_EQ(slept(), 0);
