@@ -1,0 +1,37 @@
+#include "platform/memorypolicy.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVID_OWN_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVID_OWN_ALLOCATOR 0
+#endif
+#endif
+#ifndef CORVID_OWN_ALLOCATOR
+#define CORVID_OWN_ALLOCATOR 1
+#endif
+
+TEST(MemoryPolicy, CaptureSizedBuffersGoBackToTheSystemEveryTimeTheyAreFreed)
+{
+    if (!CORVID_OWN_ALLOCATOR)
+        GTEST_SKIP() << "the sanitizer's allocator has no such settings";
+    MemoryPolicy::apply();
+    // Left to itself the allocator maps the first such buffer, and after its free carves the
+    // next ones out of the heap, which keeps their pages.
+    const size_t capture = 1280 * 720 * 4;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        void *buffer = std::malloc(capture);
+        ASSERT_NE(buffer, nullptr);
+        std::memset(buffer, round + 1, capture);
+        EXPECT_GE(mallinfo2().hblkhd, mappedBefore + capture);
+        std::free(buffer);
+        EXPECT_LT(mallinfo2().hblkhd, mappedBefore + capture);
+    }
+}
