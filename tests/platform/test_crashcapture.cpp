@@ -18,14 +18,8 @@
 
 extern char **environ;
 
-#if defined(__SANITIZE_THREAD__)
+#ifdef CORVID_THREAD_SANITIZER
 constexpr bool kThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kThreadSanitizer = true;
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
 #else
 constexpr bool kThreadSanitizer = false;
 #endif
