@@ -50,20 +50,33 @@ void recordAdbPid(quint32 tid, qint64 pid)
     g_adbPids[tid] = pid;
 }
 
-QString runWatched(const QString &path, const QString &arguments)
+// Keeps the calling thread's adb process in the table the keeper checks while it runs. The id
+// goes when the process has ended and before it is reaped: until then it cannot belong to
+// another process.
+AdbCallWatch tableWatch()
 {
     const quint32 tid = ProcessTable::currentThreadId();
-    ProcessRunOptions options;
-    options.startTimeoutMs = kStartTimeoutMs;
-    options.finishTimeoutMs = adbTimeLimitMs();
-    options.onStarted = [tid](qint64 pid) {
+    AdbCallWatch watch;
+    watch.onStarted = [tid](qint64 pid) {
         recordAdbPid(tid, pid);
-        qDebug().noquote() << QStringLiteral(" adb tid %1 pid %2").arg(tid).arg(pid);
     };
-    // Before the child is reaped: until then its id cannot belong to another process.
-    options.onEnded = [tid] {
+    watch.onEnded = [tid] {
         recordAdbPid(tid, 0);
     };
+    return watch;
+}
+
+QString runWatched(const QString &path, const QString &arguments, const AdbCallWatch &watch)
+{
+    ProcessRunOptions options;
+    options.startTimeoutMs = kStartTimeoutMs;
+    options.finishTimeoutMs = watch.timeLimitMs;
+    options.onStarted = [&watch](qint64 pid) {
+        watch.onStarted(pid);
+        qDebug().noquote()
+            << QStringLiteral(" adb tid %1 pid %2").arg(ProcessTable::currentThreadId()).arg(pid);
+    };
+    options.onEnded = watch.onEnded;
     const ProcessRunResult result = ProcessTable::run(path, ShellTools::splitArguments(arguments), options);
     return decodeOutput(result.standardOutput + result.standardError);
 }
@@ -136,17 +149,8 @@ QString runAdb(const QString &arguments)
     // A device that a simulated emulator owns answers in-process; only the adb server's own
     // commands reach the adb executable for it. A command it holds is watched as an adb process.
     const QStringList argumentList = ShellTools::splitArguments(arguments);
-    AdbCallWatch watch;
+    AdbCallWatch watch = mode == 1 || mode == 2 ? AdbCallWatch() : tableWatch();
     watch.timeLimitMs = adbTimeLimitMs();
-    if (mode != 1 && mode != 2) {
-        const quint32 tid = ProcessTable::currentThreadId();
-        watch.onStarted = [tid](qint64 pid) {
-            recordAdbPid(tid, pid);
-        };
-        watch.onEnded = [tid] {
-            recordAdbPid(tid, 0);
-        };
-    }
     if (const std::optional<AdbDeviceReply> reply = AdbDevices::answer(argumentList, watch))
         return decodeOutput(reply->output);
     const bool listsDevices = argumentList == QStringList{QStringLiteral("devices")};
@@ -159,7 +163,7 @@ QString runAdb(const QString &arguments)
         output = runPlain(path, arguments);
         break;
     default:
-        output = runWatched(path, arguments);
+        output = runWatched(path, arguments, watch);
         break;
     }
     return listsDevices ? AdbDevices::withSimulatedDevices(output) : output;
