@@ -1,5 +1,6 @@
 #include "core/configuration.h"
 #include "runtime/updatehandoff.h"
+#include "support/foldertree.h"
 #include "support/httpresponder.h"
 #include "support/protectedfolder.h"
 #include "support/tempdataroot.h"
@@ -18,6 +19,7 @@
 
 namespace {
 using Reply = HttpResponder::Reply;
+using FolderTree::writeFile;
 
 // The new build: a program that leaves a marker beside itself when it starts.
 const QByteArray kNewBuild = "#!/bin/sh\n"
@@ -28,12 +30,6 @@ QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString sha256Hex(const QByteArray &bytes)
@@ -120,7 +116,7 @@ TEST_F(UpdateHandOffTest, AMatchingBuildReplacesTheProgramAndStarts)
     announce(QString::number(kNewBuild.size()), sha256Hex(kNewBuild));
     build.setReply(Reply::ok(kNewBuild));
     // A read-only script an earlier update left behind.
-    ASSERT_TRUE(writeBytes(path("update.sh"), "exit 1\n"));
+    ASSERT_TRUE(writeFile(path("update.sh"), "exit 1\n"));
     ASSERT_TRUE(QFile::setPermissions(path("update.sh"), QFile::ReadOwner));
 
     const ProbeRun run = runProbe();
@@ -200,8 +196,8 @@ TEST_F(UpdateHandOffTest, ABuildThatIsNotTheAnnouncedOneReplacesNothing)
 // The script replaces nothing while the program it waits for still runs.
 TEST_F(UpdateHandOffTest, TheScriptReplacesNothingPastItsWait)
 {
-    ASSERT_TRUE(writeBytes(path("update.sh"), bytesOf(QStringLiteral(":/res/update.sh"))));
-    ASSERT_TRUE(writeBytes(path("update.new"), kNewBuild));
+    ASSERT_TRUE(writeFile(path("update.sh"), bytesOf(QStringLiteral(":/res/update.sh"))));
+    ASSERT_TRUE(writeFile(path("update.new"), kNewBuild));
     QProcess script;
     script.start(QStringLiteral("/bin/sh"),
                  {path("update.sh"), QString::number(QCoreApplication::applicationPid()), path("update.new"),
@@ -220,11 +216,11 @@ TEST_F(UpdateHandOffTest, AFolderThatCannotChangeKeepsTheOldProgram)
 {
     const QString marker = root.path(QStringLiteral("marker"));
     const QByteArray oldProgram = "#!/bin/sh\necho old > \"" + marker.toUtf8() + "\"\n";
-    ASSERT_TRUE(writeBytes(executable, oldProgram));
+    ASSERT_TRUE(writeFile(executable, oldProgram));
     ASSERT_TRUE(QFile::setPermissions(executable, QFileInfo(executable).permissions() | QFile::ExeOwner));
-    ASSERT_TRUE(writeBytes(path("download.temp"), kNewBuild));
-    ASSERT_TRUE(writeBytes(path("update.sh"), bytesOf(QStringLiteral(":/res/update.sh"))));
-    ASSERT_TRUE(writeBytes(path("update.new"), kNewBuild));
+    ASSERT_TRUE(writeFile(path("download.temp"), kNewBuild));
+    ASSERT_TRUE(writeFile(path("update.sh"), bytesOf(QStringLiteral(":/res/update.sh"))));
+    ASSERT_TRUE(writeFile(path("update.new"), kNewBuild));
     QStringList boxes;
     {
         ProtectedFolder locked(folder);
@@ -251,7 +247,7 @@ TEST_F(UpdateHandOffTest, AFolderThatCannotChangeKeepsTheOldProgram)
 TEST_F(UpdateHandOffTest, AStartRemovesWhatAnEarlierHandOffLeft)
 {
     for (const char *name : {"update.sh", "update.new", "update.bat", "download.temp"}) {
-        ASSERT_TRUE(writeBytes(path(name), "left"));
+        ASSERT_TRUE(writeFile(path(name), "left"));
         ASSERT_TRUE(QFile::setPermissions(path(name), QFile::ReadOwner));
     }
     UpdateHandOff::removeStaleUpdateScript(folder);
