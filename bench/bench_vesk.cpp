@@ -19,7 +19,8 @@
 // BMP decoding, the collection of places and the trace line, and bounds the search. The first
 // argument is the frame: 0 random noise with the template at (250, 300) (found), 1 the simulated
 // game's city (not found); the second the rectangle: 0 the city view, 1 the whole game area. The
-// goal: findPic on the city view at most 0.5 times the bare search. Compare the two in one run:
+// goal: findPic on the city view at most 0.5 times the bare search. They run in the scene
+// benchmark's program, compared in one run: corvid_bench_scenes --benchmark_filter=Vesk|Bare
 // --benchmark_enable_random_interleaving=true --benchmark_repetitions=10.
 namespace {
 struct Scene
