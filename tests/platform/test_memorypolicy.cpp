@@ -5,20 +5,15 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CORVID_OWN_ALLOCATOR 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CORVID_OWN_ALLOCATOR 0
-#endif
-#endif
-#ifndef CORVID_OWN_ALLOCATOR
-#define CORVID_OWN_ALLOCATOR 1
+#if defined(CORVID_ADDRESS_SANITIZER) || defined(CORVID_THREAD_SANITIZER)
+constexpr bool kOwnAllocator = false;
+#else
+constexpr bool kOwnAllocator = true;
 #endif
 
 TEST(MemoryPolicy, CaptureSizedBuffersGoBackToTheSystemEveryTimeTheyAreFreed)
 {
-    if (!CORVID_OWN_ALLOCATOR)
+    if (!kOwnAllocator)
         GTEST_SKIP() << "the sanitizer's allocator has no such settings";
     MemoryPolicy::apply();
     // Left to itself the allocator maps the first such buffer, and after its free carves the

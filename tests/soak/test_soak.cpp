@@ -58,7 +58,7 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
             continue;
         EXPECT_LE(later.threads, settled->threads + kThreadSlack) << later.atMs / 60000 << " min";
         EXPECT_LE(later.openFiles, settled->openFiles + kOpenFileSlack) << later.atMs / 60000 << " min";
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef CORVID_ADDRESS_SANITIZER
         // The address sanitizer holds freed memory back in its quarantine: its resident size only
         // grows, and it allocates apart from the C library, whose figures stay still; its leak
         // check stands in for these ones there.
