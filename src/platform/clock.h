@@ -61,3 +61,9 @@ public:
 private:
     Clock *m_previous;
 };
+
+// A wait of the program's, on the installed clock.
+inline void sleepMs(qint64 ms)
+{
+    Clock::instance().sleepMs(ms);
+}

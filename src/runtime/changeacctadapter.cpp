@@ -43,7 +43,7 @@ int ChangeAcctAdapter::changeNextAcct()
     m_content->logger()->logLevel0(GameBoxContent::loginWaitText(seconds));
     m_content->emitFixGameStatus(GameBoxContent::FixStopGame);
     for (int i = 0; i < seconds && m_content->isRunning(); ++i)
-        Clock::instance().sleepMs(1000);
+        sleepMs(1000);
     m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
     return 1;
 }

@@ -13,10 +13,6 @@ const char kLoginButton[] = "fe6700-0f0f0f";
 constexpr int kLoginButtonPixels = 4000;
 constexpr int kClearedCharacters = 30;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 } // namespace
 
 bool ewanLoginHookAction::isHookScene()

@@ -93,7 +93,7 @@ void GameBoxContent::clickAt(const QPoint &point)
     if (!isRunning() || isAborted())
         return;
     m_dm->clickAtPoint(point, 1, 30);
-    Clock::instance().sleepMs(1000);
+    sleepMs(1000);
 }
 
 void GameBoxContent::clickAtXY(int x, int y)
@@ -106,7 +106,7 @@ void GameBoxContent::clickTimes(const QPoint &point, int count, int delayMs)
     m_dm->MoveToPoint(point);
     int clicks = 0;
     for (;;) {
-        Clock::instance().sleepMs(delayMs);
+        sleepMs(delayMs);
         if (clicks >= count || !isRunning())
             break;
         m_dm->LeftClick();
@@ -119,19 +119,19 @@ void GameBoxContent::clickBack()
     if (!isRunning())
         return;
     m_dm->clickAtPoint(kBackArrow, 1, 30);
-    Clock::instance().sleepMs(500);
+    sleepMs(500);
 }
 
 void GameBoxContent::clickClose()
 {
     m_dm->clickAtPoint(kPanelClose, 1, 30);
-    Clock::instance().sleepMs(100);
+    sleepMs(100);
 }
 
 void GameBoxContent::clickCloseThen(const QPoint &point)
 {
     clickClose();
-    Clock::instance().sleepMs(500);
+    sleepMs(500);
     clickAt(point);
 }
 
@@ -144,9 +144,9 @@ void GameBoxContent::pressSpace()
 {
     for (int i = 0; i < 3; ++i) {
         m_dm->KeyPressChar(QStringLiteral("space"));
-        Clock::instance().sleepMs(200);
+        sleepMs(200);
     }
-    Clock::instance().sleepMs(2000);
+    sleepMs(2000);
 }
 
 bool GameBoxContent::useScreenInput()

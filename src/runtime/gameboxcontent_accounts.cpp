@@ -155,7 +155,7 @@ int GameBoxContent::changeToNextMirror()
         for (int i = 0; i < wait; ++i) {
             if (!isRunning())
                 return 0;
-            Clock::instance().sleepMs(1000);
+            sleepMs(1000);
         }
     }
     if (!isRunning())

@@ -47,10 +47,6 @@ const QPoint kScreenMiddle(255, 320);
 constexpr int kOperationFixCityMap = 58;
 constexpr int kLeftSlidesPerRound = 6;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 } // namespace
 
 void GameBoxContent::slide(SlideKind kind, int mode)

@@ -39,11 +39,6 @@ const char kProtectedGlyphs[] = "safe_res";
 const char kResourceKindMark[] = "A3A3A3-5C5C5C";
 constexpr int kAttackRepeatSeconds = 5;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
-
 int nowSecs()
 {
     return int(QTool::currentSecs());

@@ -77,7 +77,7 @@ bool GameBoxContent::pollWait(const WaitPlan &plan)
             return true;
         if (plan.onMiss)
             plan.onMiss(i);
-        Clock::instance().sleepMs(plan.pollMs);
+        sleepMs(plan.pollMs);
     }
     if (plan.abortsOnTimeout)
         setAborted(true);
@@ -159,7 +159,7 @@ bool GameBoxContent::handleVersionUpdate()
     for (int i = 0; i < kInstallPolls && isRunning(); ++i) {
         if (colorCount(done.x1, done.y1, done.x2, done.y2, done.pattern) > 1000)
             return true;
-        Clock::instance().sleepMs(1000);
+        sleepMs(1000);
     }
     return false;
 }
@@ -247,7 +247,7 @@ void GameBoxContent::waitEnterGame()
         useScreenInput();
         if (entered)
             return;
-        Clock::instance().sleepMs(1000);
+        sleepMs(1000);
         if (i > 0 && i % 10 == 0)
             m_logger->logLevel0(tr("waited %1 seconds").arg(i));
         if (++i >= tries)

@@ -59,11 +59,6 @@ const char kLocatedFields[] = "LocatedFileds";
 const char kLastFindNum[] = "LastFindNum";
 constexpr int kOperationAcctTable = 11;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
-
 QString key(const char *text)
 {
     return QString::fromLatin1(text);

@@ -118,7 +118,7 @@ int GameSceneMain::checkGameAcctInfo()
         return 1;
 
     box->clickBack();
-    Clock::instance().sleepMs(1000);
+    sleepMs(1000);
     if (!waitInfoOpened())
         return 2;
     fixCityMapException();
@@ -156,7 +156,7 @@ bool GameSceneMain::waitInfoOpened()
         if (open)
             return true;
         if (attempt < kInfoPanelTries)
-            Clock::instance().sleepMs(1000);
+            sleepMs(1000);
     }
     return false;
 }

@@ -37,10 +37,6 @@ bool shows(Qdmsoft *dm, const ColourTest &t)
     return dm->GetColorNum(t.x1, t.y1, t.x2, t.y2, QString::fromLatin1(t.pattern), 1.0) > t.above;
 }
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 } // namespace
 
 bool sinaLoginHookAction::isHookScene()

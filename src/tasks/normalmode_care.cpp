@@ -15,10 +15,6 @@
 #include <limits>
 
 namespace {
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 
 // The accelerator's bar, 282 pixels for 8 hours, once the city status panel is scrolled.
 const char kBar[] = "024578-1f1f2f";

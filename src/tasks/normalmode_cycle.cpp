@@ -15,10 +15,6 @@ constexpr int kOperationFixCityMap = 58;
 // Returning marches waited for at most this often at the end of a cycle.
 constexpr int kMaxFootWaits = 5;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 } // namespace
 
 NormalMode::NormalMode(GameBoxContent *content, QObject *parent) : WorkMode(content, parent)

@@ -17,10 +17,6 @@ bool NormalMode::isRefreshCardsShown(GameBoxContent *box)
 }
 
 namespace {
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 
 // Daily reward.
 const char kNewReward[] = "ab_has_new_daily_reward.bmp";

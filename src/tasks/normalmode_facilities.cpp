@@ -69,11 +69,6 @@ const char kBuilder[] = "d8cb1d-1f0f0f";
 constexpr int kBusyPixels = 5;
 const char kCannotUpgrade[] = "CannotUpgradeFacility";
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
-
 QPoint centreOf(const VeskMatch &match)
 {
     return QPoint((match.x1 + match.x2) / 2, (match.y1 + match.y2) / 2);

@@ -13,10 +13,6 @@
 #include <QDebug>
 
 namespace {
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 
 const QPoint kLeagueButton(455, 605);
 // Where the list of league fields shows the active field, before and after the list is dragged

@@ -55,10 +55,6 @@ const QPoint kTrain(330, 603);
 const QPoint kTroopList(219, 333);
 constexpr int kTierReach = 1;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 } // namespace
 
 int NormalMode::productSoldierTankFactory()

@@ -171,11 +171,11 @@ void NormalMode::waitTurningTable(GameBoxContent *box)
         if (isRefreshCardsShown(box) || !box->isRunning())
             return;
         if (count(box, kTurntableSpin) < 10) {
-            Clock::instance().sleepMs(4000);
+            sleepMs(4000);
             return;
         }
         qDebug().noquote() << QStringLiteral("waitTurningTable ") << pass;
-        Clock::instance().sleepMs(1000);
+        sleepMs(1000);
     }
 }
 

@@ -41,10 +41,6 @@ const QPoint kActivityCentreButton(88, 229);
 const QPoint kCastle(242, 191);
 const QPoint kAcceleratorItems(459, 461);
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
 } // namespace
 
 int NormalMode::runTaskLoop()

@@ -55,11 +55,6 @@ const QPoint kStartResearch(338, 289);
 // An item is tapped on its card, up and left of its mark.
 const QPoint kItemCard(-50, -50);
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
-
 bool mayGoOn(GameBoxContent *box)
 {
     return box->isRunning() && !box->isAborted();

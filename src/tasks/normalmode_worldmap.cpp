@@ -53,11 +53,6 @@ constexpr int kNoFoodTransport = 2;
 const char kSendActive[] = "405000-0f0f0f";
 constexpr int kSendActivePixels = 400;
 
-void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
-
 QPoint resourceEntry(int row)
 {
     return QPoint(319, 228 + 68 * row);
