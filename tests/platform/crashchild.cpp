@@ -1,6 +1,8 @@
 // A program that sets up crash capture as the real entry does, holds an account password and a
 // text setting, and then dies in the way its argument names. The crash tests run it and read
-// what it left behind.
+// what it left behind. Outside the sanitizer builds it also watches the allocator: once a thread
+// is about to fault, every allocation it makes is the crash handler's and is named on standard
+// error.
 #include "platform/crashcapture.h"
 #include "platform/paths.h"
 
@@ -14,6 +16,58 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if !defined(CORVID_ADDRESS_SANITIZER) && !defined(CORVID_THREAD_SANITIZER)
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *memory, size_t size);
+}
+
+namespace {
+thread_local bool t_faultComing = false;
+
+void noteAllocation()
+{
+    static const char text[] = "allocation in the crash handler\n";
+    if (t_faultComing)
+        (void)!write(STDERR_FILENO, text, sizeof(text) - 1);
+}
+
+// Called by a thread right before it faults.
+void faultComes()
+{
+    static const char text[] = "allocations watched\n";
+    (void)!write(STDOUT_FILENO, text, sizeof(text) - 1);
+    t_faultComing = true;
+    // The fault must not come before the store.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+} // namespace
+
+extern "C" void *malloc(size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_malloc(size);
+}
+
+extern "C" void *calloc(size_t count, size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_calloc(count, size);
+}
+
+extern "C" void *realloc(void *memory, size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_realloc(memory, size);
+}
+#else
+namespace {
+// The sanitizers bring allocators of their own, which cannot be replaced.
+void faultComes() {}
+} // namespace
+#endif
 
 namespace {
 
@@ -62,6 +116,7 @@ protected:
     void run() override
     {
         CrashCapture::prepareThread();
+        faultComes();
         recurse(0);
     }
 };
@@ -79,6 +134,7 @@ protected:
         ++g_ready;
         while (g_ready.load() < FaultingThreads) {
         }
+        faultComes();
         *m_page = 1;
     }
 
@@ -108,8 +164,11 @@ int main(int argc, char **argv)
     g_keep[2] = passwordOnStack;
 
     if (scenario == QLatin1String("segv") || scenario == QLatin1String("no-folder")) {
-        *noAccessPage() = 1;
+        volatile int *page = noAccessPage();
+        faultComes();
+        *page = 1;
     } else if (scenario == QLatin1String("abort")) {
+        faultComes();
         std::abort();
     } else if (scenario == QLatin1String("thread-exception")) {
         ThrowingThread thread(password);

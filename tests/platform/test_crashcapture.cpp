@@ -23,6 +23,11 @@ constexpr bool kThreadSanitizer = true;
 #else
 constexpr bool kThreadSanitizer = false;
 #endif
+#ifdef CORVID_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 namespace {
 
@@ -213,6 +218,25 @@ TEST(CrashCapture, aFatalFaultLeavesOneRecordAndEndsByItsSignal)
             expectNoSecretIn(readAll(file), file);
         expectNoSecretIn(run.errors, "standard error");
         EXPECT_FALSE(run.errors.contains(CrashRecordFormat::Header)) << run.errors.toStdString();
+    }
+}
+
+// The allocator may be what broke, or hold the lock of the thread that faulted: the handler must
+// not touch it. The child names every allocation its faulting thread makes once the fault comes.
+TEST(CrashCapture, theHandlerAllocatesNothing)
+{
+    if (kAddressSanitizer || kThreadSanitizer)
+        GTEST_SKIP() << "the sanitizers' allocators cannot be watched";
+    for (const char *scenario : {"segv", "no-folder", "abort", "stack-overflow", "many-threads"}) {
+        SCOPED_TRACE(scenario);
+        QTemporaryDir dir;
+        const ChildRun run = runCrashChild(QString::fromLatin1(scenario), dir);
+        ASSERT_TRUE(WIFSIGNALED(run.status)) << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains("allocations watched")) << run.output.toStdString();
+        EXPECT_TRUE(run.errors.contains(CrashRecordFormat::Header) ||
+                    filesUnder(dir.filePath("app")).size() == 1)
+            << "no record written";
+        EXPECT_FALSE(run.errors.contains("allocation in the crash handler")) << run.errors.toStdString();
     }
 }
 

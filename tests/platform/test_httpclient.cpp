@@ -104,6 +104,36 @@ TEST_F(HttpClientTest, OnlyAWholeReplyWithStatus200IsUsable)
     EXPECT_EQ(responder.requestCount(), int(cases.size()));
 }
 
+// The limit of a request left at its default: a reply of exactly that length counts, announced
+// or not; one byte more fails.
+TEST_F(HttpClientTest, AReplyOfExactlyTheSizeLimitIsTakenAndOneByteMoreIsNot)
+{
+    using Reply = HttpResponder::Reply;
+    constexpr int limit = 4 * 1024 * 1024;
+    struct Case
+    {
+        const char *name;
+        Reply::Ending ending;
+        int size;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"announced, at the limit", Reply::Whole, limit, QString()},
+        {"announced, one byte over", Reply::Whole, limit + 1, "too large"},
+        {"unannounced, at the limit", Reply::Chunked, limit, QString()},
+        {"unannounced, one byte over", Reply::Chunked, limit + 1, "too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.setReply(Reply::endingWith(c.ending, QByteArray(c.size, 'b')));
+        HttpRequest request;
+        request.url = responder.url();
+        const HttpReply reply = HttpClient::fetch(request);
+        EXPECT_EQ(reply.failureReason(), c.reason);
+        EXPECT_EQ(reply.body.size(), c.reason.isEmpty() ? c.size : 0);
+    }
+}
+
 TEST_F(HttpClientTest, ARedirectIsAnAnswerNotAWayOn)
 {
     HttpResponder target;

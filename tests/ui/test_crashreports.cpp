@@ -140,7 +140,7 @@ TEST_F(CrashReportsTest, aCrashIsUploadedAtTheNextStartAndDeletedOnceTaken)
     EXPECT_TRUE(files().isEmpty()) << qPrintable(files().join(','));
 }
 
-// Every answer but a whole 500 keeps the report; it is not sent again.
+// Every answer but a whole 500 keeps the report, whatever other code it holds; it is not sent again.
 TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
 {
     using Reply = HttpResponder::Reply;
@@ -152,15 +152,21 @@ TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
         QString base;
         Reply reply;
         int requests;
+        int code;
     };
     const std::vector<Case> cases = {
-        {"errid as text", service, Reply::ok("{\"errid\":\"500\"}"), 1},
-        {"errid 0", service, Reply::ok("{\"errid\":0}"), 1},
-        {"no errid", service, Reply::ok("{\"result\":\"ok\"}"), 1},
-        {"an error page", service, Reply::withStatus(500, "{\"errid\":500}"), 1},
-        {"a stall past 30 s", service, Reply::endingWith(Reply::Stall, "{\"errid\":500}"), 1},
-        {"a closed port", closed, Reply(), 0},
-        {"no service address", QString(), Reply(), 0},
+        // Answers the service gives with other codes than 500.
+        {"errid 200", service, Reply::ok("{\"errid\":200}"), 1, 200},
+        {"errid 404", service, Reply::ok("{\"errid\":404}"), 1, 404},
+        {"errid 501", service, Reply::ok("{\"errid\":501}"), 1, 501},
+        // No answer at all.
+        {"errid as text", service, Reply::ok("{\"errid\":\"500\"}"), 1, -1},
+        {"errid 0", service, Reply::ok("{\"errid\":0}"), 1, -1},
+        {"no errid", service, Reply::ok("{\"result\":\"ok\"}"), 1, -1},
+        {"an error page", service, Reply::withStatus(500, "{\"errid\":500}"), 1, -1},
+        {"a stall past 30 s", service, Reply::endingWith(Reply::Stall, "{\"errid\":500}"), 1, -1},
+        {"a closed port", closed, Reply(), 0, -1},
+        {"no service address", QString(), Reply(), 0, -1},
     };
     responder.setOnStall([this] { clock.advance(Uploader::TimeoutMs + 1); });
     int second = 0;
@@ -179,7 +185,8 @@ TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
         EXPECT_LT(elapsed.elapsed(), 10000);
         EXPECT_EQ(responder.requestCount() - before, c.requests);
         ASSERT_EQ(answerer.records().size(), 1);
-        EXPECT_TRUE(answerer.last().labels.join('\n').contains(QStringLiteral("反馈结果：-1<")));
+        const QString result = QStringLiteral("反馈结果：%1<").arg(c.code);
+        EXPECT_TRUE(answerer.last().labels.join('\n').contains(result)) << qPrintable(result);
         EXPECT_EQ(files(), QStringList{reportName(second)});
 
         ModalAnswerer again;
