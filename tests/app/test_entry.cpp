@@ -165,7 +165,7 @@ TEST(ProgramEntry, TheInterfaceLanguageComesFromTheSettings)
         const char *locale;
         QStringList texts;
     } rows[] = {
-        {"en", {"text: stopped", "text: Start"}}, // no English translation: the keys as they are
+        {"en", {"text: Stopped", "text: Start"}},
         {"zh", {"text: 已停止", "text: 启动"}},
     };
     for (const auto &row : rows) {
