@@ -691,7 +691,7 @@
     </message>
     <message>
         <source>木材低于                                不升级建筑</source>
-        <translation>木材低于                                不升级建筑</translation>
+        <translation>木材低于&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;不升级建筑</translation>
     </message>
     <message>
         <source>K</source>
@@ -703,7 +703,7 @@
     </message>
     <message>
         <source>粮食低于                                不升级建筑</source>
-        <translation>粮食低于                                不升级建筑</translation>
+        <translation>粮食低于&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;不升级建筑</translation>
     </message>
     <message>
         <source>换号设置</source>
