@@ -14,6 +14,8 @@ packages=(
     clang libclang-rt-14-dev llvm
     # Fonts the interface draws with: the icon font and a Simplified Chinese font.
     fonts-font-awesome fonts-wqy-microhei
+    # Qt's own Chinese texts (the buttons of the standard boxes).
+    qttranslations5-l10n
     xdotool x11-apps imagemagick
 )
 

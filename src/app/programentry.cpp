@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
@@ -87,8 +88,16 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     }
     registerWorkModes();
 
+    const QString uiLocale = Configuration::instance().uiLocale();
+    // Qt's own texts (the buttons of the standard boxes) from the system's Qt translations, when
+    // they are installed; qt_zh_CN names qtbase_zh_CN as its dependency and loads it too. Installed
+    // first, so the program's own catalogue is asked before it.
+    QTranslator qtTranslator;
+    if (uiLocale == QLatin1String("zh") &&
+        qtTranslator.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTranslator);
     QTranslator translator;
-    translator.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(Configuration::instance().uiLocale()));
+    translator.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(uiLocale));
     application.installTranslator(&translator);
 
     XHelper *helper = XHelper::instance();

@@ -106,6 +106,7 @@ int main(int argc, char **argv)
         } else if (scenario == QLatin1String("texts")) {
             say(QStringLiteral("text: ") + MainWindow::boxStatusName(0));
             say(QStringLiteral("text: ") + QCoreApplication::translate("MainWindow", "Start"));
+            say(QStringLiteral("text: ") + QCoreApplication::translate("QPlatformTheme", "OK"));
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else if (scenario == QLatin1String("close")) {
             playThen(window, [&window] {

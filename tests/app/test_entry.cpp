@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -158,15 +159,18 @@ TEST(ProgramEntry, ARefusedWorldFileEndsWithItsReason)
     EXPECT_FALSE(QFileInfo::exists(installation.iniPath()));
 }
 
+// The standard boxes' buttons are Qt's own texts, translated by the system's Qt translations.
 TEST(ProgramEntry, TheInterfaceLanguageComesFromTheSettings)
 {
+    const bool qtChinese = QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) +
+                                             QStringLiteral("/qtbase_zh_CN.qm"));
     const struct
     {
         const char *locale;
         QStringList texts;
     } rows[] = {
-        {"en", {"text: stopped", "text: Start"}}, // no English translation: the keys as they are
-        {"zh", {"text: 已停止", "text: 启动"}},
+        {"en", {"text: Stopped", "text: Start", "text: OK"}},
+        {"zh", {"text: 已停止", "text: 启动", qtChinese ? "text: 确定" : "text: OK"}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.locale);

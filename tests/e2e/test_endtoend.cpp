@@ -184,7 +184,7 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     // The main scene recognised, then a line of the account's work cycle (its march count).
     const bool playing = waitFor(60000, [&] {
         const QString log = boxLog();
-        return log.contains(QStringLiteral("scene main ui")) && log.contains(QStringLiteral(" ranks num "));
+        return log.contains(QStringLiteral("游戏主界面")) && log.contains(QStringLiteral(" 部队数"));
     });
     const QString log = boxLog();
     EXPECT_TRUE(playing) << qPrintable(log.right(3000));

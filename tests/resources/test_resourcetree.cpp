@@ -67,29 +67,35 @@ TEST(ResourceTree, EveryEntryIsStoredUncompressed)
     EXPECT_FALSE(QDir(QStringLiteral(":/case")).exists());
 }
 
-TEST(ResourceTree, TranslationIsBuiltFromItsSource)
+TEST(ResourceTree, TranslationsAreBuiltFromTheirSources)
 {
-    QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral(":/cfg/corvid_zh.qm")));
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/cfg/corvid_zh.qm")));
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/cfg/corvid_en.qm")));
     const struct
     {
         const char *context;
         const char *key;
         const char *chinese;
+        const char *english;
     } cases[] = {
-        {"MainWindow", "Start", "启动"},
-        {"MainWindow", "please_close_%1_first_then_restart_me", "请先关闭“%1”然后重启辅助，否则辅助不能打开"},
-        {"MainWindow", "info", "提示"},
-        {"QObject", "unhook", "空"},
-        {"XMessageBox", "确定(&O)", "确定"},
-        {"QCopyer", "mirror %1 created!", "镜像%1创建完成！"},
+        {"MainWindow", "Start", "启动", "Start"},
+        {"MainWindow", "please_close_%1_first_then_restart_me", "请先关闭“%1”然后重启辅助，否则辅助不能打开",
+         "Please close \"%1\" first and then restart the program; otherwise it cannot open."},
+        {"MainWindow", "info", "提示", "Notice"},
+        {"QObject", "unhook", "空", "None"},
+        {"XMessageBox", "确定(&O)", "确定", "&OK"},
+        {"QCopyer", "mirror %1 created!", "镜像%1创建完成！", "Mirror %1 created!"},
+        {"Workstation", "try_to_link_emulator", "尝试连接模拟器", "Trying to link to the emulator."},
+        {"GameBox", "unknown_scene_will_restart_game %1", "无法识别当前画面，%1次后重启游戏",
+         "The screen is not recognised; the game restarts after %1 more checks."},
+        {"MainWindow", "木头", "木头", "木头"}, // the form is laid out around its Chinese captions
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(translator.translate(c.context, c.key), QString::fromUtf8(c.chinese)) << c.key;
-    EXPECT_TRUE(translator
-                    .translate("MainWindow", "capture success.\r\nfile path %1 \r\n if there is any "
-                                             "error,please deliver to admin.")
-                    .isEmpty());
+    for (const auto &c : cases) {
+        EXPECT_EQ(chinese.translate(c.context, c.key), QString::fromUtf8(c.chinese)) << c.key;
+        EXPECT_EQ(english.translate(c.context, c.key), QString::fromUtf8(c.english)) << c.key;
+    }
 }
 
 TEST(ResourceTree, ConflictingSoftwareListIsGbk)

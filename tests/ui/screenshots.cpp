@@ -1,9 +1,11 @@
 // Draws the main form's pages and the small dialogs and saves each as a PNG, for a person to look
 // at what the offscreen tests cannot see: Chinese captions in a real font, the check box
-// indicators and the icon-font glyphs.
+// indicators and the icon-font glyphs. A caption placed by fixed geometry that does not fit in
+// the font it is drawn in fails the run.
 //     corvid_ui_screenshots <folder>
 // Run it under an X server (the "screenshot" test runs it under xvfb-run with the xcb platform).
 
+#include "captionfit.h"
 #include "ui/ask.h"
 #include "ui/xdialog.h"
 #include "ui/xhelper.h"
@@ -34,6 +36,13 @@ public:
         }
         QTextStream(stdout) << path << "\n";
     }
+    void checkCaptions(QWidget *widget)
+    {
+        for (const QString &fault : captionFaults(widget)) {
+            QTextStream(stderr) << "caption does not fit: " << fault << "\n";
+            m_failed = true;
+        }
+    }
     bool failed() const { return m_failed; }
 
 private:
@@ -53,6 +62,7 @@ void shootForm(Shots &shots)
     ui.btnMenu->hide();
     ui.btnMenu_Max->hide();
     window.show();
+    shots.checkCaptions(&window);
     for (int page = 0; page < ui.tabWidget->count(); ++page) {
         ui.tabWidget->setCurrentIndex(page);
         const QString name =
@@ -85,11 +95,13 @@ void shootDialogs(Shots &shots)
         auto *box = new XMessageBox;
         box->setMessage(QString::fromUtf8(message.text), static_cast<int>(message.kind));
         box->show();
+        shots.checkCaptions(box);
         shots.take(box, QLatin1String(message.name));
         delete box;
     }
     Ask ask;
     ask.show();
+    shots.checkCaptions(&ask);
     shots.take(&ask, QStringLiteral("prompt_ask"));
 }
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(MainWindowBoxes, StartPlaysTheBoxAndStopStopsItAndThePlayingEmulatorIsCap
     capture->click();
     ASSERT_EQ(m_answerer.records().size(), 1);
     EXPECT_EQ(m_answerer.last().windowTitle, "截图");
-    const QRegularExpression path(QStringLiteral("file path (.+\\.bmp)"));
+    const QRegularExpression path(QStringLiteral("文件路径：(.+\\.bmp)"));
     const QRegularExpressionMatch shown = path.match(m_answerer.last().labels.join('|'));
     ASSERT_TRUE(shown.hasMatch()) << qPrintable(m_answerer.last().labels.join('|'));
     EXPECT_TRUE(shown.captured(1).startsWith(m_root.programDir() + "/Corvid/pic/capture/"));
