@@ -23,6 +23,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QTranslator>
 
 const char *const ProgramEntry::kInstanceName = "{24573275-E1E5-4CFA-A59F-2130E6F02D27}";
@@ -75,6 +76,8 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
         return 1;
     }
 
+    // Before anything reads or writes settings: a damaged file would be overwritten.
+    const Configuration::SetAside damagedIni = Configuration::instance().setAsideUnreadableIni();
     initLocal8Bit();
     const QString openedUrls = qEnvironmentVariable("CORVID_OPENED_URLS_FILE");
     if (!openedUrls.isEmpty())
@@ -107,6 +110,15 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     MainWindow window;
     window.show();
     CrashReports::reportPendingLater(&window);
+    if (!damagedIni.path.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, damagedIni] {
+            xMessageBoxError(
+                QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and the "
+                            "program starts with default settings.")
+                    .arg(Configuration::instance().iniPath(), damagedIni.reason, damagedIni.path),
+                &window);
+        });
+    }
     shownWindow() = &window;
     if (hooks.windowShown)
         hooks.windowShown(window);

@@ -2,7 +2,9 @@
 
 #include "core/debuglog.h"
 #include "core/programexit.h"
+#include "core/savefailures.h"
 #include "core/systemtools.h"
+#include "platform/inifilecheck.h"
 #include "platform/ownerfile.h"
 #include "platform/paths.h"
 
@@ -92,11 +94,28 @@ bool Configuration::writeIniFile(const std::function<void(QSettings &)> &fill, c
     }
     secureIniFile();
     const bool written = status == QSettings::NoError;
-    if (!written && !failing)
+    if (!written && !failing) {
         debugLog(QStringLiteral("could not write %1 (error %2): %3")
                      .arg(path, QString::number(int(status)), what));
+        SaveFailures::instance().report(SaveFailures::Settings, path);
+    }
     failing = !written;
     return written;
+}
+
+Configuration::SetAside Configuration::setAsideUnreadableIni() const
+{
+    const QString path = iniPath();
+    const QString damage = IniFileCheck::damageOf(path);
+    if (damage.isEmpty())
+        return {};
+    const QString aside = IniFileCheck::setAside(path);
+    if (aside.isEmpty()) {
+        debugLog(QStringLiteral("could not set aside %1 (%2): it is left as it is").arg(path, damage));
+        return {};
+    }
+    debugLog(QStringLiteral("%1 holds %2: kept as %3, starting with defaults").arg(path, damage, aside));
+    return {aside, damage};
 }
 
 bool Configuration::contains(const QString &key) const

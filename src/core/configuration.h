@@ -52,6 +52,19 @@ public:
     // debug log every 2 seconds.
     bool writeIniFile(const std::function<void(QSettings &)> &fill, const QString &what, bool &failing) const;
 
+    // A "cfg.ini" that is no settings file the program can read (UTF-16 text, NUL bytes, a
+    // format error) reads as empty, and the first write would replace it, accounts and all:
+    // such a file is renamed "cfg.ini.damaged" (a number added when that name is taken) before
+    // anything reads or writes settings, so the program starts with defaults and the user keeps
+    // the file. Returns the new path and why the file could not be read; an empty path when the
+    // file is fine or missing.
+    struct SetAside
+    {
+        QString path;
+        QString reason;
+    };
+    SetAside setAsideUnreadableIni() const;
+
     bool contains(const QString &key) const;
     // A copy of the registered item; an empty item for an unregistered key.
     SettingItem item(const QString &key) const;

@@ -1,5 +1,6 @@
 #include "core/logger.h"
 
+#include "core/savefailures.h"
 #include "core/systemtools.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -9,7 +10,7 @@
 
 namespace {
 constexpr int kMaxMessageBytes = 1023;
-}
+} // namespace
 
 Logger::Logger(int boxIndex, QObject *parent)
     : QObject(parent), m_boxIndex(boxIndex),
@@ -74,14 +75,33 @@ void Logger::log(int level, const QString &message)
 
 void Logger::flush()
 {
-    QString text;
+    // One writer at a time, so lines put back after a failed write keep their order.
+    std::lock_guard<std::mutex> flushLock(m_flushMutex);
+    QList<Line> lines;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_queue.isEmpty())
-            return;
-        for (const Line &line : qAsConst(m_queue))
-            text += line.text() + QStringLiteral("\r\n");
-        m_queue.clear();
+        lines.swap(m_queue);
     }
-    appendTextToFile(m_logFilePath, text);
+    if (lines.isEmpty() && m_dropped == 0)
+        return;
+    QString text;
+    if (m_dropped > 0)
+        text += QStringLiteral("(%1 earlier lines could not be written and were dropped)\r\n").arg(m_dropped);
+    for (const Line &line : qAsConst(lines))
+        text += line.text() + QStringLiteral("\r\n");
+    if (appendTextToFile(m_logFilePath, text) == 1) {
+        m_dropped = 0;
+        return;
+    }
+    // Kept for the next pass, the oldest dropped (and counted) beyond the bound, so a log file
+    // that stays unwritable costs bounded memory.
+    SaveFailures::instance().report(SaveFailures::Log, m_logFilePath);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    lines.append(m_queue);
+    m_queue.swap(lines);
+    const int excess = m_queue.size() - kMaxKeptLines;
+    if (excess > 0) {
+        m_queue.erase(m_queue.begin(), m_queue.begin() + excess);
+        m_dropped += excess;
+    }
 }

@@ -28,8 +28,16 @@ public:
     void deactivate() { m_active.store(false); }
     bool isActive() const { return m_active.load(); }
 
-    // Appends every queued line to the log file and empties the queue.
+    // Appends every queued line to the log file and empties the queue. Lines the file did not
+    // take stay queued for the next flush, at most kMaxKeptLines of them: beyond that the
+    // oldest are dropped, and the next line written says how many.
     void flush();
+    static constexpr int kMaxKeptLines = 20000;
+    int queuedLines() const
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        return m_queue.size();
+    }
 
     QString logFilePath() const { return m_logFilePath; }
     int boxIndex() const { return m_boxIndex; }
@@ -49,7 +57,9 @@ private:
     const QString m_logFilePath;
     std::atomic<bool> m_active{false};
     std::atomic<int> m_acctIndex{0};
-    std::mutex m_queueMutex;
+    mutable std::mutex m_queueMutex;
     QList<Line> m_queue;
+    std::mutex m_flushMutex;
+    int m_dropped = 0; // guarded by m_flushMutex
     ProgramExit::Registration m_finalWrite;
 };

@@ -248,15 +248,16 @@ QStringList Properties::modifiedKeys() const
     return keys;
 }
 
-void Properties::importShareSettings(const QString &text)
+SettingSet::Accepted Properties::importShareSettings(const QString &text, const SettingSet::RangeOf &rangeOf)
 {
+    const SettingSet::Accepted accepted = SettingSet::accepted(text, rangeOf);
     // Changes queued before the import are written first, so they cannot overwrite it later.
     onWriteItemsTimer();
     const Configuration &configuration = Configuration::instance();
     const auto fill = [&](QSettings &ini) {
         ini.beginGroup(shareGroup(m_boxIndex));
         ini.remove(QString());
-        for (const auto &line : SettingSet::lines(text)) {
+        for (const auto &line : accepted.lines) {
             if (line.second != configuration.defaultValue(line.first).toString())
                 ini.setValue(line.first, line.second);
         }
@@ -265,6 +266,7 @@ void Properties::importShareSettings(const QString &text)
     bool failing = false;
     configuration.writeIniFile(
         fill, QStringLiteral("the setting set of box %1 was not imported").arg(m_boxIndex), failing);
+    return accepted;
 }
 
 void Properties::deleteAcctSection(int acctIndex)

@@ -2,6 +2,7 @@
 
 #include "core/programexit.h"
 #include "core/settingitem.h"
+#include "core/settingset.h"
 
 #include <QList>
 #include <QMap>
@@ -67,8 +68,9 @@ public:
     // Keys of the box values whose text differs from their default's text, in key order.
     QStringList modifiedKeys() const;
     // Replaces group "SHARE_<box>" of the file with the values of a setting-set text (lines of
-    // key "=" value); the caller reloads with loadSettings.
-    void importShareSettings(const QString &text);
+    // key "=" value) that a box may take (SettingSet::accepted); the caller reloads with
+    // loadSettings. Returns what was taken and what was skipped.
+    SettingSet::Accepted importShareSettings(const QString &text, const SettingSet::RangeOf &rangeOf = {});
     QList<SettingItem> pendingItems() const;
 
     QVariant runValue(const QString &key) const;

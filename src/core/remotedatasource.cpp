@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStringList>
@@ -19,6 +20,21 @@ const QString kAddressKey = QStringLiteral("_remoteDataUrl");
 void logFailure(const QString &from, const QString &reason)
 {
     debugLog(QStringLiteral("remote data from %1 failed: %2").arg(from, reason));
+}
+
+// The data's own success code, and the one that says this version can no longer be used (the
+// main window sends the user to the download page): every other answer is a failed service.
+constexpr int kSuccessCode = 500;
+constexpr int kVersionRefusedCode = 361;
+
+// The "code" member as the service wrote it: 404, "500", or none.
+QString answeredCode(const QJsonObject &object)
+{
+    if (!object.contains(QLatin1String("code")))
+        return QStringLiteral("no code");
+    const QByteArray array =
+        QJsonDocument(QJsonArray{object.value(QLatin1String("code"))}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("code ") + QString::fromUtf8(array.mid(1, array.size() - 2)).left(40);
 }
 
 // The game clients of the simulated game's family, by type: 0 the sina client, 5 the ewan client.
@@ -89,7 +105,12 @@ bool RemoteDataSource::fromService(QJsonObject *object) const
         logFailure(shown, reason);
         return false;
     }
-    if (remoteCode(*object) == 500) {
+    const int code = remoteCode(*object);
+    if (code != kSuccessCode && code != kVersionRefusedCode) {
+        logFailure(shown, QStringLiteral("the service answered ") + answeredCode(*object));
+        return false;
+    }
+    if (code == kSuccessCode) {
         QDir().mkpath(QFileInfo(m_lastGoodPath).absolutePath());
         QSaveFile file(m_lastGoodPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size() || !file.commit())
@@ -115,6 +136,11 @@ bool RemoteDataSource::fromFile(QJsonObject *object) const
     QString reason;
     if (!parseObject(file.readAll(), object, &reason)) {
         logFailure(m_lastGoodPath, reason);
+        return false;
+    }
+    // Only a success is ever kept; anything else here was put by hand and is no good data.
+    if (remoteCode(*object) != kSuccessCode) {
+        logFailure(m_lastGoodPath, QStringLiteral("it holds ") + answeredCode(*object));
         return false;
     }
     return true;

@@ -10,9 +10,10 @@
 // reply kept in the data root's "Corvid/remotedata.json", else the object built into the program.
 //
 // A reply of the service counts only when it arrived whole with status 200, within the size and
-// time limits, and is a JSON object; a counted reply stands whatever its "code" says. A counted
-// reply with code 500 becomes the new last good file. Each failed source leaves one debug line
-// "remote data from <address> failed: <reason>", and the source used one "remote data: ..." line.
+// time limits, and is a JSON object whose "code" is 500 (the data) or 361 (this version may no
+// longer be used); any other code is a failed service like a lost connection. A reply with code
+// 500 becomes the new last good file, and only a file with code 500 is used. Each failed source leaves one
+// debug line "remote data from <address> failed: <reason>", and the source used one "remote data: ..." line.
 class RemoteDataSource
 {
 public:

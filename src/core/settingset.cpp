@@ -4,6 +4,7 @@
 #include "core/properties.h"
 #include "platform/paths.h"
 
+#include <QMap>
 #include <QStringList>
 
 namespace {
@@ -42,6 +43,45 @@ QList<QPair<QString, QString>> SettingSet::lines(const QString &body)
         entries.append(qMakePair(line.left(equals), line.mid(equals + 1)));
     }
     return entries;
+}
+
+SettingSet::Accepted SettingSet::accepted(const QString &body, const RangeOf &rangeOf)
+{
+    const Configuration &configuration = Configuration::instance();
+    Accepted result;
+    QMap<QString, QString> taken;
+    QStringList order;
+    for (const auto &line : lines(body)) {
+        const QString &key = line.first;
+        const QString &value = line.second;
+        bool fits = configuration.itemScope(key) == SettingScope::Share;
+        switch (fits ? configuration.itemKind(key) : SettingKind::Invalid) {
+        case SettingKind::Check:
+            fits = value == QLatin1String("true") || value == QLatin1String("false");
+            break;
+        case SettingKind::Spin:
+        case SettingKind::Combo: {
+            const int number = value.toInt(&fits);
+            int minimum = 0;
+            int maximum = 0;
+            if (fits && rangeOf && rangeOf(key, &minimum, &maximum))
+                fits = number >= minimum && number <= maximum;
+            break;
+        }
+        default:
+            fits = false;
+        }
+        if (!fits) {
+            result.skipped.append(key.left(64));
+            continue;
+        }
+        if (!taken.contains(key))
+            order.append(key);
+        taken.insert(key, value);
+    }
+    for (const QString &key : qAsConst(order))
+        result.lines.append(qMakePair(key, taken.value(key)));
+    return result;
 }
 
 bool SettingSet::isValidName(const QString &name)

@@ -131,12 +131,16 @@ public:
 
     // The adb server's port: ANDROID_ADB_SERVER_PORT when set, else 5037.
     static QString adbServerPort();
-    // Frees the adb port: kills the process listening on it.
+    // Frees the adb port: kills the adb process listening on it; any other program is left
+    // running, and both cases are logged.
     static void fixAdbPort();
     // Stops the adb server this program uses.
     static void forceKillAdb();
     // The process listening on the port in "netstat -ano" output, 0 when none.
     static qint64 adbPortListener(const QString &netstatOutput, const QString &port);
+    // The image name of the process in "tasklist /fi" output, empty when it is not listed.
+    static QString tasklistImageName(const QString &tasklistOutput, qint64 pid);
+    static bool isAdbImageName(const QString &imageName);
 
     // The client size of a window, as the window system tells it; an invalid size when there is
     // no such window (none found yet, or closed).

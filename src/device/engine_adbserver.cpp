@@ -33,6 +33,28 @@ qint64 Engine::adbPortListener(const QString &netstatOutput, const QString &port
     return 0;
 }
 
+QString Engine::tasklistImageName(const QString &tasklistOutput, qint64 pid)
+{
+    // "adb.exe                       4321 Console                    1      5,124 K": the image
+    // name may hold blanks, so the row is read from its end.
+    static const QRegularExpression row(
+        QStringLiteral("^(\\S.*?)\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+[\\d,.]+\\s*K\\s*$"));
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    const QStringList lines = tasklistOutput.split(lineBreaks, Qt::SkipEmptyParts);
+    for (const QString &text : lines) {
+        const QRegularExpressionMatch m = row.match(text);
+        if (m.hasMatch() && m.captured(2).toLongLong() == pid)
+            return m.captured(1);
+    }
+    return QString();
+}
+
+bool Engine::isAdbImageName(const QString &imageName)
+{
+    return imageName.compare(QLatin1String("adb.exe"), Qt::CaseInsensitive) == 0 ||
+           imageName.compare(QLatin1String("adb"), Qt::CaseInsensitive) == 0;
+}
+
 void Engine::fixAdbPort()
 {
     debugLog(QStringLiteral("FixAdbPort"));
@@ -41,7 +63,16 @@ void Engine::fixAdbPort()
     const qint64 pid = adbPortListener(output, port);
     if (pid <= 0)
         return;
-    runCmdCaptured(QStringLiteral("tasklist /fi \"pid eq %1\"").arg(pid));
+    // Whatever else listens there is the user's own program: only an adb server is ours to end.
+    const QString image =
+        tasklistImageName(runCmdCaptured(QStringLiteral("tasklist /fi \"pid eq %1\"").arg(pid)), pid);
+    if (!isAdbImageName(image)) {
+        debugLog(QStringLiteral("FixAdbPort: port %1 is held by %2 (pid %3), not adb: left running")
+                     .arg(port, image.isEmpty() ? QStringLiteral("an unknown process") : image)
+                     .arg(pid));
+        return;
+    }
+    debugLog(QStringLiteral("FixAdbPort: killing %1 (pid %2) on port %3").arg(image).arg(pid).arg(port));
     runCmdCaptured(QStringLiteral("taskkill /f /pid %1").arg(pid));
 }
 

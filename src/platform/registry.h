@@ -10,6 +10,10 @@
 // root + "\" + key path, readable by its owner only (it may hold account secrets).
 namespace Registry {
 QString storePath();
+// A store Qt cannot read as INI text (UTF-16, NUL bytes, a format error) fails every write:
+// it is renamed aside (IniFileCheck::setAside) so that the store can be built anew. The path
+// it was kept as; empty when the store is fine, missing, or could not be renamed.
+QString setAsideDamagedStore();
 
 // The value, or an invalid variant when the key or the value name (exact case) is missing.
 QVariant readValue(const QString &root, const QString &keyPath, const QString &name);

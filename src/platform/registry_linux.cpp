@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/inifilecheck.h"
 #include "platform/ownerfile.h"
 #include "platform/paths.h"
 
@@ -33,6 +34,13 @@ QString Registry::storePath()
     // In the program's own folder: the data root is shared with other programs, and a file of
     // theirs by this name must not be taken over (made owner-only and written into).
     return Paths::dataRoot() + QStringLiteral("Corvid/registry.ini");
+}
+
+QString Registry::setAsideDamagedStore()
+{
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    const QString path = storePath();
+    return IniFileCheck::damageOf(path).isEmpty() ? QString() : IniFileCheck::setAside(path);
 }
 
 QVariant Registry::readValue(const QString &root, const QString &keyPath, const QString &name)

@@ -9,6 +9,7 @@
 #include "core/programversion.h"
 #include "core/properties.h"
 #include "core/qtool.h"
+#include "core/savefailures.h"
 #include "core/systemtools.h"
 #include "device/enginekeeper.h"
 #include "platform/paths.h"
@@ -95,6 +96,8 @@ MainWindow::MainWindow(GameParams &params, ExitFunction exit, QWidget *parent)
     connect(workstation->engineKeeper(), &EngineKeeper::started, this, &MainWindow::on_adbStarted,
             Qt::QueuedConnection);
     connect(&m_params, &GameParams::inited, this, &MainWindow::gameParamsInited);
+    connect(&SaveFailures::instance(), &SaveFailures::failed, this, &MainWindow::saveFailed,
+            Qt::QueuedConnection);
 
     // Transparent, behind the busy indicator, until the start-up succeeds.
     setWindowOpacity(0);
@@ -152,6 +155,17 @@ void MainWindow::initDebugLevel()
         setDebugLevel(1);
     if (QFileInfo::exists(programFile(QStringLiteral("debug.mapviewer"))))
         setDebugLevel(2);
+}
+
+void MainWindow::saveFailed(int kind, const QString &path)
+{
+    const QString text =
+        kind == SaveFailures::Settings
+            ? tr("Settings cannot be saved in %1. Changes made now are lost when the program ends.").arg(path)
+            : tr("Box logs cannot be written in %1. Their lines are kept in memory until the folder can be "
+                 "written again, and lost when the program ends.")
+                  .arg(QFileInfo(path).absolutePath());
+    xMessageBoxError(text, this);
 }
 
 void MainWindow::gameParamsInited(int code)

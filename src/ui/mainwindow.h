@@ -113,13 +113,16 @@ public slots:
     void activeBoxStatusChanged(const int &box);
     void updateRuntimeNotcie(const QList<GameNotice> &notices);
     void gameParamsInited(int code);
+    // Tells the user that settings or logs cannot be saved, and where.
+    void saveFailed(int kind, const QString &path);
     void on_adbStarted(int ok);
     void activeBoxPaintBattleMap(int mode);
     void updatedDownloadCompleted();
     // Setting sets.
     QString getGlobalINIContent(GameBox *box);
     void onSharedINIClicked();
-    void loadGlobalINI(const QString &name);
+    // Loads a stored set into the current box; false when nothing was loaded.
+    bool loadGlobalINI(const QString &name);
     void updateMultiBox();
     void initDebugLevel();
     void whenGlobalFirstRun();

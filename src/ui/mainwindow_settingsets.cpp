@@ -14,10 +14,12 @@
 #include "ui/moreset.h"
 #include "ui/xmessagebox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSpinBox>
 
 namespace {
 const QString kFirstRun = QStringLiteral("FirstRun");
@@ -70,25 +72,60 @@ void MainWindow::onSharedINIClicked()
     const QString name = found.value();
     if (interceptQuickSetWarning(name))
         return;
-    loadGlobalINI(name);
-    xMessageBoxInfo(tr("load config success"));
+    if (loadGlobalINI(name))
+        xMessageBoxInfo(tr("load config success"));
 }
 
-void MainWindow::loadGlobalINI(const QString &name)
+bool MainWindow::loadGlobalINI(const QString &name)
 {
     if (!SettingSet::isValidName(name))
-        return;
-    const QString text = readTextFile(SettingSet::caseFolder() + name + QStringLiteral(".ini"));
+        return false;
+    const QString path = SettingSet::caseFolder() + name + QStringLiteral(".ini");
+    // A set is a few hundred bytes: a huge file is no set of ours, and its lines would be
+    // rewritten with every later settings write.
+    if (QFileInfo(path).size() > SettingSet::kMaxFileBytes) {
+        xMessageBoxError(tr("The setting set %1 is larger than 1 MB and was not loaded.").arg(path), this);
+        return false;
+    }
+    const QString text = readTextFile(path);
     GameBox *box = Workstation::instance()->currentBox();
     if (text.isEmpty() || !box)
-        return;
+        return false;
     const QString body = SettingSet::body(text);
     if (body.isEmpty())
-        return;
+        return false;
+    // The form's own bounds: a value the form could not show is not taken either.
+    const auto rangeOf = [this](const QString &key, int *minimum, int *maximum) {
+        if (const auto *spin = findChild<QSpinBox *>(QStringLiteral("spinBox_") + key)) {
+            *minimum = spin->minimum();
+            *maximum = spin->maximum();
+            return true;
+        }
+        if (const auto *combo = findChild<QComboBox *>(QStringLiteral("comboBox_") + key)) {
+            *minimum = 0;
+            *maximum = combo->count() - 1;
+            return true;
+        }
+        return false;
+    };
     Properties *properties = box->content()->properties();
-    properties->importShareSettings(body);
+    const SettingSet::Accepted accepted = properties->importShareSettings(body, rangeOf);
     properties->loadSettings();
     box->emitActiveSettingUpdated();
+    if (!accepted.skipped.isEmpty()) {
+        constexpr int kNamesShown = 20;
+        QString names = accepted.skipped.mid(0, kNamesShown).join(QStringLiteral(", "));
+        if (accepted.skipped.size() > kNamesShown)
+            names += tr(" and %1 more").arg(accepted.skipped.size() - kNamesShown);
+        xMessageBoxError(
+            tr("The setting set %1 was loaded without %2 line(s) that are no setting of a box or "
+               "whose value is out of range: %3")
+                .arg(name)
+                .arg(accepted.skipped.size())
+                .arg(names),
+            this);
+    }
+    return true;
 }
 
 void MainWindow::whenGameFirstRun()

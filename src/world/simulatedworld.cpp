@@ -238,6 +238,12 @@ bool SimulatedWorld::load(const QJsonObject &world)
     }
 
     QMutexLocker lock(&m_mutex);
+    // A damaged store fails every value the installations write, at every start; set aside
+    // before the first write, which would turn it into other junk.
+    const QString damagedStore = Registry::setAsideDamagedStore();
+    if (!damagedStore.isEmpty())
+        qWarning().noquote() << "the registry store" << Registry::storePath()
+                             << "could not be read; it is kept as" << damagedStore << "and written anew";
     clearLocked();
     // Whatever an earlier run of the program left behind goes too, so every load starts clean.
     QDir(simulatedRoot).removeRecursively();
@@ -304,7 +310,9 @@ bool SimulatedWorld::load(const QJsonObject &world)
         const QString root = m_root;
         clearLocked();
         QDir(root).removeRecursively();
-        m_lastError = QStringLiteral("the installations could not be written under %1").arg(root);
+        m_lastError =
+            QStringLiteral("the installations could not be written under %1 or into the registry store %2")
+                .arg(root, Registry::storePath());
         return false;
     }
     m_lastError.clear();

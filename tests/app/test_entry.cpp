@@ -231,3 +231,49 @@ TEST(ProgramEntry, ACrashOfAnEarlierRunIsReportedOnceTheWindowShows)
     // Taken by the service: nothing is left to report.
     EXPECT_TRUE(QDir(QFileInfo(record).absolutePath()).entryList(QDir::Files).isEmpty());
 }
+
+TEST(ProgramEntry, ASettingsFileInUtf16IsKeptAsideAndTheUserIsTold)
+{
+    Installation installation;
+    QDir().mkpath(installation.path("data/Corvid"));
+    QByteArray utf16("\xff\xfe", 2);
+    for (const char c : QByteArray("[GLOBAL]\r\nGameAccts=a|secret\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    {
+        QFile file(installation.iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(utf16);
+    }
+    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("answer"));
+    const QStringList lines = readUntil(*program, QStringLiteral("box: "));
+    program->kill();
+    program->waitForFinished(10000);
+    const QStringList boxes = lines.filter(QStringLiteral("box: "));
+    ASSERT_EQ(boxes.size(), 1) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(boxes.first().contains(installation.iniPath() + ".damaged")) << qPrintable(boxes.first());
+    QFile kept(installation.iniPath() + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), utf16);
+    EXPECT_FALSE(fileText(installation.iniPath()).contains(QChar())); // written anew, not as junk
+}
+
+TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
+{
+    Installation installation;
+    QDir().mkpath(installation.path("data/Corvid"));
+    const QString store = installation.path("data/Corvid/registry.ini");
+    const QByteArray damaged("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44);
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("hold"));
+    const QStringList lines = readUntil(*program, QStringLiteral("ready"));
+    program->kill();
+    program->waitForFinished(10000);
+    EXPECT_TRUE(lines.contains(QStringLiteral("ready"))) << qPrintable(lines.join('\n'));
+    QFile kept(store + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+}

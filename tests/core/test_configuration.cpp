@@ -346,3 +346,61 @@ TEST(ConfigurationExit, QueuedGlobalValuesAreWrittenOnTheWayOut)
                       QStringLiteral("global_leftAtExit")),
               QStringLiteral("7"));
 }
+
+TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWritten)
+{
+    const QByteArray plain = "[GLOBAL]\r\n_globalLocale=en\r\n";
+    QByteArray utf16le("\xff\xfe", 2);
+    QByteArray utf16be("\xfe\xff", 2);
+    QByteArray utf16NoMark;
+    for (const char c : plain) {
+        utf16le += QByteArray(1, c) + QByteArray(1, '\0');
+        utf16be += QByteArray(1, '\0') + QByteArray(1, c);
+        utf16NoMark += QByteArray(1, c) + QByteArray(1, '\0');
+    }
+    struct Row
+    {
+        const char *name;
+        QByteArray text;
+        QString reason; // empty: the file is read as it is
+    };
+    const std::vector<Row> rows = {
+        {"plain", plain, {}},
+        {"UTF-8 byte order mark", QByteArray("\xef\xbb\xbf") + plain, {}},
+        {"UTF-16 little-endian", utf16le, "UTF-16 text"},
+        {"UTF-16 big-endian", utf16be, "UTF-16 text"},
+        {"UTF-16 without a mark", utf16NoMark, "NUL bytes"},
+        {"a NUL inside", QByteArray("[GLOBAL]\r\n_globalLocale=en\0\r\n", 27), "NUL bytes"},
+        {"an open group", "[GLOBAL\r\n_globalLocale=\"en\r\n", "a format error"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDataRoot root;
+        Configuration &configuration = Configuration::instance();
+        const QString path = configuration.iniPath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.text);
+        }
+        const Configuration::SetAside aside = configuration.setAsideUnreadableIni();
+        EXPECT_EQ(aside.reason, row.reason);
+        if (row.reason.isEmpty()) {
+            EXPECT_TRUE(aside.path.isEmpty());
+            EXPECT_EQ(configuration.readGlobalIniValue(QStringLiteral("_globalLocale")), "en");
+            continue;
+        }
+        EXPECT_EQ(aside.path, path + ".damaged");
+        QFile kept(aside.path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), row.text);
+        EXPECT_FALSE(QFileInfo::exists(path)); // defaults from here on, and a clean file at the first write
+        // A second damaged file does not replace the first one's copy.
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+        again.write(row.text);
+        again.close();
+        EXPECT_EQ(configuration.setAsideUnreadableIni().path, path + ".damaged.1");
+    }
+}

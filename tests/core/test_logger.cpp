@@ -1,4 +1,5 @@
 #include "core/logger.h"
+#include "core/savefailures.h"
 #include "platform/virtualclock.h"
 #include "support/tempdataroot.h"
 
@@ -19,6 +20,16 @@ struct LoggerFixture : ::testing::Test
     TempDataRoot root;
     VirtualClock clock{QDateTime(QDate(2016, 1, 7), QTime(9, 5, 3)).toMSecsSinceEpoch()};
     ScopedClock installed{clock};
+
+    // A file where the logs folder goes: no log file can be made, even by root.
+    QString blockLogs() const
+    {
+        const QString logs = root.programDir() + QStringLiteral("/Corvid/logs");
+        QDir().mkpath(root.programDir() + QStringLiteral("/Corvid"));
+        QFile blocker(logs);
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        return logs;
+    }
 };
 } // namespace
 
@@ -105,4 +116,47 @@ TEST_F(LoggerFixture, BoxesStartedInTheSameSecondGetTheirOwnFiles)
     Logger first(0);
     Logger second(1);
     EXPECT_NE(first.logFilePath(), second.logFilePath());
+}
+
+TEST_F(LoggerFixture, LinesTheFileDidNotTakeAreWrittenLaterInOrderAndTheUserIsToldOnce)
+{
+    Logger logger(0);
+    SaveFailures::instance().clear();
+    QSignalSpy failures(&SaveFailures::instance(), &SaveFailures::failed);
+    const QString logs = blockLogs();
+    logger.logLevel0(QStringLiteral("one"));
+    logger.flush();
+    logger.logLevel0(QStringLiteral("two"));
+    logger.flush();
+    EXPECT_EQ(logger.queuedLines(), 2);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.at(0).at(0).toInt(), int(SaveFailures::Log));
+    EXPECT_EQ(failures.at(0).at(1).toString(), logger.logFilePath());
+
+    ASSERT_TRUE(QFile::remove(logs));
+    logger.logLevel0(QStringLiteral("three"));
+    logger.flush();
+    EXPECT_EQ(readAll(logger.logFilePath()), QByteArray("[1-1]01-07 09:05:03 one\r\n"
+                                                        "[1-1]01-07 09:05:03 two\r\n"
+                                                        "[1-1]01-07 09:05:03 three\r\n"));
+    EXPECT_EQ(logger.queuedLines(), 0);
+}
+
+TEST_F(LoggerFixture, KeptLinesAreBoundedAndTheDroppedOnesCounted)
+{
+    Logger logger(0);
+    const QString logs = blockLogs();
+    for (int i = 0; i < Logger::kMaxKeptLines + 5; ++i)
+        logger.logLevel0(QString::number(i));
+    logger.flush();
+    EXPECT_EQ(logger.queuedLines(), Logger::kMaxKeptLines);
+
+    ASSERT_TRUE(QFile::remove(logs));
+    logger.flush();
+    const QList<QByteArray> lines = readAll(logger.logFilePath()).split('\n');
+    ASSERT_EQ(lines.size(), Logger::kMaxKeptLines + 2); // the count, the lines, and the last line end
+    EXPECT_EQ(lines.at(0), "(5 earlier lines could not be written and were dropped)\r");
+    EXPECT_EQ(lines.at(1), "[1-1]01-07 09:05:03 5\r");
+    EXPECT_EQ(lines.at(Logger::kMaxKeptLines),
+              QByteArray("[1-1]01-07 09:05:03 ") + QByteArray::number(Logger::kMaxKeptLines + 4) + "\r");
 }

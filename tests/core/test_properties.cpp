@@ -1,6 +1,7 @@
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/properties.h"
+#include "core/savefailures.h"
 #include "core/systemtools.h"
 #include "support/tempdataroot.h"
 #include "tracecapture.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSettings>
+#include <QSignalSpy>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -251,6 +253,8 @@ TEST_F(PropertiesTest, ChangesQueuedWhileTheFileIsUnwritableWaitForTheNextPass)
             count += line.startsWith(QStringLiteral("could not write ")) ? 1 : 0;
         return count;
     };
+    SaveFailures::instance().clear();
+    QSignalSpy told(&SaveFailures::instance(), &SaveFailures::failed);
     for (const Writer &w : writers) {
         QFile::remove(iniPath());
         ASSERT_TRUE(QDir().mkpath(iniPath())); // a folder where the file should be
@@ -267,6 +271,10 @@ TEST_F(PropertiesTest, ChangesQueuedWhileTheFileIsUnwritableWaitForTheNextPass)
         EXPECT_TRUE(QSettings(iniPath(), QSettings::IniFormat).contains(QString::fromLatin1(w.groupKey)))
             << w.name;
     }
+    // The window tells the user once for the file, whichever writer failed first.
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0).at(0).toInt(), int(SaveFailures::Settings));
+    EXPECT_EQ(told.at(0).at(1).toString(), iniPath());
 }
 
 TEST_F(PropertiesTest, ImportReplacesTheShareGroup)

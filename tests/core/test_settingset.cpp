@@ -5,6 +5,7 @@
 #include "support/tempdataroot.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -79,4 +80,38 @@ TEST(SettingSet, ANameStaysInsideTheCaseFolder)
 
     TempDataRoot root;
     EXPECT_EQ(SettingSet::caseFolder(), root.programDir() + "/Corvid/case/");
+}
+
+TEST(SettingSet, ALoadTakesOnlyBoxSettingsWhoseValuesFitTheirKindAndRange)
+{
+    TempDataRoot root;
+    const SettingSet::RangeOf rangeOf = [](const QString &key, int *minimum, int *maximum) {
+        if (key != QLatin1String("TransportType"))
+            return false;
+        *minimum = 0;
+        *maximum = 3;
+        return true;
+    };
+    const QString body = QStringLiteral("AutoSign=false\r\n"
+                                        "NoSuchSetting=1\r\n"                 // not registered
+                                        "WaitGameResponseTimeout=25\r\n"      // the game's, not the box's
+                                        "AutoCollect=maybe\r\n"               // no check state
+                                        "LastMaxFindFieldNum=12x\r\n"         // no whole number
+                                        "LastMaxFindFieldNum=99999999999\r\n" // beyond int
+                                        "TransportType=7\r\n"                 // beyond the form's range
+                                        "TransportType=2\r\n"
+                                        "AutoSign=true\r\n") + // the last line of a key wins
+                         QStringLiteral("AutoUnload=") +
+                         QString(200000, QLatin1Char('x'));
+    const SettingSet::Accepted accepted = SettingSet::accepted(body, rangeOf);
+    EXPECT_EQ(accepted.lines, Entries({{"AutoSign", "true"}, {"TransportType", "2"}}));
+    EXPECT_EQ(accepted.skipped,
+              QStringList({"NoSuchSetting", "WaitGameResponseTimeout", "AutoCollect", "LastMaxFindFieldNum",
+                           "LastMaxFindFieldNum", "TransportType", "AutoUnload"}));
+
+    Properties box(0);
+    box.importShareSettings(body, rangeOf);
+    QSettings ini(Configuration::instance().iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.allKeys(), QStringList({"SHARE_0/TransportType"})); // AutoSign=true is its default
+    EXPECT_LT(QFileInfo(Configuration::instance().iniPath()).size(), 1000);
 }

@@ -1,4 +1,5 @@
 #include "core/adbrunner.h"
+#include "debugcapture.h"
 #include "device/enginekeeper.h"
 #include "enginefixture.h"
 #include "platform/processtable.h"
@@ -9,10 +10,16 @@
 #include "world/virtualprocesses.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <future>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // An adb call of an engine's thread that hangs until it is killed.
@@ -142,4 +149,116 @@ TEST_F(EngineFixture, AStuckCallThatWasNotKilledLeavesItsEngineOnline)
     EXPECT_EQ(engine.deviceStatus(), DeviceOnline);
     EXPECT_TRUE(killStuckAdbCall(hung.tid, hung.pid));
     hung.call.get();
+}
+
+TEST(EngineKeeper, TasklistImageNameReadsTheRowOfThePid)
+{
+    const QString listed =
+        QStringLiteral("\r\nImage Name                     PID Session Name        Session#    Mem Usage\r\n"
+                       "========================= ======== ================ =========== ============\r\n"
+                       "adb.exe                       4321 Console                    1      5,124 K\r\n"
+                       "My Web Server.exe              777 Services                   0     12,000 K\r\n");
+    struct Case
+    {
+        QString output;
+        qint64 pid;
+        QString image;
+    };
+    const QList<Case> cases = {
+        {listed, 4321, QStringLiteral("adb.exe")},
+        {listed, 777, QStringLiteral("My Web Server.exe")},
+        {listed, 43, QString()}, // a pid inside another pid's digits is not that row
+        {QStringLiteral("INFO: No tasks are running which match the specified criteria.\r\n"), 4321,
+         QString()},
+        {QString(), 1, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Engine::tasklistImageName(c.output, c.pid), c.image) << c.pid;
+    EXPECT_TRUE(Engine::isAdbImageName(QStringLiteral("ADB.EXE")));
+    EXPECT_TRUE(Engine::isAdbImageName(QStringLiteral("adb")));
+    EXPECT_FALSE(Engine::isAdbImageName(QStringLiteral("adbd")));
+    EXPECT_FALSE(Engine::isAdbImageName(QString()));
+}
+
+namespace {
+// A process of the user's own (not adb) that listens on a port until it is killed.
+struct ForeignListener
+{
+    pid_t pid = -1;
+
+    explicit ForeignListener(quint16 port)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            // Only async-signal-safe calls in the child of a threaded process.
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const char ok =
+                bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(fd, 1) == 0
+                    ? 1
+                    : 0;
+            (void)!write(ready[1], &ok, 1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char ok = 0;
+        if (pid < 0 || read(ready[0], &ok, 1) != 1 || ok != 1)
+            stop();
+        close(ready[0]);
+    }
+    ~ForeignListener() { stop(); }
+    void stop()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    bool alive() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+};
+} // namespace
+
+TEST(EngineKeeper, FreeingTheAdbPortLeavesAnotherProgramRunningAndSaysSo)
+{
+    const quint16 port = LocalPorts::freePort();
+    ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
+    ForeignListener listener(port);
+    ASSERT_GT(listener.pid, 0);
+    DebugCapture capture;
+    Engine::fixAdbPort();
+    EXPECT_TRUE(listener.alive());
+    EXPECT_TRUE(capture.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not adb: left running")))
+        << qPrintable(capture.lines().join(QLatin1Char('\n')));
+}
+
+TEST(EngineKeeper, FreeingTheAdbPortEndsAnAdbServerThereAndSaysSo)
+{
+    const QString adb = QStringLiteral("/usr/bin/adb");
+    if (!QFileInfo(adb).isExecutable())
+        GTEST_SKIP() << "adb is not installed";
+    QTemporaryDir home;
+    ScopedEnv homeEnv("HOME", home.path().toUtf8());
+    const quint16 port = LocalPorts::freePort();
+    ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
+    ASSERT_EQ(QProcess::execute(adb, {QStringLiteral("start-server")}), 0);
+    ASSERT_TRUE(LocalPorts::listens(port));
+    DebugCapture capture;
+    Engine::fixAdbPort();
+    // The kill is asynchronous to the port's release; adb's own exit, not a wait of the program.
+    for (int i = 0; i < 500 && LocalPorts::listens(port); ++i)
+        QThread::msleep(10);
+    const bool stillListens = LocalPorts::listens(port);
+    if (stillListens)
+        QProcess::execute(adb, {QStringLiteral("kill-server")});
+    EXPECT_FALSE(stillListens);
+    EXPECT_TRUE(capture.lines().join(QLatin1Char('\n')).contains(QStringLiteral("FixAdbPort: killing adb")))
+        << qPrintable(capture.lines().join(QLatin1Char('\n')));
 }

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Fuzz::require(!entry.serial.isEmpty() && entry.serial == entry.serial.trimmed(),
                           "a listed device has a serial without surrounding blanks", text);
     const QString port = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    Engine::adbPortListener(text, port.isEmpty() ? QStringLiteral("5037") : port);
+    const qint64 pid = Engine::adbPortListener(text, port.isEmpty() ? QStringLiteral("5037") : port);
+    const QString image = Engine::tasklistImageName(text, pid);
+    Fuzz::require(image == image.trimmed(), "a tasklist image name has no surrounding blanks", text);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "support/protectedfolder.h"
 #include "support/tempdataroot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -95,4 +96,28 @@ TEST(Registry, StoreLiesInTheProgramsFolderNotBesideOtherPrograms)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("[theirs]\nkept=1\n"));
     EXPECT_EQ(QFile::permissions(foreign), before);
+}
+
+TEST(Registry, ADamagedStoreIsKeptAsideAndBuiltAnew)
+{
+    QByteArray utf16("\xff\xfe", 2);
+    for (const char c : QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion=1\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    for (const QByteArray &damaged : {utf16, QByteArray("[HKEY_LOCAL_MACHINE\r\nVersion=\"1\r\n")}) {
+        TempDataRoot root;
+        QDir().mkpath(QFileInfo(Registry::storePath()).absolutePath());
+        {
+            QFile file(Registry::storePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        const QString aside = Registry::setAsideDamagedStore();
+        EXPECT_EQ(aside, Registry::storePath() + ".damaged");
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+        EXPECT_TRUE(Registry::writeValue(kRoot, kKey, QStringLiteral("Version"), QStringLiteral("2")));
+        EXPECT_EQ(Registry::readValue(kRoot, kKey, QStringLiteral("Version")).toString(), "2");
+        EXPECT_TRUE(Registry::setAsideDamagedStore().isEmpty()); // a sound store stays
+    }
 }

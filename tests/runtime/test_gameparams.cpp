@@ -306,41 +306,79 @@ TEST_F(GameParamsTest, AFailedFetchFallsBackToTheLastGoodFileThenToTheDefault)
     }
 }
 
-TEST_F(GameParamsTest, ACountedReplyStandsWhateverItsCode)
+TEST_F(GameParamsTest, OnlyASuccessOr361CountsAndAnyOtherCodeIsAFailedService)
 {
     struct Row
     {
         QByteArray reply;
         int inited;
         int code;
-        bool kept; // becomes the last good file
+        int status;       // 1 the service, 2 the last good file, 3 the built-in data
+        QString answered; // what the failure line says the service answered
+        bool kept;        // becomes the last good file
     };
     const std::vector<Row> rows = {
-        {R"({"code":361,"data":{"down_url":"https://service.example/download"}})", 361, 361, false},
-        {R"({"code":0})", 0, 0, false},
-        {R"({"code":"500","data":{"version":"1.0.0"}})", 0, 0, false},
-        {R"({"code":500.5,"data":{"version":"1.0.0"}})", 0, 0, false},
-        {R"({"code":1e300,"data":{"version":"1.0.0"}})", 0, 0, false},
-        {R"({"code":500.0,"data":{"version":"1.0.0"}})", 1, 500, true},
-        {R"({"code":500})", 1, 500, true},
+        {R"({"code":361,"data":{"down_url":"https://service.example/download"}})", 361, 361, 1, {}, false},
+        {R"({"code":500.0,"data":{"version":"1.0.0"}})", 1, 500, 1, {}, true},
+        {R"({"code":500})", 1, 500, 1, {}, true},
+        {R"({"code":0})", 1, 500, 3, "code 0", false},
+        {R"({"code":404,"msg":"no such app"})", 1, 500, 3, "code 404", false},
+        {R"({"code":"500","data":{"version":"1.0.0"}})", 1, 500, 3, R"(code "500")", false},
+        {R"({"code":500.5,"data":{"version":"1.0.0"}})", 1, 500, 3, "code 500.5", false},
+        {R"({"code":1e300,"data":{"version":"1.0.0"}})", 1, 500, 3, "code 1e+300", false},
+        {R"({"data":{"version":"1.0.0"}})", 1, 500, 3, "no code", false},
     };
     const QMap<int, GameClient> previous{{3, {3, "Kept", 0, "com.hcg.cok", "com.hcg.cok/.Main"}}};
-    setAddress(responder.url().toString());
+    const QString address = responder.url().toString();
+    setAddress(address);
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.reply.constData());
-        QFile::remove(lastGoodPath());
-        Engine::setGameClients(previous);
-        responder.setReply(Reply::ok(row.reply));
+        for (const bool withFile : {false, true}) {
+            SCOPED_TRACE(std::string(row.reply.constData()) + (withFile ? " with a last good file" : ""));
+            QFile::remove(lastGoodPath());
+            if (withFile)
+                writeBytes(lastGoodPath(), lastGoodFileBytes());
+            Engine::setGameClients(previous);
+            responder.setReply(Reply::ok(row.reply));
+            TraceCapture lines;
 
-        GameParams params;
-        EXPECT_EQ(startUp(params), row.inited);
-        EXPECT_EQ(params.code(), row.code);
-        EXPECT_EQ(params.status(), 1);
-        EXPECT_EQ(QFileInfo::exists(lastGoodPath()), row.kept);
-        EXPECT_EQ(Engine::gameClientTable(), previous); // no client text: the table stays
-        if (row.inited == 361) {
-            EXPECT_EQ(params.downUrl(), "https://service.example/download");
+            GameParams params;
+            EXPECT_EQ(startUp(params), row.inited);
+            EXPECT_EQ(params.code(), row.code);
+            const bool fallsBack = row.status != 1;
+            EXPECT_EQ(params.status(), fallsBack && withFile ? 2 : row.status);
+            if (fallsBack) {
+                EXPECT_TRUE(lines.anyLineContains(
+                    QStringLiteral("remote data from %1 failed: the service answered %2")
+                        .arg(address, row.answered)))
+                    << qPrintable(lines.lines().join('\n'));
+            } else {
+                EXPECT_EQ(QFileInfo::exists(lastGoodPath()), row.kept || withFile);
+                EXPECT_EQ(Engine::gameClientTable(), previous); // no client text: the table stays
+            }
+            if (!withFile)
+                EXPECT_EQ(QFileInfo::exists(lastGoodPath()), row.kept);
+            if (row.inited == 361) {
+                EXPECT_EQ(params.downUrl(), "https://service.example/download");
+            }
         }
+    }
+}
+
+TEST_F(GameParamsTest, ALastGoodFileWithAnyCodeButTheNumber500IsNoGoodFile)
+{
+    setAddress(QString());
+    for (const QByteArray &text : {QByteArray(R"({"code":"500","data":{"soft_name":"From The File"}})"),
+                                   QByteArray(R"({"code":404,"data":{"soft_name":"From The File"}})"),
+                                   QByteArray(R"({"data":{"soft_name":"From The File"}})")}) {
+        SCOPED_TRACE(text.constData());
+        writeBytes(lastGoodPath(), text);
+        TraceCapture lines;
+        GameParams params;
+        EXPECT_EQ(startUp(params), 1);
+        EXPECT_EQ(params.status(), 3);
+        EXPECT_EQ(params.softName(), "Corvid");
+        EXPECT_TRUE(lines.anyLineContains(
+            QStringLiteral("remote data from %1 failed: it holds").arg(lastGoodPath())));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/properties.h"
+#include "core/savefailures.h"
 #include "core/settingset.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <functional>
+#include <thread>
 
 namespace {
 QByteArray bytesOf(const QString &path)
@@ -275,6 +277,63 @@ TEST_F(MainWindowForm, ABoxsFirstRunLoadsTheDefaultSetUnlessItsMarkerSaysFalse)
         m_window.reset();
         m_params.reset();
     }
+}
+
+TEST_F(MainWindowForm, ASetFileTakesOnlyTheBoxsSettingsAndSaysWhatItSkipped)
+{
+    // The first run's default set: junk keys and out-of-range values never reach cfg.ini.
+    QByteArray junk = "[SHARE]\nAutoSign=false\nTransportType=99\n";
+    for (int i = 0; i < 20000; ++i)
+        junk += "Junk" + QByteArray::number(i) + "=1\n";
+    junk += "LastMaxFindFieldNum=" + QByteArray(1000, '9') + "\n";
+    writeFile(SettingSet::caseFolder() + "default.ini", junk);
+    openStarted();
+    EXPECT_FALSE(properties()->boolValue("AutoSign"));
+    EXPECT_EQ(properties()->intValue("TransportType"), 0);
+    EXPECT_FALSE(iniText().contains("Junk"));
+    EXPECT_LT(QFileInfo(Configuration::instance().iniPath()).size(), 2000);
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+    EXPECT_TRUE(shown.first().startsWith("Error|The setting set default was loaded without 20002 line(s)"))
+        << qPrintable(shown.first());
+    EXPECT_TRUE(shown.first().contains("TransportType, Junk0, Junk1")) << qPrintable(shown.first());
+
+    // A file past the size limit is not read at all, and no success is claimed.
+    QByteArray huge = "[SHARE]\nAutoCollect=false\n";
+    huge += QByteArray(int(SettingSet::kMaxFileBytes), '#');
+    writeFile(SettingSet::caseFolder() + "huge.ini", huge);
+    const int mark = m_answerer.records().size();
+    m_answerer.press(QStringLiteral("OK"));
+    m_window->loadGlobalINI("huge");
+    EXPECT_TRUE(properties()->boolValue("AutoCollect"));
+    const QStringList refused = shownTexts(mark);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains("is larger than 1 MB and was not loaded"))
+        << qPrintable(refused.first());
+}
+
+TEST_F(MainWindowForm, SettingsOrLogsThatCannotBeSavedAreToldOnceWithTheirPlace)
+{
+    openStarted();
+    SaveFailures::instance().clear();
+    const int mark = m_answerer.records().size();
+    m_answerer.press(QStringLiteral("OK"));
+    m_answerer.press(QStringLiteral("OK"));
+    // As the flusher reports them, from its own thread.
+    std::thread([] {
+        SaveFailures::instance().report(SaveFailures::Settings, "/ro/Corvid/cfg.ini");
+        SaveFailures::instance().report(SaveFailures::Settings, "/ro/Corvid/cfg.ini");
+        SaveFailures::instance().report(SaveFailures::Log, "/ro/app/Corvid/logs/a [1].log");
+        SaveFailures::instance().report(SaveFailures::Log, "/ro/app/Corvid/logs/b [2].log");
+    }).join();
+    ASSERT_TRUE(waitReal([&] { return m_answerer.records().size() >= mark + 2; }, 10000));
+    runFor(100);
+    const QStringList shown = shownTexts(mark);
+    ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join('\n'));
+    EXPECT_TRUE(shown.at(0).contains("Settings cannot be saved in /ro/Corvid/cfg.ini"))
+        << qPrintable(shown.at(0));
+    EXPECT_TRUE(shown.at(1).contains("Box logs cannot be written in /ro/app/Corvid/logs"))
+        << qPrintable(shown.at(1));
 }
 
 TEST_F(MainWindowForm, TheFactoryResetAsksStopsTheBoxesAndLeavesNothingBehind)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <mutex>
+
+// Settings and log files that cannot be written. The writers keep what they could not write
+// and try again, but a file that stays unwritable loses it at exit: the window tells the user,
+// once for the settings and once for the logs (every box's log lies in one folder), so the loss
+// does not come in silence.
+class SaveFailures : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind {
+        Settings,
+        Log,
+    };
+    static SaveFailures &instance();
+
+    // A write of the file failed; failed() is emitted for the first file of each kind only.
+    // Any thread.
+    void report(Kind kind, const QString &path);
+    // Forgets what was told: the next failure of each kind is told again.
+    void clear();
+
+signals:
+    void failed(int kind, const QString &path);
+
+private:
+    SaveFailures() = default;
+
+    std::mutex m_mutex;
+    QSet<int> m_reported;
+};
