@@ -1161,6 +1161,26 @@ If something is wrong, please send it to the administrator.</translation>
         <source>load config success</source>
         <translation>The setting set was loaded.</translation>
     </message>
+    <message>
+        <source>Settings cannot be saved in %1. Changes made now are lost when the program ends.</source>
+        <translation>Settings cannot be saved in %1. Changes made now are lost when the program ends.</translation>
+    </message>
+    <message>
+        <source>Box logs cannot be written in %1. Their lines are kept in memory until the folder can be written again, and lost when the program ends.</source>
+        <translation>Box logs cannot be written in %1. Their lines are kept in memory until the folder can be written again, and lost when the program ends.</translation>
+    </message>
+    <message>
+        <source>The setting set %1 is larger than 1 MB and was not loaded.</source>
+        <translation>The setting set %1 is larger than 1 MB and was not loaded.</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>The setting set %1 was loaded without %2 line(s) that are no setting of a box or whose value is out of range: %3</source>
+        <translation>The setting set %1 was loaded without %2 line(s) that are no setting of a box or whose value is out of range: %3</translation>
+    </message>
 </context>
 <context>
     <name>MapViewer</name>
@@ -1586,6 +1606,10 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>Only one instance can be run at a time!</source>
         <translation>Only one copy of the program can run at a time!</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the program starts with default settings.</source>
+        <translation>The settings file %1 could not be read (%2). It was kept as %3, and the program starts with default settings.</translation>
     </message>
 </context>
 <context>

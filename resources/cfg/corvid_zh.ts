@@ -1161,6 +1161,26 @@ file path %1 <byte value="xd"/>
         <source>load config success</source>
         <translation>加载方案成功</translation>
     </message>
+    <message>
+        <source>Settings cannot be saved in %1. Changes made now are lost when the program ends.</source>
+        <translation>设置无法保存到 %1。现在所做的更改会在程序退出时丢失。</translation>
+    </message>
+    <message>
+        <source>Box logs cannot be written in %1. Their lines are kept in memory until the folder can be written again, and lost when the program ends.</source>
+        <translation>运行日志无法写入 %1。日志暂存在内存中，等该文件夹可写时再写入；程序退出时仍未写入的日志会丢失。</translation>
+    </message>
+    <message>
+        <source>The setting set %1 is larger than 1 MB and was not loaded.</source>
+        <translation>方案文件 %1 超过 1 MB，未加载。</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> 等另外 %1 项</translation>
+    </message>
+    <message>
+        <source>The setting set %1 was loaded without %2 line(s) that are no setting of a box or whose value is out of range: %3</source>
+        <translation>方案 %1 已加载，但跳过了 %2 行（不是本辅助的设置，或数值超出范围）：%3</translation>
+    </message>
 </context>
 <context>
     <name>MapViewer</name>
@@ -1586,6 +1606,10 @@ file path %1 <byte value="xd"/>
     <message>
         <source>Only one instance can be run at a time!</source>
         <translation>同一时间只能运行一个辅助！</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the program starts with default settings.</source>
+        <translation>设置文件 %1 无法读取（%2）。原文件已保留为 %3，程序以默认设置启动。</translation>
     </message>
 </context>
 <context>
