@@ -234,10 +234,33 @@ void GameParams::run()
         m_softName = dataText(object, "soft_name");
     }
     if (hasNewVersion()) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stoppedAtUpdate = object;
+            m_awaitingUpdate = true;
+        }
         emit inited(2);
         return;
     }
+    finishStartUp(object);
+}
 
+void GameParams::goOnWithoutUpdate()
+{
+    QJsonObject object;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_awaitingUpdate)
+            return;
+        m_awaitingUpdate = false;
+        object = m_stoppedAtUpdate;
+        m_stoppedAtUpdate = QJsonObject();
+    }
+    finishStartUp(object);
+}
+
+void GameParams::finishStartUp(const QJsonObject &object)
+{
     readRemoteTexts(object);
     parseGameClientsStr();
     ResourceExtraction::extractPlugins();

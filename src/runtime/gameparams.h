@@ -20,6 +20,8 @@ class QThread;
 // resources, and reports the outcome once by inited(int):
 //   -1 a conflicting program runs, 361 the program is too old, 0 the remote data is not usable
 //   (its code is not 500), 2 a newer version exists, -3 the asset folder is missing, 1 ready.
+// A start-up that stopped at 2 goes on, and ends with -3 or 1, when the program continues without
+// the update (goOnWithoutUpdate).
 // A later refresh (setRemoteUpdate, then parseRemoteUpdateData queued) reports 4 to 7.
 //
 // The object lives on its thread; the getters are called from other threads and copy the held
@@ -85,6 +87,9 @@ signals:
 
 public slots:
     void run();
+    // After a start-up that stopped at a newer version: the rest of the start-up with the remote
+    // data it had, for a program that goes on with its present build. Nothing otherwise.
+    void goOnWithoutUpdate();
     void parseRemoteUpdateData();
     // Replaces the engines' game-client table with the parse of the held client text; a text
     // without lines keeps the table.
@@ -92,6 +97,9 @@ public slots:
     void releaseCases();
 
 private:
+    // The start-up from the remote texts on: the texts, the game clients, the extraction, the
+    // asset check, then -3 or 1.
+    void finishStartUp(const QJsonObject &object);
     void readRemoteTexts(const QJsonObject &object);
     template <typename T> T held(const T &member) const
     {
@@ -120,6 +128,9 @@ private:
     QString m_gantrySet2;
     int m_deleteCaseFlag = 0;
     QJsonObject m_updateObject;
+    // The remote data of a start-up that stopped at a newer version, until it goes on.
+    QJsonObject m_stoppedAtUpdate;
+    bool m_awaitingUpdate = false;
     QString m_updateNames;
 
     std::atomic<bool> m_stopping{false};

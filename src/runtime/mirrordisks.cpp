@@ -55,12 +55,11 @@ bool present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// How many of the box's accounts are in use: its "TotalVliadAcctNum", within its slots.
+// How many account slots the box has: mirror n belongs to slot n - 1 whether or not the box
+// works through that account now.
 int accountCount(const Properties *box)
 {
-    if (!box)
-        return 0;
-    return qMin(box->gameAccts().size(), box->intValue(QStringLiteral("TotalVliadAcctNum")));
+    return box ? box->gameAccts().size() : 0;
 }
 } // namespace
 

@@ -94,8 +94,8 @@ public:
     QString writeDiskPaths(const QStringList &folders);
 
     // Switches BlueStacks to mirror n (0: the initial pair) and starts it: with the game client of
-    // account n - 1 when the box has that account among its "TotalVliadAcctNum", else without a
-    // game. No box counts no accounts. The client is checked before anything is written.
+    // account n - 1 when the box has that account slot (in use or not), else without a game. No
+    // box counts no accounts. The client is checked before anything is written.
     Status startMirror(int mirror, const Properties *box);
     // Quits BlueStacks and removes its user key-mapping folder "UserData\InputMapper\UserFiles";
     // Done only when that folder is gone.

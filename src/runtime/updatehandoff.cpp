@@ -52,10 +52,23 @@ void UpdateHandOff::removeStaleUpdateScript(const QString &folder)
         removeFile(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
-QString UpdateHandOff::checkDownload(qint64 expectedSize, const QString &expectedSha256) const
+QString UpdateHandOff::checkAnnouncement(qint64 expectedSize, const QString &expectedSha256)
 {
     if (expectedSize <= 0 || expectedSha256.size() != 64)
         return tr("the update gives no size or checksum");
+    return QString();
+}
+
+QString UpdateHandOff::failureText(const QString &reason)
+{
+    return QCoreApplication::translate("MainWindow", "update_failed %1").arg(reason);
+}
+
+QString UpdateHandOff::checkDownload(qint64 expectedSize, const QString &expectedSha256) const
+{
+    const QString announced = checkAnnouncement(expectedSize, expectedSha256);
+    if (!announced.isEmpty())
+        return announced;
     QFile download(m_download);
     if (!download.open(QIODevice::ReadOnly))
         return tr("the download cannot be read: %1").arg(download.errorString());
@@ -77,7 +90,7 @@ bool UpdateHandOff::refuse(const QString &reason)
         removeFile(m_folder + QLatin1Char('/') + QLatin1String(name));
     debugLog(QStringLiteral("update refused: ") + reason);
     if (m_errorBox)
-        m_errorBox(QCoreApplication::translate("MainWindow", "update_failed %1").arg(reason));
+        m_errorBox(failureText(reason));
     return false;
 }
 

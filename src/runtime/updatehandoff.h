@@ -42,6 +42,11 @@ public:
     // was refused: a size or checksum not given or not matched, a folder that cannot take the new
     // build, or a script that could not be written or started.
     bool handOff(qint64 expectedSize, const QString &expectedSha256);
+    // Why an update announced with this size and checksum would be refused before any download;
+    // empty when both are given.
+    static QString checkAnnouncement(qint64 expectedSize, const QString &expectedSha256);
+    // The text that tells the user why an update could not be installed.
+    static QString failureText(const QString &reason);
     // Why the last hand-off was refused; empty after success.
     QString refusal() const { return m_refusal; }
 

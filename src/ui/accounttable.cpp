@@ -58,6 +58,15 @@ QString accountListText(const QString &editorText)
         while (line.endsWith(QLatin1Char('|')))
             line.chop(1);
     }
+    // Lines after the last account hold none: the slots past it are emptied anyway.
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    // An empty entry would vanish between two "||" and move every later account up a slot: a
+    // blank keeps the slot, empty.
+    for (QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            line = QStringLiteral(" ");
+    }
     return lines.join(QStringLiteral("||"));
 }
 

@@ -23,7 +23,8 @@ int refusedAccountLine(const QString &editorText);
 
 // The stored account list of an editor text: the lines joined with "||". A line's trailing "|"
 // (an empty password) is left out, so it cannot run into the "||" and take the next account's
-// name away.
+// name away; a line left with nothing (empty, or only "|") is stored as a blank, so it keeps its
+// slot; trailing lines without an account are left out.
 QString accountListText(const QString &editorText);
 // The editor text of a stored account list.
 QString accountEditorText(const QString &accountList);

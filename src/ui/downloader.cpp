@@ -54,6 +54,8 @@ void Downloader::start()
     if (!m_file->open(QIODevice::WriteOnly)) {
         debugLog(
             QStringLiteral("update download: %1 cannot be written (%2)").arg(target, m_file->errorString()));
+        emit downloadFailed(
+            QStringLiteral("the download cannot be written to %1: %2").arg(target, m_file->errorString()));
         m_file.reset();
         hide();
         return;
@@ -106,12 +108,15 @@ void Downloader::replyFinished()
 
     // QSaveFile::commit also fails when any write failed.
     const bool complete = reply.isOk() && m_file->commit();
+    QString reason;
     if (!complete) {
-        debugLog(QStringLiteral("update download failed: %1")
-                     .arg(reply.isOk() ? m_file->errorString() : reply.failureReason()));
+        reason = reply.isOk() ? m_file->errorString() : reply.failureReason();
+        debugLog(QStringLiteral("update download failed: %1").arg(reason));
         m_file->cancelWriting();
     }
     m_file.reset();
     if (complete)
         emit downloadCompleted();
+    else
+        emit downloadFailed(QStringLiteral("the download failed: %1").arg(reason));
 }

@@ -17,7 +17,8 @@ class Downloader;
 // The update download: a small frameless window with a progress bar that fetches the new build
 // into UpdateHandOff::downloadPath() and then sends downloadCompleted(). The file only
 // appears when the whole answer arrived: status 200, as many bytes as announced, every byte
-// written; anything else leaves no file and no signal, and the window hides either way.
+// written; anything else leaves no file and sends downloadFailed() with the reason, and the
+// window hides either way.
 class Downloader : public QDialog
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
 signals:
     // UpdateHandOff::downloadPath() is closed and holds the whole answer.
     void downloadCompleted();
+    // The download ended without a whole file (or could not begin); the reason, for the user.
+    void downloadFailed(const QString &reason);
 
 public slots:
     // Starts the download of the kept address; ignored while one runs or without an address.

@@ -12,11 +12,13 @@
 #include "core/savefailures.h"
 #include "core/systemtools.h"
 #include "device/enginekeeper.h"
+#include "platform/automationplugin.h"
 #include "platform/paths.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
 #include "runtime/qcopyer.h"
+#include "runtime/updatehandoff.h"
 #include "runtime/workstation.h"
 #include "ui/ask.h"
 #include "ui/downloader.h"
@@ -29,6 +31,7 @@
 #include "ui/xmessagebox.h"
 #include "ui_mainwindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -59,6 +62,8 @@ MainWindow::MainWindow(GameParams &params, ExitFunction exit, QWidget *parent)
     removeStaleUpdateScript();
     initDebugLevel();
     superDataState = 0;
+    // Before the start-up worker and the boxes, which make the plug-in's objects.
+    AutomationPlugin::setFolder(Configuration::instance().pluginDir());
     std::srand(unsigned(QTool::currentSecs()));
     ui->setupUi(this);
 
@@ -92,12 +97,18 @@ MainWindow::MainWindow(GameParams &params, ExitFunction exit, QWidget *parent)
     connect(moreSet, &MoreSet::downRemoteSet, this, &MainWindow::downRemoteSet);
     downloader = new Downloader;
     connect(downloader, &Downloader::downloadCompleted, this, &MainWindow::updatedDownloadCompleted);
+    connect(downloader, &Downloader::downloadFailed, this, &MainWindow::updateNotInstalled);
     parseTooltips();
     connect(workstation->engineKeeper(), &EngineKeeper::started, this, &MainWindow::on_adbStarted,
             Qt::QueuedConnection);
     connect(&m_params, &GameParams::inited, this, &MainWindow::gameParamsInited);
     connect(&SaveFailures::instance(), &SaveFailures::failed, this, &MainWindow::saveFailed,
             Qt::QueuedConnection);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // Another program's window taking the focus leaves nothing.
+        if (now && now->window() == this)
+            checkAccountEditorOnLeaving(old);
+    });
 
     // Transparent, behind the busy indicator, until the start-up succeeds.
     setWindowOpacity(0);
@@ -184,20 +195,12 @@ void MainWindow::gameParamsInited(int code)
         parseRemoteWidgetProps();
         updateGameAcctInfo(-1, -1);
         setWindowOpacity(1);
+        m_startedUp = true;
         showStartAlret();
         return;
-    case 2: {
-        const QString log = m_params.updateLog();
-        const QString updateUrl = m_params.updateDownUrl();
-        const QString pageUrl = m_params.downUrl();
-        const QString text = tr("%1 %2\r\n\r\n%3").arg(QStringLiteral("发现新版本"), m_params.version(), log);
-        QMessageBox::warning(nullptr, tr("auto_update"), text, QMessageBox::Ok);
-        if (!updateUrl.isEmpty())
-            downloader->setUrlAndShow(updateUrl, true);
-        else
-            QTool::openUrl(pageUrl);
+    case 2:
+        offerUpdate();
         return;
-    }
     case 4:
         updateRuntimeNotcie(m_params.notices());
         return;
@@ -230,6 +233,50 @@ void MainWindow::gameParamsInited(int code)
     }
 }
 
+void MainWindow::offerUpdate()
+{
+    const QString version = m_params.version();
+    // An update this run could not install is not offered again.
+    if (!m_settledUpdateVersion.isEmpty() && version == m_settledUpdateVersion) {
+        goOnWithoutUpdate();
+        return;
+    }
+    const QString updateUrl = m_params.updateDownUrl();
+    const QString text =
+        tr("%1 %2\r\n\r\n%3").arg(QStringLiteral("发现新版本"), version, m_params.updateLog());
+    QMessageBox::warning(nullptr, tr("auto_update"), text, QMessageBox::Ok);
+    if (updateUrl.isEmpty()) {
+        // Installed by hand from the download page; this build goes on meanwhile.
+        QTool::openUrl(m_params.downUrl());
+        goOnWithoutUpdate();
+        return;
+    }
+    // Refused before a byte is fetched: the hand-off would refuse the download.
+    const QString refusal = UpdateHandOff::checkAnnouncement(m_params.updateSize(), m_params.updateSha256());
+    if (!refusal.isEmpty()) {
+        updateNotInstalled(refusal);
+        return;
+    }
+    downloader->setUrlAndShow(updateUrl, true);
+}
+
+void MainWindow::updateNotInstalled(const QString &reason)
+{
+    debugLog(QStringLiteral("update not installed: ") + reason);
+    xMessageBoxError(UpdateHandOff::failureText(reason));
+    goOnWithoutUpdate();
+}
+
+void MainWindow::goOnWithoutUpdate()
+{
+    m_settledUpdateVersion = m_params.version();
+    if (m_startedUp)
+        return;
+    // The start-up stopped at the offer: it goes on, and its report builds the boxes.
+    busyDialog->showCentredOn(nullptr);
+    QMetaObject::invokeMethod(&m_params, &GameParams::goOnWithoutUpdate, Qt::QueuedConnection);
+}
+
 void MainWindow::initRemoteUI()
 {
     const QString title = m_params.softName() + QLatin1Char(' ') + programVersion();
@@ -254,10 +301,7 @@ void MainWindow::on_pushButton_Start_clicked()
         return;
     GameBoxContent *content = box->content();
     if (content->isStopped()) {
-        if (m_params.hasNewVersion())
-            gameParamsInited(2);
-        else
-            workstation->start();
+        workstation->start();
     } else if (content->isActive()) {
         box->requestStop();
     }
@@ -302,7 +346,7 @@ void MainWindow::on_adbStarted(int ok)
 
 bool MainWindow::checkUpdate()
 {
-    if (!m_params.hasNewVersion())
+    if (!m_params.hasNewVersion() || m_params.version() == m_settledUpdateVersion)
         return false;
     gameParamsInited(2);
     return true;

@@ -118,6 +118,8 @@ public slots:
     void on_adbStarted(int ok);
     void activeBoxPaintBattleMap(int mode);
     void updatedDownloadCompleted();
+    // The update was not installed: the reason is shown once, and the program goes on without it.
+    void updateNotInstalled(const QString &reason);
     // Setting sets.
     QString getGlobalINIContent(GameBox *box);
     void onSharedINIClicked();
@@ -194,9 +196,17 @@ protected:
 private:
     // The termination sequence: every box stopped (unless keepBoxes), then the exit with code 4.
     void terminate(bool stopBoxes = true);
+    // The offer of a newer version (start-up code 2) and its download, or the download page.
+    void offerUpdate();
+    // The program keeps its present build: a start-up that stopped at the offer goes on, and the
+    // version is not offered again in this run.
+    void goOnWithoutUpdate();
     void setDependentVisibility();
     Properties *currentProperties() const;
     void addAcctTab(int index);
+    // When the focus left the account editor: a line that cannot be stored is named in a box, and
+    // the editor takes the focus back with the text as typed.
+    void checkAccountEditorOnLeaving(QWidget *left);
     // Counts one showing on the counter of name, kept over the installation's life; false once
     // times showings were counted.
     bool consumeShowing(const QString &name, int times);
@@ -225,8 +235,8 @@ private:
     QMap<int, QWidget *> acctTabPages;
     // Buttons that stand for a stored setting set, and its name; nothing fills it yet.
     QMap<QObject *, QString> sharedIniButtons;
-    // The account editor holds a line that cannot be stored; its error box was shown.
-    bool m_accountListRefused = false;
+    // The account editor's line check on leaving it runs (its box takes the focus meanwhile).
+    bool m_checkingAccountEditor = false;
     // Set while the window itself changes widgets (filling lists, setting values).
     bool m_changingOnItsOwn = false;
     QMap<QString, QStringList> quickSetInterceptors;
@@ -234,6 +244,10 @@ private:
     QList<QPushButton *> noticeButtons;
     QMap<QPushButton *, QString> noticeUrls;
     QCopyer *mirrorCopier = nullptr;
+    // The code-1 sequence ran: the boxes exist and the window shows.
+    bool m_startedUp = false;
+    // The newer version this run goes on without (its update failed or is installed by hand).
+    QString m_settledUpdateVersion;
 };
 
 template <typename Change> void MainWindow::changeOnItsOwn(Change change)

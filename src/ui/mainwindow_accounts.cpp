@@ -16,6 +16,9 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace {
@@ -80,22 +83,33 @@ void MainWindow::on_textEdit_GameAccts_textChanged()
     if (!properties)
         return;
     const QString text = ui->textEdit_GameAccts->toPlainText();
-    const int refused = refusedAccountLine(text);
-    if (refused >= 0) {
-        // Nothing is stored while the line stands; it is named once, by its number and name.
-        if (!m_accountListRefused) {
-            m_accountListRefused = true;
-            const QString name =
-                text.split(QLatin1Char('\n')).at(refused).section(QLatin1Char('|'), 0, 0).trimmed();
-            xMessageBoxError(tr("account line %1 (%2): a name or password must not contain \"|\"")
-                                 .arg(refused + 1)
-                                 .arg(name));
-        }
+    // Nothing is stored while a line cannot be; the user hears of it on leaving the editor, not
+    // while typing (a box would take the next keystrokes).
+    if (refusedAccountLine(text) >= 0)
         return;
-    }
-    m_accountListRefused = false;
     properties->setValue(QStringLiteral("GameAccts"), accountListText(text), true);
     properties->updateGameAccts(-1);
+}
+
+void MainWindow::checkAccountEditorOnLeaving(QWidget *left)
+{
+    if (!ui || left != ui->textEdit_GameAccts || m_checkingAccountEditor)
+        return;
+    QTextEdit *editor = ui->textEdit_GameAccts;
+    const QString text = editor->toPlainText();
+    const int refused = refusedAccountLine(text);
+    if (refused < 0)
+        return;
+    m_checkingAccountEditor = true;
+    const QString name = text.split(QLatin1Char('\n')).at(refused).section(QLatin1Char('|'), 0, 0).trimmed();
+    xMessageBoxError(
+        tr("account line %1 (%2): a name or password must not contain \"|\"").arg(refused + 1).arg(name));
+    // Back to the line, the text as typed: the stored list is the last one without such a line.
+    QTextCursor cursor(editor->document()->findBlockByNumber(refused));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(cursor);
+    editor->setFocus(Qt::OtherFocusReason);
+    m_checkingAccountEditor = false;
 }
 
 void MainWindow::on_spinBox_TotalVliadAcctNum_valueChanged(int)

@@ -119,8 +119,8 @@ void MainWindow::operation(int box, int acct, int code)
         return;
     if (code == 11)
         updateGameAcctInfo(box, acct);
-    else if (code == 13)
-        ui->comboBox_HarvestModeToggle->setCurrentIndex(0);
+    else if (code == 13) // the box ended its harvest time: the combo follows, no user changed it
+        changeOnItsOwn([this] { ui->comboBox_HarvestModeToggle->setCurrentIndex(0); });
 }
 
 void MainWindow::on_pushButton_Capture_clicked()

@@ -144,8 +144,8 @@ void MainWindow::removeStaleUpdateScript()
 void MainWindow::updatedDownloadCompleted()
 {
     UpdateHandOff handOff;
-    handOff.setErrorBox([this](const QString &text) { xMessageBoxError(text, this); });
-    // Refused: the reason was shown and the program goes on with the build it has.
     if (handOff.handOff(m_params.updateSize(), m_params.updateSha256()))
         terminate();
+    else
+        updateNotInstalled(handOff.refusal()); // the program goes on with the build it has
 }

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +119,28 @@ Finished runToEnd(const Installation &installation, const QString &scenario)
     return finished;
 }
 
+// Every file under a folder with its modification time (to the nanosecond where the file
+// system keeps it), its size and its inode: a file rewritten in place or replaced shows.
+QStringList filesWithTimes(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status = {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        files << QStringLiteral("%1 %2.%3 %4 %5")
+                     .arg(path)
+                     .arg(qint64(status.st_mtim.tv_sec))
+                     .arg(qint64(status.st_mtim.tv_nsec))
+                     .arg(qint64(status.st_size))
+                     .arg(quint64(status.st_ino));
+    }
+    files.sort();
+    return files;
+}
+
 QString fileText(const QString &path)
 {
     QFile file(path);
@@ -129,6 +153,10 @@ TEST(ProgramEntry, OneInstancePerDataRootAndAnotherAfterACrash)
     Installation installation;
     std::unique_ptr<QProcess> first = installation.start(QStringLiteral("hold"));
     ASSERT_TRUE(readUntil(*first, QStringLiteral("ready")).contains(QStringLiteral("ready")));
+    // The running instance's simulated installations (data disks, key mappings, tools, faults.log).
+    const QString simulated = installation.path(QStringLiteral("data/Corvid/Simulated"));
+    const QStringList filesBefore = filesWithTimes(simulated);
+    ASSERT_FALSE(filesBefore.isEmpty());
 
     const Finished second = runToEnd(installation, QStringLiteral("answer"));
     EXPECT_EQ(second.code, 1);
@@ -136,6 +164,8 @@ TEST(ProgramEntry, OneInstancePerDataRootAndAnotherAfterACrash)
         "box: An instance of this application has been run!|Only one instance can be run at a time!")))
         << qPrintable(second.lines.join('\n'));
     EXPECT_EQ(first->state(), QProcess::Running);
+    // The refused start touched none of them.
+    EXPECT_EQ(filesWithTimes(simulated), filesBefore);
 
     // A crash leaves the adb server it started running, and that must not keep the lock.
     first->kill();

@@ -398,6 +398,34 @@ TEST_F(GameParamsTest, ANewerVersionStopsBeforeTheTextsAndTheExtraction)
     EXPECT_FALSE(QFileInfo::exists(Configuration::instance().assetDir()));
 }
 
+// Without the update the start-up goes on from the data it had: the texts, the clients, the
+// extraction, then ready. Once only, and never after a start-up that did not stop for an update.
+TEST_F(GameParamsTest, AStartUpStoppedForAnUpdateGoesOnWithoutIt)
+{
+    QJsonObject data = fullData();
+    data["version"] = "99.0.0";
+    responder.setReply(Reply::ok(jsonBytes(withCode(data))));
+    setAddress(responder.url().toString());
+
+    GameParams params;
+    Receiver receiver(&params);
+    params.start();
+    ASSERT_TRUE(receiver.waitForCodes(1));
+    ASSERT_EQ(receiver.codes, QList<int>{2});
+    QMetaObject::invokeMethod(&params, &GameParams::goOnWithoutUpdate, Qt::QueuedConnection);
+    ASSERT_TRUE(receiver.waitForCodes(2));
+    EXPECT_EQ(receiver.codes, (QList<int>{2, 1}));
+    EXPECT_EQ(responder.requestCount(), 1);
+    EXPECT_FALSE(params.notices().isEmpty());
+    EXPECT_FALSE(Engine::gameClientTable().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Configuration::instance().assetDir()));
+
+    // Run on the worker's thread to its end: what it would send is queued by then.
+    QMetaObject::invokeMethod(&params, &GameParams::goOnWithoutUpdate, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receiver.codes.size(), 2);
+}
+
 // The update's size and checksum come with its address; a value that is not one is none.
 TEST_F(GameParamsTest, TheUpdateSizeAndChecksumAreReadWithTheUpdateAddress)
 {

@@ -184,11 +184,17 @@ TEST_F(MirrorDisksTest, CreatesTheMissingMirrorsAndSwitchesBlueStacksToThem)
     ASSERT_TRUE(running && running->booted);
     EXPECT_EQ(running->device->runningPackage(), QStringLiteral("com.hcg.cok.ewan"));
 
-    // Mirror 5 belongs to no account of the three: BlueStacks starts without a game.
+    // Mirror 5 is the fifth slot's, beyond the three accounts in use: still that account's game.
     makeMirror(5);
     ASSERT_EQ(disks.startMirror(5, &box), MirrorDisks::Done);
-    EXPECT_EQ(takeToolStarts(), (QStringList{"HD-Quit()", "HD-StartLauncher(Android)"}));
+    EXPECT_EQ(takeToolStarts(),
+              (QStringList{"HD-Quit()", "HD-RunApp(-p, com.hcg.cok.cn1, -a, " + kActivityClass + ")"}));
     EXPECT_EQ(diskPath(kDataDiskKey), folder(QStringLiteral("Data5.sparsefs")));
+    // A mirror past the slots belongs to no account: BlueStacks starts without a game.
+    const int pastSlots = int(box.gameAccts().size()) + 1;
+    makeMirror(pastSlots);
+    ASSERT_EQ(disks.startMirror(pastSlots, &box), MirrorDisks::Done);
+    EXPECT_EQ(takeToolStarts(), (QStringList{"HD-Quit()", "HD-StartLauncher(Android)"}));
     // Without a box there are no accounts either.
     ASSERT_EQ(disks.startMirror(1, nullptr), MirrorDisks::Done);
     EXPECT_EQ(takeToolStarts(), (QStringList{"HD-Quit()", "HD-StartLauncher(Android)"}));

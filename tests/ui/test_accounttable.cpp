@@ -89,5 +89,8 @@ TEST(AccountTable, TheStoredListJoinsLinesWithoutTrailingBars)
     // "x|" would run into the "||" and cut the name off the next line.
     EXPECT_EQ(accountListText(QStringLiteral("x|\ny|z")), QStringLiteral("x||y|z"));
     EXPECT_EQ(accountListText(QString()), QString());
+    // A line without an account keeps its slot; the lines after the last account are left out.
+    EXPECT_EQ(accountListText(QStringLiteral("a|1\n|\nc|3")), QStringLiteral("a|1|| ||c|3"));
+    EXPECT_EQ(accountListText(QStringLiteral("a|1\n\n  \nc|3\n|\n")), QStringLiteral("a|1|| || ||c|3"));
     EXPECT_EQ(accountEditorText(QStringLiteral("a|b||c|d")), QStringLiteral("a|b\nc|d"));
 }

@@ -61,6 +61,14 @@ protected:
     HttpResponder responder;
     Downloader downloader;
     QSignalSpy completed{&downloader, &Downloader::downloadCompleted};
+    QSignalSpy failed{&downloader, &Downloader::downloadFailed};
+    // The reason of the one failure signalled since the last look; empty when not exactly one.
+    QString takeFailure()
+    {
+        const QString reason = failed.count() == 1 ? failed.first().first().toString() : QString();
+        failed.clear();
+        return reason;
+    }
 };
 } // namespace
 
@@ -83,6 +91,7 @@ TEST_F(DownloaderTest, aWholeAnswerBecomesTheFileAndIsSignalledOnce)
         responder.setReply(c.reply);
         download(url());
         EXPECT_EQ(completed.count(), 1);
+        EXPECT_EQ(failed.count(), 0);
         QFile file(Downloader::targetPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == build);
@@ -129,6 +138,7 @@ TEST_F(DownloaderTest, anIncompleteDownloadLeavesNoFileAndNoSignal)
         });
         EXPECT_EQ(responder.requestCount() - before, c.requests);
         EXPECT_EQ(completed.count(), 0);
+        EXPECT_TRUE(takeFailure().startsWith(QStringLiteral("the download failed: ")));
         EXPECT_EQ(programFiles(), QStringList());
         EXPECT_FALSE(downloader.isVisible());
     }
@@ -140,6 +150,7 @@ TEST_F(DownloaderTest, anEndlessAnswerStopsAtTheLimit)
     responder.setReply(Reply::endingWith(Reply::Endless, QByteArray()));
     download(url());
     EXPECT_EQ(completed.count(), 0);
+    EXPECT_EQ(takeFailure(), QStringLiteral("the download failed: too large"));
     EXPECT_EQ(programFiles(), QStringList());
     EXPECT_TRUE(trace.lines().contains(QStringLiteral("update download failed: too large")))
         << qPrintable(trace.lines().join('\n'));
@@ -155,6 +166,7 @@ TEST_F(DownloaderTest, aFolderThatCannotBeWrittenSendsNothing)
     }
     EXPECT_EQ(responder.requestCount(), 0);
     EXPECT_EQ(completed.count(), 0);
+    EXPECT_TRUE(takeFailure().startsWith(QStringLiteral("the download cannot be written to ")));
     EXPECT_FALSE(downloader.isVisible());
 }
 

@@ -1,6 +1,7 @@
 // The current box in the main window: the Start/Stop button, the run log, the box's requests,
 // the run time and the fixed label texts.
 
+#include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/logger.h"
 #include "core/properties.h"
@@ -108,9 +109,13 @@ TEST_F(MainWindowBoxes, TheRunLogShowsEachLineOnceAndKeepsTheNewest100)
 
 TEST_F(MainWindowBoxes, TheEndOfHarvestTimeTurnsTheHarvestComboOff)
 {
-    openStarted();
+    openWith({{"WidgetActionAlert", "comboBox_HarvestModeToggle=5|-1||harvest"}});
+    const QString counter = QStringLiteral("global_comboBox_HarvestModeToggle");
+    Configuration::instance().setValue(counter, 0);
     auto *harvest = child<QComboBox>("comboBox_HarvestModeToggle");
+    m_answerer.press(QStringLiteral("OK")); // the user's change shows the alert
     harvest->setCurrentIndex(2);
+    EXPECT_EQ(m_answerer.records().size(), 1);
     EXPECT_EQ(properties()->harvestMode(), 2);
     EXPECT_GT(properties()->startHarvestTime(), 0);
 
@@ -121,6 +126,9 @@ TEST_F(MainWindowBoxes, TheEndOfHarvestTimeTurnsTheHarvestComboOff)
     deliver();
     EXPECT_EQ(harvest->currentIndex(), 0);
     EXPECT_EQ(properties()->harvestMode(), 0);
+    // The window's own change neither shows the alert nor uses up a showing.
+    EXPECT_EQ(m_answerer.records().size(), 1);
+    EXPECT_EQ(Configuration::instance().intValue(counter), 1);
 }
 
 TEST_F(MainWindowBoxes, TheRunTimeCountsFromTheBoxsStart)

@@ -14,6 +14,7 @@
 #include "ui/settingsformbinding.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +28,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
 #include <thread>
@@ -168,20 +171,53 @@ TEST_F(MainWindowForm, TheAccountEditorStoresOnlyWhatTheListCanHold)
     EXPECT_EQ(properties()->stringValue("GameAccts"), "first|one||second|two");
     EXPECT_EQ(properties()->gameAccts().at(1)->password(), "two");
 
-    // A password with "|" would be cut; with "||" it would make a bogus account.
-    m_answerer.press(QStringLiteral("btnOk"));
-    editor->setPlainText("first|one\nsecond|t|wo");
-    editor->setPlainText("first|one\nsecond|t||wo"); // still refused: no second box
-    EXPECT_EQ(shownTexts(),
-              QStringList{"Error|account line 2 (second): a name or password must not contain \"|\""});
-    EXPECT_EQ(properties()->stringValue("GameAccts"), "first|one||second|two");
-    EXPECT_EQ(properties()->gameAccts().size(), Properties::accountLimit());
-    EXPECT_EQ(properties()->gameAccts().at(2)->name(), "");
-
     // A line's trailing "|" does not take the next account's name.
     editor->setPlainText("first|\nsecond|two");
     EXPECT_EQ(properties()->gameAccts().at(1)->name(), "second");
     EXPECT_EQ(properties()->gameAccts().at(1)->password(), "two");
+
+    // A line without an account keeps its slot: every later account stays where it was.
+    editor->setPlainText("a|1\n|\nc|3");
+    const QList<GameAcct *> accts = properties()->gameAccts();
+    EXPECT_EQ(accts.at(0)->name(), "a");
+    EXPECT_EQ(accts.at(1)->name(), "");
+    EXPECT_EQ(accts.at(2)->name(), "c");
+    EXPECT_EQ(accts.at(2)->password(), "3");
+    EXPECT_TRUE(m_answerer.records().isEmpty());
+}
+
+// A line the list cannot hold (a password with "|" would be cut; with "||" it would make a bogus
+// account) is named when the user leaves the editor, never while typing; what was typed stays.
+TEST_F(MainWindowForm, TheAccountEditorNamesALineItCannotStoreWhenTheUserLeavesIt)
+{
+    openStarted();
+    QApplication::setActiveWindow(m_window.get());
+    auto *editor = child<QTextEdit>("textEdit_GameAccts");
+    editor->setPlainText("first|one\nsecond|two");
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "a|b||c|d two");
+    EXPECT_TRUE(m_answerer.records().isEmpty());
+    EXPECT_EQ(editor->toPlainText(), "first|one\nsecond|two\na|b||c|d two");
+    // The last list the editor could hold while it was typed.
+    const QString stored = QStringLiteral("first|one||second|two||a|b");
+    EXPECT_EQ(properties()->stringValue("GameAccts"), stored);
+
+    m_answerer.press(QStringLiteral("btnOk"));
+    child<QSpinBox>("spinBox_TotalVliadAcctNum")->setFocus();
+    EXPECT_EQ(shownTexts(),
+              QStringList{"Error|account line 3 (a): a name or password must not contain \"|\""});
+    EXPECT_EQ(m_window->focusWidget(), editor); // the focus when the window is active again
+    EXPECT_EQ(editor->toPlainText(), "first|one\nsecond|two\na|b||c|d two");
+    EXPECT_EQ(editor->textCursor().blockNumber(), 2);
+    EXPECT_EQ(properties()->stringValue("GameAccts"), stored);
+
+    // Mended, the list is stored, and leaving says nothing.
+    editor->setPlainText("first|one\nsecond|two\na|bcd");
+    child<QSpinBox>("spinBox_TotalVliadAcctNum")->setFocus();
+    EXPECT_EQ(properties()->stringValue("GameAccts"), "first|one||second|two||a|bcd");
     EXPECT_EQ(m_answerer.records().size(), 1);
 }
 

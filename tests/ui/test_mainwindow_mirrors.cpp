@@ -113,9 +113,19 @@ TEST_F(MainWindowMirrors, CreateAllCopiesTheMissingMirrorsThenStartsTheChosenOne
     ASSERT_TRUE(blueStacks && blueStacks->booted);
     EXPECT_EQ(blueStacks->device->runningPackage(), client.package);
 
-    // Mirror 5 has no account of the three; the initial pair is mirror 0.
+    // Mirror 5 is the fifth slot's, though three accounts are in use; a mirror past the slots
+    // has no account; the initial pair is mirror 0.
     makeMirror(5);
     child<QSpinBox>("spinBox_TheMirrorNO")->setValue(5);
+    child<QPushButton>("pushButton_StartTheMirror")->click();
+    const GameClient fifth =
+        Engine::gameClient(properties()->gameAccts().at(4)->settingInt("GameClientType"));
+    EXPECT_EQ(takeToolStarts(),
+              (QStringList{"HD-Quit()", "HD-RunApp(-p, " + fifth.package + ", -a, " +
+                                            fifth.activity.section(QLatin1Char('/'), 1, 1) + ")"}));
+    const int pastSlots = Properties::accountLimit() + 1;
+    makeMirror(pastSlots);
+    child<QSpinBox>("spinBox_TheMirrorNO")->setValue(pastSlots);
     child<QPushButton>("pushButton_StartTheMirror")->click();
     EXPECT_EQ(takeToolStarts(), (QStringList{"HD-Quit()", "HD-StartLauncher(Android)"}));
     child<QPushButton>("pushButton_StartInitMirror")->click();

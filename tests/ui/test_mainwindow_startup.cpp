@@ -1,24 +1,32 @@
 // The main window's start-up: what each report of the start-up worker does to the window.
 
+#include "core/configuration.h"
 #include "core/debuglog.h"
 #include "core/debuglogwriter.h"
 #include "core/programversion.h"
+#include "platform/automationplugin.h"
 #include "runtime/gameparams.h"
+#include "runtime/updatehandoff.h"
 #include "runtime/workstation.h"
 #include "support/desktoprecorder.h"
+#include "support/httpresponder.h"
 #include "ui/loadingdialog.h"
 #include "ui/mainwindow.h"
 #include "windowfixture.h"
 #include "world/virtualprocesses.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
+#include <gtest/gtest-spi.h>
 #include <vector>
 
 namespace {
@@ -69,6 +77,7 @@ TEST_F(MainWindowStartUp, ASuccessfulStartUpShowsTheWindowWithItsBoxAndAccountTa
     // can have arrived (that comes from the keeper the report's handling starts).
     int enabledAfterReport = -1;
     QObject context;
+    AutomationPlugin::setFolder(QString());
     open([&](GameParams &params) {
         QObject::connect(&params, &GameParams::inited, &context, [&](int) {
             QTimer::singleShot(0, &context, [&] {
@@ -77,6 +86,8 @@ TEST_F(MainWindowStartUp, ASuccessfulStartUpShowsTheWindowWithItsBoxAndAccountTa
         });
     });
     auto *start = child<QPushButton>("pushButton_Start");
+    // Set before the start-up worker and the boxes make plug-in objects.
+    EXPECT_EQ(AutomationPlugin::folder(), Configuration::instance().pluginDir());
     EXPECT_EQ(m_window->windowOpacity(), 0.0);
     EXPECT_TRUE(busyShown());
     EXPECT_FALSE(start->isEnabled());
@@ -159,7 +170,7 @@ TEST_F(MainWindowStartUp, AFailedStartUpSaysWhyStopsEveryBoxAndEnds)
     }
 }
 
-TEST_F(MainWindowStartUp, ANewerVersionIsOfferedInsteadOfStarting)
+TEST_F(MainWindowStartUp, ANewerVersionWithoutAnUpdateAddressOpensTheDownloadPageAndGoesOn)
 {
     inChinese();
     serve(remoteData({{"version", "1.9.99"},
@@ -174,14 +185,83 @@ TEST_F(MainWindowStartUp, ANewerVersionIsOfferedInsteadOfStarting)
     EXPECT_TRUE(offer.labels.contains("发现新版本 1.9.99\r\n\r\nfixed things"))
         << qPrintable(offer.labels.join('|'));
     EXPECT_EQ(DesktopRecorder::opened(), QList<QUrl>{QUrl("https://service.example/download")});
-    EXPECT_EQ(Workstation::instance()->boxCount(), 0);
-    EXPECT_EQ(m_window->windowOpacity(), 0.0);
-    EXPECT_FALSE(busyShown());
 
-    // Start has no box to start.
-    m_window->on_pushButton_Start_clicked();
-    EXPECT_EQ(Workstation::instance()->boxCount(), 0);
+    // The update is installed by hand; meanwhile this build starts up and is not offered again.
+    ASSERT_TRUE(
+        waitReal([this] { return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled(); }));
+    EXPECT_EQ(Workstation::instance()->boxCount(), 1);
+    EXPECT_FALSE(busyShown());
+    EXPECT_FALSE(m_window->checkUpdate());
+    EXPECT_EQ(m_answerer.records().size(), 1);
+    EXPECT_EQ(DesktopRecorder::opened().size(), 1);
     EXPECT_TRUE(m_exits.isEmpty());
+}
+
+// An update that cannot be installed is explained in one box; then the program starts up with
+// its present build, as if no update had been offered, and does not offer that update again.
+TEST_F(MainWindowStartUp, AnUpdateThatCannotBeInstalledIsExplainedOnceAndTheProgramGoesOn)
+{
+    HttpResponder build;
+    ASSERT_TRUE(build.isListening());
+    const QByteArray bytes = "#!/bin/sh\n# the new build\n";
+    const QString size = QString::number(bytes.size());
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    QByteArray other = bytes;
+    other[other.size() - 2] = 'X';
+    using Reply = HttpResponder::Reply;
+    const struct
+    {
+        const char *name;
+        QString size, sha;
+        Reply reply;
+        int requests;
+        const char *text; // how the box's text begins
+    } rows[] = {
+        {"no size or checksum",
+         {},
+         {},
+         Reply::ok(bytes),
+         0,
+         "update_failed the update gives no size or checksum"},
+        {"404", size, sha, Reply::withStatus(404, bytes), 1, "update_failed the download failed: "},
+        {"cut short", size, sha, Reply::endingWith(Reply::CutShort, bytes), 1,
+         "update_failed the download failed: "},
+        {"not the announced build", size, sha, Reply::ok(other), 1,
+         "update_failed the download does not have the checksum of the update"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QJsonObject data{{"version", "1.9.99"},
+                         {"update_log", "fixed things"},
+                         {"update_down_url", build.url(QStringLiteral("/corvid.new")).toString()}};
+        if (!row.size.isNull())
+            data.insert("update_size", row.size);
+        if (!row.sha.isNull())
+            data.insert("update_sha256", row.sha);
+        serve(remoteData(data));
+        build.setReply(row.reply);
+        const int requestsBefore = build.requestCount();
+        m_answerer.press(QStringLiteral("OK"));
+        m_answerer.press(QStringLiteral("btnOk"));
+        const int mark = m_answerer.records().size();
+        open();
+        ASSERT_TRUE(
+            waitReal([this] { return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled(); }));
+        ASSERT_EQ(m_answerer.records().size(), mark + 2);
+        const QStringList labels = m_answerer.last().labels;
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QString &label) {
+            return label.startsWith(QLatin1String(row.text));
+        })) << qPrintable(labels.join('|'));
+        EXPECT_EQ(build.requestCount() - requestsBefore, row.requests);
+        EXPECT_EQ(Workstation::instance()->boxCount(), 1);
+        EXPECT_FALSE(QFile::exists(UpdateHandOff::downloadPath()));
+        EXPECT_FALSE(m_window->checkUpdate());
+        EXPECT_EQ(m_answerer.records().size(), mark + 2);
+        EXPECT_TRUE(m_exits.isEmpty());
+        m_window.reset();
+        m_params.reset();
+    }
 }
 
 TEST_F(MainWindowStartUp, OtherPositiveReportsOnlyHideTheBusyIndicator)
@@ -231,4 +311,21 @@ TEST_F(MainWindowStartUp, MarkerFilesBesideTheProgramChooseTheDebugLevel)
     // The debug log's writer sleeps on the test's clock: it ends before the clock goes.
     Clock::JoinScope joining;
     DebugLogWriter::instance().stop();
+}
+
+// A modal window no answer was queued for fails the test and is closed, instead of blocking it
+// until the test run's time-out.
+TEST_F(MainWindowStartUp, AModalWindowNobodyAnswersFailsTheTestAtOnce)
+{
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        QMessageBox::warning(nullptr, QStringLiteral("unexpected"), QStringLiteral("nobody answers"),
+                             QMessageBox::Ok);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(failures.GetTestPartResult(0).message()).contains("unexpected | nobody answers"))
+        << failures.GetTestPartResult(0).message();
 }

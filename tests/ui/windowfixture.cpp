@@ -10,10 +10,13 @@
 #include "ui/mainwindow.h"
 #include "world/simulatedworld.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -21,6 +24,10 @@
 namespace {
 // The clock time the test lets pass between two looks at the window.
 constexpr qint64 kStepMs = 20;
+// How often, and for how many looks in a row, a modal window may show without a queued answer
+// before it counts as unexpected (an answered one closes within the answerer's look).
+constexpr int kModalWatchMs = 20;
+constexpr int kModalWatchPolls = 10;
 
 } // namespace
 
@@ -30,10 +37,40 @@ void WindowFixture::SetUp()
     m_clock.setLockstep(true);
     m_clock.threadStarted();
     SimulatedWorld::instance().loadDefault();
+    // Runs inside the modal window's own event loop as well.
+    m_modalWatch.setInterval(kModalWatchMs);
+    QObject::connect(&m_modalWatch, &QTimer::timeout, [this] { refuseUnexpectedModal(); });
+    m_modalWatch.start();
+}
+
+void WindowFixture::refuseUnexpectedModal()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || m_answerer.pendingAnswers() > 0 || window != m_unanswered) {
+        m_unanswered = window && m_answerer.pendingAnswers() == 0 ? window : nullptr;
+        m_unansweredPolls = 0;
+        return;
+    }
+    if (++m_unansweredPolls < kModalWatchPolls)
+        return;
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(window) && !label->text().isEmpty())
+            texts << label->text();
+    }
+    ADD_FAILURE() << "a modal window no answer was queued for: " << qPrintable(window->windowTitle()) << " | "
+                  << qPrintable(texts.join(QStringLiteral(" | ")));
+    m_unanswered = nullptr;
+    m_unansweredPolls = 0;
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
 }
 
 void WindowFixture::TearDown()
 {
+    m_modalWatch.stop();
     m_window.reset();
     m_params.reset();
     if (m_chineseInstalled)

@@ -11,6 +11,8 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QTranslator>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,7 +25,9 @@ class Properties;
 
 // The main window as the program builds it: the real box manager on the default world, the real
 // start-up worker fed by a local web service, the program's adb server on a port of the test's
-// own, the lockstep clock. Exits are recorded, not taken. Modal boxes are answered by answerer.
+// own, the lockstep clock. Exits are recorded, not taken. Modal boxes are answered by answerer; a
+// modal window that opens while no answer is queued fails the test and is closed at once, so a
+// fault shows in a moment instead of blocking the test until it times out.
 class WindowFixture : public ::testing::Test
 {
 protected:
@@ -68,6 +72,8 @@ protected:
     QString iniText() const;
 
     bool poll(const std::function<bool()> &condition, int timeoutMs, bool clockMoves);
+    // Fails the test on a modal window nobody answers, and closes it.
+    void refuseUnexpectedModal();
 
     TempDataRoot m_root;
     VirtualClock m_clock;
@@ -75,6 +81,9 @@ protected:
     ClockSafetyStop m_safetyStop{m_clock};
     HttpResponder m_responder;
     ModalAnswerer m_answerer;
+    QTimer m_modalWatch;
+    QPointer<QWidget> m_unanswered; // the modal window seen without a queued answer
+    int m_unansweredPolls = 0;
     QTranslator m_chinese;
     bool m_chineseInstalled = false;
     QList<int> m_exits;
