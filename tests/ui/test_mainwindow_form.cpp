@@ -323,6 +323,7 @@ TEST_F(MainWindowForm, ASetFileTakesOnlyTheBoxsSettingsAndSaysWhatItSkipped)
         junk += "Junk" + QByteArray::number(i) + "=1\n";
     junk += "LastMaxFindFieldNum=" + QByteArray(1000, '9') + "\n";
     writeFile(SettingSet::caseFolder() + "default.ini", junk);
+    m_answerer.press(QStringLiteral("OK"));
     openStarted();
     EXPECT_FALSE(properties()->boolValue("AutoSign"));
     EXPECT_EQ(properties()->intValue("TransportType"), 0);
