@@ -398,6 +398,15 @@ bool GameLayout::checkElement(const Element &element, QString *error) const
     // Places relative to an item's point are checked when drawn; they are clipped there.
     const bool relative = !element.origin.isEmpty();
     QRect area = element.rect;
+    // Nothing larger than the screen shows more than the screen; an element placed by an item is
+    // drawn at every frame for every item, so its size must stay within the screen's.
+    if (element.rect.width() > m_size.width() || element.rect.height() > m_size.height()) {
+        *error = QStringLiteral("%1: rectangle %2 is larger than the %3 x %4 screen")
+                     .arg(element.name, rectText(element.rect))
+                     .arg(m_size.width())
+                     .arg(m_size.height());
+        return false;
+    }
     switch (element.kind) {
     case Kind::Template: {
         if (element.bound(element.source))
@@ -410,16 +419,18 @@ bool GameLayout::checkElement(const Element &element, QString *error) const
         area = QRect(element.at, image.size());
         break;
     }
-    case Kind::Block:
-        if (element.count > element.rect.width() * element.rect.height()) {
+    case Kind::Block: {
+        const qint64 pixels = qint64(element.rect.width()) * element.rect.height();
+        if (element.count > pixels) {
             *error = QStringLiteral("%1: count %2 is beyond its rectangle %3 of %4 pixels")
                          .arg(element.name)
                          .arg(element.count)
                          .arg(rectText(element.rect))
-                         .arg(element.rect.width() * element.rect.height());
+                         .arg(pixels);
             return false;
         }
         break;
+    }
     case Kind::Glyphs:
     case Kind::Dict: {
         if (element.kind == Kind::Glyphs ? GameArt::glyphImage(element.source, QLatin1Char('0')).isNull()
