@@ -217,7 +217,7 @@ void GameLayout::mergeTables(QJsonObject &tables, const QJsonObject &more)
             } else {
                 QJsonObject screen = merged.value(entry.key()).toObject();
                 const QJsonObject extra = entry.value().toObject();
-                for (const char *list : {"include", "elements", "hits"}) {
+                for (const char *list : {"ground", "include", "elements", "hits"}) {
                     QJsonArray items = screen.value(QLatin1String(list)).toArray();
                     int front = 0;
                     for (const QJsonValue &item : extra.value(QLatin1String(list)).toArray()) {
@@ -313,6 +313,13 @@ bool GameLayout::parse(const QJsonObject &object, GameLayout *layout, QString *e
                 return false;
             }
             screen.hasBackground = true;
+        }
+        // The ground first: the HUD and the lists of the included groups float over it.
+        for (const QJsonValue &value : fieldsOfScreen.value(QLatin1String("ground")).toArray()) {
+            Element element;
+            if (!parseElement(value, screen.id, &element, error))
+                return false;
+            screen.elements << element;
         }
         for (const QJsonValue &group : fieldsOfScreen.value(QLatin1String("include")).toArray()) {
             if (!groups.contains(group.toString())) {
