@@ -44,6 +44,37 @@ bool seconds(const QJsonObject &object, const char *name, qint64 *ms, QString *e
     *ms = qint64(d) * 1000;
     return true;
 }
+
+// A list of names, not empty: a misspelt key or a lone name would plan nothing without a word.
+bool readNames(const QJsonObject &object, const char *name, QString *error)
+{
+    const QJsonValue value = object.value(QLatin1String(name));
+    if (!value.isArray() || value.toArray().isEmpty()) {
+        *error = QStringLiteral("fault schedule: \"%1\" must be a list of names, not empty")
+                     .arg(QLatin1String(name));
+        return false;
+    }
+    for (const QJsonValue &item : value.toArray()) {
+        if (!item.isString()) {
+            *error = QStringLiteral("fault schedule: \"%1\" must hold names only").arg(QLatin1String(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many faults the plan holds at most: each instance's slots from its staggered start.
+qint64 mostFaults(const FaultSchedule::Options &options)
+{
+    const qint64 instances = options.instances.size();
+    qint64 most = 0;
+    for (qint64 i = 0; i < instances; ++i) {
+        const qint64 span = options.toMs - options.fromMs - options.gapMs * i / instances;
+        if (span > 0)
+            most += (span + options.gapMs - 1) / options.gapMs;
+    }
+    return most;
+}
 } // namespace
 
 QList<WorldFault> FaultSchedule::plan(const Options &options)
@@ -136,11 +167,21 @@ bool FaultSchedule::parse(const QJsonObject &object, const QStringList &instance
         !seconds(object, "toSeconds", &parsed.toMs, error) ||
         !seconds(object, "gapSeconds", &parsed.gapMs, error))
         return false;
+    if (!object.contains(QLatin1String("toSeconds"))) {
+        *error = QStringLiteral("fault schedule: \"toSeconds\" is missing: a plan needs its end");
+        return false;
+    }
+    if (parsed.toMs <= parsed.fromMs) {
+        *error = QStringLiteral("fault schedule: \"toSeconds\" must come after \"fromSeconds\"");
+        return false;
+    }
     if (parsed.gapMs < kMinGapMs) {
         *error = QStringLiteral("fault schedule: \"gapSeconds\" must be at least %1").arg(kMinGapMs / 1000);
         return false;
     }
     if (object.contains(QLatin1String("kinds"))) {
+        if (!readNames(object, "kinds", error))
+            return false;
         parsed.kinds.clear();
         for (const QJsonValue &name : object.value(QLatin1String("kinds")).toArray()) {
             const std::optional<WorldFault::Kind> kind = WorldFault::kindOf(name.toString());
@@ -151,15 +192,44 @@ bool FaultSchedule::parse(const QJsonObject &object, const QStringList &instance
             parsed.kinds << *kind;
         }
     }
+    if (sceneTexts.isEmpty() && !parsed.kinds.isEmpty() &&
+        parsed.kinds.count(WorldFault::Kind::SceneLines) == parsed.kinds.size()) {
+        *error = QStringLiteral("fault schedule: \"sceneLines\" needs \"sceneTexts\" to deal");
+        return false;
+    }
     if (object.contains(QLatin1String("instances"))) {
+        if (!readNames(object, "instances", error))
+            return false;
         parsed.instances.clear();
         for (const QJsonValue &name : object.value(QLatin1String("instances")).toArray()) {
             if (!instances.contains(name.toString())) {
                 *error = QStringLiteral("fault schedule: no instance \"%1\"").arg(name.toString());
                 return false;
             }
+            // One instance twice would get twice the faults, closer than the gap.
+            if (parsed.instances.contains(name.toString())) {
+                *error =
+                    QStringLiteral("fault schedule: instance \"%1\" is listed twice").arg(name.toString());
+                return false;
+            }
             parsed.instances << name.toString();
         }
+    }
+    if (parsed.instances.isEmpty()) {
+        *error = QStringLiteral("fault schedule: the world has no instance to plan faults for");
+        return false;
+    }
+    const qint64 most = mostFaults(parsed);
+    if (most > kMaxPlannedFaults) {
+        *error = QStringLiteral("fault schedule: it would plan up to %1 faults, at most %2: shorten it or "
+                                "widen \"gapSeconds\"")
+                     .arg(most)
+                     .arg(kMaxPlannedFaults);
+        return false;
+    }
+    if (plan(parsed).isEmpty()) {
+        *error = QStringLiteral("fault schedule: no fault falls between \"fromSeconds\" and \"toSeconds\"");
+        return false;
     }
     *options = parsed;
     return true;

@@ -15,10 +15,12 @@
 // Kinds are dealt in rounds, each round every kind once in a seeded order, so that a plan with
 // at least as many faults as kinds holds every kind; pop-up numbers are dealt the same way.
 //
-// World file: "faults": {"schedule": {"seed", "fromSeconds", "toSeconds", "gapSeconds",
-// "kinds" (names, default all), "instances" ("type/id", default every instance)},
-// "sceneTexts": [{key: text}, ...]} (see SimulatedWorld). Scene lines are planned only with
-// scene texts to deal; device faults close the game too, so that only adb brings it back.
+// World file: "faults": {"schedule": {"seed", "fromSeconds" (default 0), "toSeconds" (needed,
+// after fromSeconds), "gapSeconds" (at least 60, default 300), "kinds" (names, default all),
+// "instances" ("type/id", each once, default every instance)}, "sceneTexts": [{key: text}, ...]}
+// (see SimulatedWorld). Scene lines are planned only with scene texts to deal; device faults close
+// the game too, so that only adb brings it back. A schedule that would plan no fault, or more
+// than kMaxPlannedFaults, refuses the world file.
 class FaultSchedule
 {
 public:
@@ -33,10 +35,16 @@ public:
         QList<QMap<QString, QString>> sceneTexts;
     };
 
+    // A plan at load holds no more faults than this: far beyond the longest soak's plan (16 boxes
+    // for four hours, a fault every five minutes each: 768), while planning and injecting stay
+    // cheap.
+    static constexpr qint64 kMaxPlannedFaults = 10000;
+
     // The faults in order of time.
     static QList<WorldFault> plan(const Options &options);
 
-    // Reads the "schedule" object; the instances default to the given ones. False with a reason.
+    // Reads the "schedule" object; the instances default to the given ones. False with a reason,
+    // also for a schedule that would plan no fault or more than kMaxPlannedFaults.
     static bool parse(const QJsonObject &object, const QStringList &instances,
                       const QList<QMap<QString, QString>> &sceneTexts, Options *options, QString *error);
 };

@@ -314,6 +314,35 @@ TEST_F(ContentPlay, TheMarchListIsReadRowByRow)
     EXPECT_TRUE(acct()->runtimeBool(QStringLiteral("CollectingLeagueField")));
 }
 
+// The march list is drawn over the map: fields and their markers under every row leave its
+// states and times as readable as on an empty map.
+TEST_F(ContentPlay, TheMarchListReadsOverFieldsUnderEveryRow)
+{
+    const char *const times[] = {"00:42:10", "01:02:03", "00:00:59", "10:20:30", "1d00:00:09"};
+    const int seconds[] = {2530, 3723, 59, 37230, 86409};
+    QJsonArray marches;
+    QJsonArray fields;
+    for (int row = 0; row < 5; ++row) {
+        marches.append(QJsonObject{{"state", QString::fromUtf8("采集")}, {"time", times[row]}});
+        for (const QPoint &at : {QPoint(50, 120 + 48 * row), QPoint(100, 134 + 48 * row)}) {
+            QJsonObject busy = field(row % 2 ? "food" : "wood", placeInView(0, 0, at));
+            busy.insert(QStringLiteral("busy"), true);
+            fields.append(busy);
+        }
+    }
+    start(QJsonObject{
+        {"accounts", QJsonArray{QJsonObject{{"name", "alpha"}, {"password", "pw"}, {"marches", marches}}}},
+        {"fields", fields}});
+    toWorldMap();
+    const int now = int(QTool::currentSecs());
+    const QList<RankSlot *> rows = content().readRankSlots();
+    ASSERT_EQ(acct()->rankUsed(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(rows.at(row)->status(), 3) << row;
+        EXPECT_EQ(rows.at(row)->endTime(), now + seconds[row]) << row;
+    }
+}
+
 namespace {
 QJsonObject shieldAccount(const QJsonObject &extra)
 {

@@ -213,6 +213,15 @@ TEST(GameSetup, BadGamePartsRefuseTheWholeWorld)
          "hud.taskIcon: place (600, 10)-(624, 34) is off"},
         {R"({"overrides": {"city.nothing": {"count": 1}}})", "no element is named city.nothing"},
         {R"({"overrides": {"desktop.icon": {"size": 1}}})", "unknown field \"size\""},
+        // Sizes beyond the screen cost at every frame, and their pixel counts leave the int range.
+        {R"({"overrides": {"cityChores.facilityBlock": {"rect": [-100000, -100000, 100000, 100000]}}})",
+         "cityChores.facilityBlock: rectangle (-100000, -100000)-(100000, 100000) is larger than the 517 x "
+         "642 "
+         "screen"},
+        {R"({"overrides": {"cityChores.facilityBlock": {"rect": [-259, -20, 259, 20]}}})",
+         "rectangle (-259, -20)-(259, 20) is larger than the 517 x 642 screen"},
+        {R"({"overrides": {"desktop.icon": {"rect": [-100000, -100000, 100000, 100000]}}})",
+         "desktop.icon: rectangle (-100000, -100000)-(100000, 100000) is larger"},
         {R"({"accounts": [{"name": "a", "password": "b", "client": "com.other"}]})", "no client com.other"},
         {R"({"accounts": [{"name": "a", "password": "b", "resources": ["1K", "2Q"]}]})",
          "\"2Q\" cannot be drawn"},
@@ -311,6 +320,22 @@ TEST(GameRenderer, ARedrawEqualsAFreshDrawingWhateverCameBefore)
                 << first.toStdString() << " then " << second.toStdString();
         }
     }
+}
+
+// A texture partly off the screen shows the very pixels it shows where the whole of it is on it.
+TEST(GameRenderer, ATextureOffTheScreenShowsItsOwnPixels)
+{
+    const GameLayout &layout = GameLayout::builtIn();
+    QImage whole(layout.size(), QImage::Format_RGB32);
+    QImage clipped(layout.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    clipped.fill(Qt::black);
+    const QRect texture(QPoint(-10, -20), QSize(40, 50));
+    GameRenderer::drawTexture(whole, texture.translated(30, 40), QStringLiteral("seed"), layout.palette());
+    GameRenderer::drawTexture(clipped, texture, QStringLiteral("seed"), layout.palette());
+    EXPECT_EQ(clipped.copy(0, 0, 30, 30), whole.copy(30, 40, 30, 30));
+    EXPECT_EQ(clipped.pixel(30, 0), QRgb(0xff000000u));
+    EXPECT_EQ(clipped.pixel(0, 30), QRgb(0xff000000u));
 }
 
 // The README's example of a world file is one the world takes.

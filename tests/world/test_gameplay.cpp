@@ -218,6 +218,41 @@ TEST_F(PlayTest, TheEwanClientAsksAtEveryStart)
     EXPECT_EQ(state().fieldTexts.value(QStringLiteral("name")), QStringLiteral("eve"));
 }
 
+// The ewan form remembers the last account that logged in, with its password: a restart that is
+// no switch logs in again by "enter" alone. A change of the name forgets the password.
+TEST_F(PlayTest, TheEwanFormRemembersItsLastAccountWithItsPassword)
+{
+    boot(QJsonObject{{"accounts", QJsonArray{account("alpha", "pw one"), account("eve", "e pass", kEwan),
+                                             account("eddie", "ed's pass", kEwan)}}});
+    makeEngine();
+    Qdmsoft &dm = *content().dm();
+    const auto enterOnly = [&](const char *expected) {
+        startClient(kEwan);
+        ASSERT_EQ(state().screen, QStringLiteral("ewanForm"));
+        dm.KeyPressChar(QStringLiteral("enter"));
+        clock.advance(8000);
+        EXPECT_EQ(state().account, QLatin1String(expected));
+    };
+    enterOnly("eve"); // the form as the player left it
+    startClient(kEwan);
+    ewanLogin(QStringLiteral("eddie"), QStringLiteral("ed's pass"));
+    clock.advance(8000);
+    ASSERT_EQ(state().account, QStringLiteral("eddie"));
+    enterOnly("eddie");
+    enterOnly("eddie");
+
+    // The name edited back to what it was: the password must be typed again.
+    startClient(kEwan);
+    dm.clickAt(280, 205, 1, 30);
+    dm.KeyPressChar(QStringLiteral("back"));
+    EXPECT_EQ(type(QStringLiteral("e")), 1);
+    EXPECT_EQ(state().fieldTexts.value(QStringLiteral("name")), QStringLiteral("eddie"));
+    dm.KeyPressChar(QStringLiteral("enter"));
+    clock.advance(8000);
+    EXPECT_EQ(state().screen, QStringLiteral("ewanForm"));
+    EXPECT_TRUE(state().account.isEmpty());
+}
+
 TEST_F(PlayTest, StopsStartsHomeAndTheIcon)
 {
     boot();

@@ -344,6 +344,55 @@ TEST_F(WorldFaultTest, BadFaultEntriesRefuseTheWorld)
     }
 }
 
+// A schedule that would plan no fault, or more than the world can hold, is refused with its
+// reason; a sound one plans faults.
+TEST_F(WorldFaultTest, SchedulesThatPlanNothingOrWithoutBoundAreRefusedWithTheirReason)
+{
+    const struct
+    {
+        const char *faults;
+        const char *reason;
+    } cases[] = {
+        {R"({"schedule": {}})", "\"toSeconds\" is missing"},
+        {R"({"schedule": {"fromSeconds": 600, "gapSeconds": 60}})", "\"toSeconds\" is missing"},
+        {R"({"schedule": {"fromSeconds": 600, "toSeconds": 300}})", "\"toSeconds\" must come after"},
+        {R"({"schedule": {"fromSeconds": 600, "toSeconds": 600}})", "\"toSeconds\" must come after"},
+        {R"({"schedule": {"toSeconds": 600, "kinds": []}})", "\"kinds\" must be a list of names, not empty"},
+        {R"({"schedule": {"toSeconds": 600, "kinds": "popup"}})", "\"kinds\" must be a list of names"},
+        {R"({"schedule": {"toSeconds": 600, "kinds": [7]}})", "\"kinds\" must hold names only"},
+        {R"({"schedule": {"toSeconds": 600, "kinds": ["popUp"]}})", "unknown kind \"popUp\""},
+        {R"({"schedule": {"toSeconds": 600, "kind": ["popup"]}})", "unknown field \"kind\""},
+        {R"({"schedule": {"toSeconds": 600, "kinds": ["sceneLines"]}})",
+         "\"sceneLines\" needs \"sceneTexts\""},
+        {R"({"schedule": {"toSeconds": 600, "instances": []}})", "\"instances\" must be a list of names"},
+        {R"({"schedule": {"toSeconds": 600, "instances": "BlueStacks/Android"}})",
+         "\"instances\" must be a list of names"},
+        {R"({"schedule": {"toSeconds": 600, "instances": ["BlueStacks/android"]}})",
+         "no instance \"BlueStacks/android\""},
+        {R"({"schedule": {"toSeconds": 600, "instances": ["BlueStacks/Android", "BlueStacks/Android"]}})",
+         "instance \"BlueStacks/Android\" is listed twice"},
+        {R"({"schedule": {"toSeconds": 31536000, "gapSeconds": 60}})",
+         "it would plan up to 525600 faults, at most 10000"},
+        {R"({"schedule": {"seed": 1, "fromSeconds": 0, "toSeconds": 1}})", "no fault falls between"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(world.load(blueStacksWorld(QJsonDocument::fromJson(QByteArray(c.faults)).object())))
+            << c.faults;
+        EXPECT_TRUE(world.lastError().contains(QLatin1String(c.reason))) << world.lastError().toStdString();
+        EXPECT_TRUE(world.plannedFaults().isEmpty()) << c.faults;
+    }
+    ASSERT_TRUE(world.load(blueStacksWorld(QJsonDocument::fromJson(R"({"schedule": {"toSeconds": 3600,
+        "instances": ["BlueStacks/Android"], "kinds": ["popup", "gameClosed"]}})")
+                                               .object())))
+        << world.lastError().toStdString();
+    EXPECT_EQ(world.plannedFaults().size(), 12);
+    // With no instance in the world, a schedule has nothing to plan for.
+    EXPECT_FALSE(
+        world.load(QJsonObject{{"faults", QJsonObject{{"schedule", QJsonObject{{"toSeconds", 600}}}}}}));
+    EXPECT_TRUE(world.lastError().contains(QLatin1String("no instance to plan faults for")))
+        << world.lastError().toStdString();
+}
+
 // A seeded plan: the same seed gives the same faults; every kind comes once the plan has as many
 // faults as kinds, each pop-up once in nine pop-ups; faults of one instance keep their distance;
 // scene lines come only with texts to deal, and device faults close the game.

@@ -217,7 +217,7 @@ void GameLayout::mergeTables(QJsonObject &tables, const QJsonObject &more)
             } else {
                 QJsonObject screen = merged.value(entry.key()).toObject();
                 const QJsonObject extra = entry.value().toObject();
-                for (const char *list : {"include", "elements", "hits"}) {
+                for (const char *list : {"ground", "include", "elements", "hits"}) {
                     QJsonArray items = screen.value(QLatin1String(list)).toArray();
                     int front = 0;
                     for (const QJsonValue &item : extra.value(QLatin1String(list)).toArray()) {
@@ -314,6 +314,13 @@ bool GameLayout::parse(const QJsonObject &object, GameLayout *layout, QString *e
             }
             screen.hasBackground = true;
         }
+        // The ground first: the HUD and the lists of the included groups float over it.
+        for (const QJsonValue &value : fieldsOfScreen.value(QLatin1String("ground")).toArray()) {
+            Element element;
+            if (!parseElement(value, screen.id, &element, error))
+                return false;
+            screen.elements << element;
+        }
         for (const QJsonValue &group : fieldsOfScreen.value(QLatin1String("include")).toArray()) {
             if (!groups.contains(group.toString())) {
                 *error = QStringLiteral("%1: no group \"%2\"").arg(screen.id, group.toString());
@@ -398,6 +405,15 @@ bool GameLayout::checkElement(const Element &element, QString *error) const
     // Places relative to an item's point are checked when drawn; they are clipped there.
     const bool relative = !element.origin.isEmpty();
     QRect area = element.rect;
+    // Nothing larger than the screen shows more than the screen; an element placed by an item is
+    // drawn at every frame for every item, so its size must stay within the screen's.
+    if (element.rect.width() > m_size.width() || element.rect.height() > m_size.height()) {
+        *error = QStringLiteral("%1: rectangle %2 is larger than the %3 x %4 screen")
+                     .arg(element.name, rectText(element.rect))
+                     .arg(m_size.width())
+                     .arg(m_size.height());
+        return false;
+    }
     switch (element.kind) {
     case Kind::Template: {
         if (element.bound(element.source))
@@ -410,16 +426,18 @@ bool GameLayout::checkElement(const Element &element, QString *error) const
         area = QRect(element.at, image.size());
         break;
     }
-    case Kind::Block:
-        if (element.count > element.rect.width() * element.rect.height()) {
+    case Kind::Block: {
+        const qint64 pixels = qint64(element.rect.width()) * element.rect.height();
+        if (element.count > pixels) {
             *error = QStringLiteral("%1: count %2 is beyond its rectangle %3 of %4 pixels")
                          .arg(element.name)
                          .arg(element.count)
                          .arg(rectText(element.rect))
-                         .arg(element.rect.width() * element.rect.height());
+                         .arg(pixels);
             return false;
         }
         break;
+    }
     case Kind::Glyphs:
     case Kind::Dict: {
         if (element.kind == Kind::Glyphs ? GameArt::glyphImage(element.source, QLatin1Char('0')).isNull()

@@ -21,8 +21,10 @@
 //   "newMarch"        {"state", "campState", "time"}: the march-list texts of a march just sent
 //                     to a field, or to camp on an empty space (field kind "empty")
 //   "groups"          name -> list of elements that screens include by name ("hud")
-//   "screens"         id -> {"background": "RRGGBB", "include": [group...], "elements": [...],
-//                            "hits": [...]}
+//   "screens"         id -> {"background": "RRGGBB", "ground": [...], "include": [group...],
+//                            "elements": [...], "hits": [...]}; drawn in that order: the ground
+//                            (what lies on the world map), then the groups (the HUD, the march
+//                            list), then the screen's own elements
 // An element has a "name" (unique in its screen or group; world files override it as
 // "<screen or group>.<name>") and one kind:
 //   "template": T, "at": [x, y]            the bitmap ":/ab/T" with its top-left at the place
@@ -76,7 +78,7 @@ public:
         QString id;
         bool hasBackground = false;
         QRgb background = 0;
-        QVector<Element> elements; // included groups first, in include order
+        QVector<Element> elements; // the ground, the included groups in include order, its own
         QVector<Hit> hits;
     };
 

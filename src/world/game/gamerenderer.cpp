@@ -16,9 +16,11 @@ quint64 seedOf(const QString &text)
     return hash;
 }
 
-quint64 nextRandom(quint64 &state)
+// splitmix64's output for its n-th step from the state: a pixel's noise is reached without
+// walking the pixels before it.
+quint64 randomAt(quint64 state, quint64 n)
 {
-    quint64 z = (state += 0x9e3779b97f4a7c15ull);
+    quint64 z = state + n * 0x9e3779b97f4a7c15ull;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
@@ -78,14 +80,16 @@ void GameRenderer::drawTexture(QImage &image, const QRect &rect, const QString &
     const QRect area = rect & image.rect();
     if (area.isEmpty() || palette.isEmpty())
         return;
-    quint64 state = seedOf(seed);
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        auto *line =
-            y >= area.top() && y <= area.bottom() ? reinterpret_cast<QRgb *>(image.scanLine(y)) : nullptr;
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QRgb colour = palette.at(int(nextRandom(state) % quint64(palette.size())));
-            if (line && x >= area.left() && x <= area.right())
-                line[x] = colour;
+    // The noise runs row by row over the whole rectangle, so a texture partly off the screen
+    // shows the same pixels where it shows; only the visible ones are drawn.
+    const quint64 state = seedOf(seed);
+    const quint64 width = quint64(rect.width());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const quint64 row = quint64(y - rect.top()) * width;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const quint64 n = row + quint64(x - rect.left()) + 1;
+            line[x] = palette.at(int(randomAt(state, n) % quint64(palette.size())));
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/game/gamechores.h"
 #include "world/game/citysetup.h"
+#include "world/game/gamechores.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -27,7 +27,10 @@ class GameLayout;
 //                 and the city's "facilities", "builders", "bubbles", "panels" and "hangs"
 //                 (CitySetup)}]; a march may also give "seconds" in place of its "time": it comes
 //                 home that long after the start, its time counting down
-//   "loggedIn"  the account the sina client is logged in as at the start
+//   "loggedIn"  the account the sina client is logged in as at the start; the ewan client asks at
+//               every start, its form holding the name and password of the last ewan account
+//               that logged in (at first the first ewan account), as that client remembers them;
+//               a change of the name forgets the password
 //   "city"      [x, y], the own city on the world map; "fields" [{"kind", "at": [x, y], "busy"}]
 //   "timings"   seconds: "loading" 8, "cloud" 3, "mapLoading" 2, "march" 30 (until a march sent
 //               to a field reaches it and the field shows its marker), "home" 0 (a march sent

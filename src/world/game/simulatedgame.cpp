@@ -78,8 +78,8 @@ SimulatedGame::SimulatedGame(const GameSetup &setup, const GameLayout &layout)
             m_shieldEnds.insert(i, now + setup.accounts.at(i).shieldSeconds * 1000LL);
     for (const GameSetup::Account &account : setup.accounts) {
         const GameSetup::Client *client = setup.client(account.client);
-        if (m_lastEwanName.isEmpty() && client && client->login == kEwan)
-            m_lastEwanName = account.name;
+        if (m_rememberedEwan < 0 && client && client->login == kEwan)
+            m_rememberedEwan = int(&account - setup.accounts.constData());
     }
     startChoresLocked(now);
 }
@@ -171,7 +171,7 @@ void SimulatedGame::finishLoadingLocked(qint64 atMs)
         m_loggedIn.insert(m_package, m_pendingAccount);
         if (ewan) {
             m_ewanLoggedIn = true;
-            m_lastEwanName = m_setup.accounts.at(m_pendingAccount).name;
+            m_rememberedEwan = m_pendingAccount;
         }
         m_pendingAccount = -1;
     }
@@ -181,7 +181,10 @@ void SimulatedGame::finishLoadingLocked(qint64 atMs)
     } else if (ewan && !m_ewanLoggedIn) {
         m_base = kEwanForm;
         openFormLocked(QString());
-        m_fieldTexts.insert(kName, m_lastEwanName);
+        if (m_rememberedEwan >= 0) {
+            m_fieldTexts.insert(kName, m_setup.accounts.at(m_rememberedEwan).name);
+            m_fieldTexts.insert(kPassword, m_setup.accounts.at(m_rememberedEwan).password);
+        }
     } else if (accountLocked() < 0) {
         m_base = kSinaForm;
         openFormLocked(QString());
@@ -626,6 +629,7 @@ void SimulatedGame::keyLocked(const QString &key)
     } else if (key == QLatin1String("back")) {
         if (form && !m_focus.isEmpty() && !m_fieldTexts.value(m_focus).isEmpty()) {
             m_fieldTexts[m_focus].chop(1);
+            forgetEwanPasswordLocked();
             changedLocked();
         }
     } else if (key == QLatin1String("enter")) {
@@ -659,6 +663,13 @@ void SimulatedGame::submitSinaLocked()
     m_overridesLeft = kOverrideDialogs;
     openFormLocked(QString());
     startTimedLocked(kLoading, Clock::instance().msecsSinceEpoch(), m_setup.loadingMs);
+}
+
+void SimulatedGame::forgetEwanPasswordLocked()
+{
+    // The remembered password belongs to the remembered name: a changed name asks for its own.
+    if (topLocked() == kEwanForm && m_focus == kName)
+        m_fieldTexts.remove(kPassword);
 }
 
 void SimulatedGame::submitEwanLocked()
@@ -746,6 +757,7 @@ void SimulatedGame::textTyped(const QString &text)
     if (top == kCoordForm)
         recordInputLocked(nullptr, &text); // coordinates only: the login forms take secrets
     m_fieldTexts[m_focus] += QString(text).replace(QStringLiteral("%s"), QStringLiteral(" "));
+    forgetEwanPasswordLocked();
     changedLocked();
 }
 

@@ -135,6 +135,8 @@ private:
     void hitLocked(const GameLayout::Hit &hit, QPoint at, Action &action);
     void submitSinaLocked();
     void submitEwanLocked();
+    // A change of the ewan form's name forgets the remembered password.
+    void forgetEwanPasswordLocked();
     void sendMarchLocked();
     void arriveLocked(qint64 now);
     qint64 shieldEndLocked(int account) const { return m_shieldEnds.value(account, 0); }
@@ -221,7 +223,9 @@ private:
     QHash<QString, int> m_loggedIn;
     int m_disk = -1;
     QHash<int, QHash<QString, int>> m_diskLogins;
-    QString m_lastEwanName;
+    // The account the ewan client's login form remembers, name and password, as that client does
+    // (-1 none): the first ewan account of the setup, then the last that logged in.
+    int m_rememberedEwan = -1;
 
     quint64 m_version = 1;
     quint64 m_renderedVersion = 0;
