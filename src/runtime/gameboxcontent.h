@@ -126,7 +126,8 @@ public:
         bool endsWhenAborted; // an aborted cycle ends the wait
         bool abortsOnTimeout; // running out of tries (or a stop) aborts the cycle
         std::function<bool()> done;
-        std::function<void(int)> onMiss; // after a try that did not succeed
+        std::function<void(int)> onMiss; // after a try that did not succeed, once its pause is over
+        int tries = -1;                  // the number of tries itself, in place of the setting's
     };
     bool pollWait(const WaitPlan &plan);
     // How the waits read their tries: the box's settings as stored, until the task layer sets

@@ -68,16 +68,16 @@ int GameBoxContent::waitTries(const char *timeoutKey)
 
 bool GameBoxContent::pollWait(const WaitPlan &plan)
 {
-    const int tries = waitTries(plan.timeoutKey);
+    const int tries = plan.tries >= 0 ? plan.tries : waitTries(plan.timeoutKey);
     for (int i = 0; i < tries; ++i) {
         const bool polling = plan.whileStarting ? isActive() : isRunning();
         if (!polling || (plan.endsWhenAborted && isAborted()))
             break;
         if (plan.done())
             return true;
+        sleepMs(plan.pollMs);
         if (plan.onMiss)
             plan.onMiss(i);
-        sleepMs(plan.pollMs);
     }
     if (plan.abortsOnTimeout)
         setAborted(true);

@@ -174,4 +174,9 @@ private:
                      std::initializer_list<QPoint> moves, int moveMs, int releaseMs);
     // The two factories' training (normalmode_training.cpp).
     int productSoldier(bool tankFactory);
+    // Seconds waited out a poll a second, ending within a poll of a stop.
+    void waitSeconds(int seconds);
+    // Marches of the list just read whose time could not be read hold the account back for a
+    // while, with a line each, in place of making it due at once.
+    void holdUnreadMarches();
 };

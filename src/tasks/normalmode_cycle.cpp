@@ -14,6 +14,10 @@ constexpr int kOperationAcctChanged = 11;
 constexpr int kOperationFixCityMap = 58;
 // Returning marches waited for at most this often at the end of a cycle.
 constexpr int kMaxFootWaits = 5;
+// A march still in the list whose time reads as nothing left had its digits covered or misread.
+// Its account is held back this long, as if the march came home then, so that the box's other
+// accounts take their turns before the list is looked at again.
+constexpr int kUnreadMarchHoldSeconds = 600;
 
 } // namespace
 
@@ -133,9 +137,35 @@ bool NormalMode::waitManualLogin()
     box->logger()->logLevel0(
         tr("hash open manual login,wait %1 minutes then login").arg(GameBoxContent::minutesText(seconds)));
     box->emitFixGameStatus(GameBoxContent::FixStopGame);
-    for (int i = 0; i < seconds && box->isRunning(); ++i)
-        sleepMs(1000);
+    waitSeconds(seconds);
     return true;
+}
+
+void NormalMode::waitSeconds(int seconds)
+{
+    content()->pollWait({nullptr, 1000, false, false, false, [] { return false; }, {}, seconds});
+}
+
+void NormalMode::holdUnreadMarches()
+{
+    GameBoxContent *box = content();
+    GameAcct *a = acct();
+    if (!a)
+        return;
+    const qint64 now = QTool::currentSecs();
+    bool held = false;
+    for (RankSlot *slot : a->rankSlots()) {
+        // A free row has no end time; a march still listed is a second from home at the least.
+        if (slot->endTime() < 0 || slot->endTime() > now)
+            continue;
+        box->logger()->logLevel1(tr("rank %1 time is unreadable,next login %2m later")
+                                     .arg(slot->index() + 1)
+                                     .arg(GameBoxContent::minutesText(kUnreadMarchHoldSeconds)));
+        slot->setEndTime(int(now + kUnreadMarchHoldSeconds));
+        held = true;
+    }
+    if (held)
+        a->updateTimeMarkers();
 }
 
 int NormalMode::scheduleNextLogin()
@@ -144,13 +174,14 @@ int NormalMode::scheduleNextLogin()
     GameAcct *a = acct();
     if (!a || !settings().boolValue(QStringLiteral("ManualLoginAcct")))
         return 0;
-    const auto refreshMarches = [box, a] {
+    const auto refreshMarches = [this, box, a] {
         if (a->runtimeBool(QStringLiteral("DonotFocusCityUnderWorld"))) {
             box->enterCityView();
             box->enterWorldMap(); // reads the march list and clears the flag
         } else {
             box->readRankSlots();
         }
+        holdUnreadMarches();
     };
     refreshMarches();
     if (a->rankUsed() > 0) {
@@ -160,8 +191,7 @@ int NormalMode::scheduleNextLogin()
             if (seconds > longest)
                 break;
             box->logger()->logLevel0(tr("runtime wait %1s for troop foot").arg(seconds));
-            for (int i = 0; i < seconds && box->isRunning(); ++i)
-                sleepMs(1000);
+            waitSeconds(seconds);
             autoReleaseSoldier();
             if (box->isAborted())
                 return Aborted;

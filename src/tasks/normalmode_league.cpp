@@ -250,11 +250,14 @@ int NormalMode::donate()
     sleepMs(1000);
     const bool goldAllowed = acct() && acct()->settingBool(QStringLiteral("DonateAllowUseGold"));
     for (int pass = 0; pass < kDonatePasses && box->isRunning(); ++pass) {
+        // The two cool-downs are told apart, and both are said when both show.
         const bool cold = dm->GetColorNum(223, 362, 301, 383, QLatin1String(kRed), 1.0) > 0;
-        const bool shortOfResources =
-            !cold && dm->GetColorNum(219, 414, 297, 435, QLatin1String(kRed), 1.0) > 0;
+        if (cold)
+            box->logger()->logLevel1(tr("donate cold"));
+        const bool shortOfResources = dm->GetColorNum(219, 414, 297, 435, QLatin1String(kRed), 1.0) > 0;
+        if (shortOfResources)
+            box->logger()->logLevel1(tr("res is not enough cold"));
         if (cold || shortOfResources) {
-            box->logger()->logLevel1(cold ? tr("donate cold") : tr("res is not enough cold"));
             box->useScreenInput();
             break;
         }

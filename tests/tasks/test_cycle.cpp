@@ -163,3 +163,78 @@ TEST_F(CycleTest, ReturningMarchesAreWaitedForWithinTheLimit)
         SetUp();
     }
 }
+
+// A stop ends the wait for a returning march within a poll; the cycle's end then goes on without
+// waiting again.
+TEST_F(CycleTest, AStopEndsTheWaitForReturningMarchesWithinAPoll)
+{
+    start(oneAccount(
+        {{"marchSlots", 1}, {"marches", QJsonArray{QJsonObject{{"state", kGather}, {"time", "01:00:00"}}}}}));
+    acct()->setRankTotal(1);
+    content().enterWorldMap();
+    game().setMarchHome(0, 60000);
+    const qint64 stopAt = clock.msecsSinceEpoch() + 20500;
+    clock.callAt(stopAt, [this] { content().setStopRequested(); });
+
+    EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
+
+    EXPECT_TRUE(logged(QStringLiteral("runtime wait 60s for troop foot")));
+    EXPECT_LE(clock.msecsSinceEpoch() - stopAt, 1000);
+}
+
+// After the walk the transports to the ally go before the troops are released: both need free
+// marches, and the troops would take them all.
+TEST_F(CycleTest, TransportsGoBeforeTheTroopsAreReleased)
+{
+    start(oneAccount(
+        {{"transportTarget", QJsonArray{123, 456}}, {"resources", QJsonArray{"50K", "88K", "20K", "930"}}}));
+    set("TransportType", 1);
+    set("TransportResourceNumBeforeCollect", 2);
+    set("TransportResourceTragetPosX", 123);
+    set("TransportResourceTragetPosY", 456);
+
+    EXPECT_EQ(mode().doWork(), WorkMode::Done);
+
+    EXPECT_EQ(state().chores.transports, 2);
+    EXPECT_FALSE(logged(QStringLiteral("rank is full")));
+    EXPECT_FALSE(state().marches.isEmpty()); // the troops went out after them
+}
+
+// The end of a cycle tells from the march list when the account is due. A time that cannot be
+// read ("0:42:10" lacks a digit) holds the account back for ten minutes with a line, in place of
+// making it due at once, so the box's accounts still take their turns; a time that reads again
+// counts as read.
+TEST_F(CycleTest, AnUnreadableMarchTimeHoldsItsAccountBackSoTheAccountsTakeTurns)
+{
+    start(oneAccount(
+        {{"marchSlots", 1}, {"marches", QJsonArray{QJsonObject{{"state", kGather}, {"time", "0:42:10"}}}}}));
+    Properties *properties = content().properties();
+    properties->setValue(
+        QStringLiteral("GameAccts"),
+        QStringLiteral("corvid_one|first pass||corvid_two|second pass||corvid_three|third pass"), false);
+    properties->buildGameAccts();
+    set("TotalVliadAcctNum", 3);
+    content().enterWorldMap();
+
+    QStringList turns;
+    for (int turn = 0; turn < 6; ++turn) {
+        GameAcct *next = content().chooseNextLoginAcct();
+        ASSERT_NE(next, nullptr);
+        turns << next->name();
+        properties->setCurrentAcctIndex(next->index());
+        acct()->setRankTotal(1);
+        EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
+        clock.sleepMs(60000); // the rest of the account's cycle
+    }
+
+    EXPECT_EQ(turns, (QStringList{"corvid_one", "corvid_two", "corvid_three", "corvid_one", "corvid_two",
+                                  "corvid_three"}));
+    EXPECT_EQ(countLogged(QStringLiteral("rank 1 time is unreadable,next login 10m later")), 6);
+    EXPECT_EQ(countLogged(QStringLiteral("runtime wait")), 0);
+    EXPECT_EQ(acct()->loginWaitSeconds(), 600 - 60);
+
+    game().setMarchHome(0, 120000);
+    EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
+    EXPECT_EQ(acct()->loginWaitSeconds(), 120);
+    EXPECT_EQ(countLogged(QStringLiteral("time is unreadable")), 6);
+}

@@ -5,9 +5,12 @@
 
 class EveryTask : public ChorePlay
 {
+protected:
+    // The default city with something for every task to do, and every task switched on.
+    void startEveryTask();
 };
 
-TEST_F(EveryTask, OneWalkReachesEachTaskOnItsScreenInTableOrder)
+void EveryTask::startEveryTask()
 {
     start({{"troopInfo", QJsonObject{{"wounded", true}}},
            {"bubbles",
@@ -27,6 +30,11 @@ TEST_F(EveryTask, OneWalkReachesEachTaskOnItsScreenInTableOrder)
     acct()->setAmountText1(QStringLiteral("900K"));
     acct()->setAmountText2(QStringLiteral("900K"));
     input.clear();
+}
+
+TEST_F(EveryTask, OneWalkReachesEachTaskOnItsScreenInTableOrder)
+{
+    startEveryTask();
 
     EXPECT_EQ(mode->runTaskLoop(), 1);
 
@@ -53,4 +61,37 @@ TEST_F(EveryTask, OneWalkReachesEachTaskOnItsScreenInTableOrder)
         from = at + 1;
     }
     EXPECT_TRUE(acct()->settingBool(QStringLiteral("AutoLocatedFacilityOrd")));
+}
+
+// Every city task begins with the same guard: while the main scene does not show (the troop
+// information is open over the city) or the cycle was aborted, none of them clicks or waits, on
+// any screen, with the facilities of the screen located.
+TEST_F(EveryTask, NoTaskActsOffTheMainSceneOrInAnAbortedCycle)
+{
+    startEveryTask();
+    for (const QPoint &screen :
+         {QPoint(0, 0), QPoint(1, 0), QPoint(2, 0), QPoint(2, 1), QPoint(1, 1), QPoint(0, 1)}) {
+        goTo(screen);
+        NormalMode::locateFacilities(&content());
+        for (const bool aborted : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.x() << "," << screen.y() << (aborted ? " aborted" : " panel"));
+            if (aborted) {
+                content().setAborted(true);
+            } else {
+                content().clickAtXY(45, 439);
+                ASSERT_TRUE(NormalMode::waitTroopInfo(&content()));
+            }
+            input.clear();
+            const qint64 slept = clock.totalSleptMs();
+            for (int task = 0; task < int(std::size(NormalMode::kCityTasks)); ++task)
+                EXPECT_EQ((mode.get()->*NormalMode::kCityTasks[task])(), 0) << "task " << task + 1;
+            EXPECT_TRUE(presses().isEmpty()) << presses().join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(clock.totalSleptMs(), slept);
+            if (aborted)
+                content().clearAborted();
+            else
+                content().clickBack();
+        }
+    }
 }

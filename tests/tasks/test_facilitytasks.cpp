@@ -239,6 +239,7 @@ TEST_F(FacilityTasks, ThePaidBuilderIsTakenOnlyWhenAllowedAndPaidFor)
         bool taken;
     } cases[] = {
         {"allowed", true, 300, 250, 1, "auto upgrade ", 50, true},
+        {"exactly enough gold", true, 250, 250, 1, "auto upgrade ", 0, true},
         {"too little gold", true, 249, 250, 0, "1 has no gold to use gold worker", 249, false},
         {"not allowed", false, 300, 250, 0, "1 gold worker not allowed", 300, false},
         {"the game wants more", true, 260, 300, 0, "", 260, false},

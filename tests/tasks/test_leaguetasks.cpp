@@ -94,7 +94,38 @@ TEST_F(LeagueTasks, DonationsGoToTheLongestBarOfTheChosenTab)
         EXPECT_EQ(p.mid(research + 1, c.tabClicks.size() + 1),
                   c.tabClicks + QStringList{QLatin1String(c.row)});
         EXPECT_EQ(donations(), 2) << "two donations, then the cool-down";
-        EXPECT_EQ(lines.last(), QStringLiteral("1 donate cold"));
+        EXPECT_EQ(lines.filter(QStringLiteral("cold")), QStringList{"1 donate cold"});
+        EXPECT_EQ(top(), QStringLiteral("city"));
+        TearDown();
+        SetUp();
+    }
+}
+
+// Either cool-down ends the donation with its own line; both show together with both lines.
+TEST_F(LeagueTasks, TheDonationCoolDownsEachSayTheirLine)
+{
+    const struct
+    {
+        int donateLimit; // 0: the donation cools down
+        bool noResources;
+        QStringList lines;
+    } cases[] = {
+        {0, false, {"1 donate cold"}},
+        {5, true, {"1 res is not enough cold"}},
+        {0, true, {"1 donate cold", "1 res is not enough cold"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.join(QLatin1Char('+')).toStdString());
+        start(league(
+            {{"donateRows", QJsonArray{QJsonArray{80, 0, 0}, QJsonArray{0, 0, 0}, QJsonArray{0, 0, 0}}},
+             {"donateLimit", c.donateLimit},
+             {"noResources", c.noResources}}));
+        setAcct("DonateType", 1);
+        goTo({0, 0});
+        EXPECT_EQ(mode->donate(), 1);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(donations(), 0);
+        EXPECT_EQ(presses().mid(presses().size() - 3), (QStringList{"27,28", "27,28", "27,28"}));
         EXPECT_EQ(top(), QStringLiteral("city"));
         TearDown();
         SetUp();
@@ -145,4 +176,25 @@ TEST_F(LeagueTasks, LeagueHelpRunsOnceACycleWhenTheBadgeShows)
         TearDown();
         SetUp();
     }
+}
+
+// Once a cycle, also when the first run found no badge: requests that come in later in the cycle
+// wait for the next one.
+TEST_F(LeagueTasks, LeagueHelpWithoutABadgeStillCountsForTheCycle)
+{
+    start(league({{"helps", 0}}));
+    setBox("AutoLeagueHelp", true);
+    goTo({1, 0});
+    EXPECT_EQ(mode->autoLeagueHelp(), 1);
+    EXPECT_TRUE(presses().isEmpty());
+    game().changeCity([](CitySetup &city, int &) { city.leagueHelps = 2; });
+    goTo({2, 0});
+    EXPECT_EQ(mode->autoLeagueHelp(), 1);
+    EXPECT_TRUE(presses().isEmpty());
+    EXPECT_EQ(state().city.leagueHelps, 2);
+
+    mode->resetAcctFlags(); // the next cycle
+    EXPECT_EQ(mode->autoLeagueHelp(), 1);
+    EXPECT_EQ(pressesAt(254, 598), 1);
+    EXPECT_EQ(state().city.leagueHelps, 0);
 }

@@ -99,6 +99,23 @@ TEST_F(TrainingTasks, TheTrainingTimeKeepsTheFactoryClosedUntilItEnds)
     EXPECT_FALSE(presses().isEmpty());
 }
 
+// A factory is due again in the very second its training ends, not a second later.
+TEST_F(TrainingTasks, AFactoryIsDueInTheSecondItsTrainingEnds)
+{
+    for (const int secondsLeft : {1, 0}) {
+        SCOPED_TRACE(secondsLeft);
+        start(factories());
+        located();
+        setAcct("ProductSoldierType", 2);
+        goTo({1, 0});
+        acct()->productionSlot(0)->setEndTime(int(QTool::currentSecs()) + secondsLeft);
+        EXPECT_EQ(mode->productSoldierTankFactory(), secondsLeft ? 0 : 1);
+        EXPECT_EQ(presses().isEmpty(), secondsLeft != 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(TrainingTasks, AnUnreadableTimeLeavesNoEndTime)
 {
     start(factories(), changed("trainingPanel.duration", "colour", "102030"));

@@ -2,6 +2,8 @@
 #include "runtime/boxscreen.h"
 
 #include "core/gameacct.h"
+#include "core/line.h"
+#include "core/logger.h"
 #include "core/properties.h"
 #include "platform/clock.h"
 #include "tasks/normalmode.h"
@@ -107,17 +109,22 @@ TEST_F(WaitsTest, TheDispatchScreenTellsItsLayoutOrThatNoMarchIsFree)
     }
 }
 
-// Entering the game: polled while the box starts too, with a line every 10 s of waiting.
+// Entering the game: polled while the box starts too, with a line every 10 s of waiting, each
+// once the pause after its pass is over.
 TEST_F(WaitsTest, EnteringTheGameIsWaitedForWithALineEveryTenSeconds)
 {
     setSetting(QStringLiteral("ConfigWaitEnterGameTime"), 25);
     content.setStarting();
+    QList<qint64> loggedAt;
+    QObject::connect(content.logger(), &Logger::active_logger_updated,
+                     [&](const Line &) { loggedAt << slept(); });
 
     NormalMode::waitEnterGameScreen(&content);
 
     EXPECT_EQ(slept(), 25000);
     EXPECT_TRUE(content.isAborted());
     EXPECT_EQ(logLines(), (QStringList{"waited 10 seconds", "waited 20 seconds"}));
+    EXPECT_EQ(loggedAt, (QList<qint64>{11000, 21000}));
 }
 
 // The game day begins at 08:00: before, the stamp is the calendar day before, also after a day

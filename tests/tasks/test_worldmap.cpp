@@ -7,6 +7,7 @@
 #include "tasks/normalmode.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace {
 const QString kCamp = QString::fromUtf8("扎营");
@@ -16,6 +17,19 @@ const QString kReturning = QString::fromUtf8("返回");
 QJsonObject march(const QString &state)
 {
     return QJsonObject{{"state", state}, {"time", "01:00:00"}};
+}
+
+// The world map shows the own city, (2000, 2000), in the middle; a slide of the searches carries
+// the map by a column or a row.
+const QPoint kHomeCorner = QPoint(2000, 2000) - QPoint(255, 320);
+const QPoint kColumn(300, 0);
+const QPoint kRow(0, 280);
+
+// A wood field that shows at the screen point in a view of the searches' spiral.
+QJsonObject woodInView(int column, int row, const QPoint &onScreen)
+{
+    const QPoint at = kHomeCorner + kColumn * column + kRow * row + onScreen;
+    return QJsonObject{{"kind", "wood"}, {"at", QJsonArray{at.x(), at.y()}}};
 }
 
 int leagueMarches(const QVector<GameSetup::March> &marches)
@@ -144,6 +158,45 @@ TEST_F(WorldMapTest, CollectSpellsAreCastFromTheItemBar)
     EXPECT_EQ(mode().useCollectSpells(false), 0);
     EXPECT_EQ(mode().useCollectSpells(true), 0);
     EXPECT_TRUE(takeClicks().isEmpty());
+}
+
+// The troops' search sends five marches from one view at most, however many fields it shows and
+// however many marches are free (here each comes home at once): the rest go from the next views.
+TEST_F(WorldMapTest, OneViewOfTheMapSendsFiveMarchesAtMost)
+{
+    QJsonArray fields;
+    for (const QPoint &at : {QPoint(100, 150), QPoint(250, 150), QPoint(400, 150), QPoint(100, 300),
+                             QPoint(250, 300), QPoint(400, 300), QPoint(100, 430)})
+        fields << woodInView(-1, 0, at);
+    startOnMap(oneAccount({}, {{"fields", fields}, {"timings", QJsonObject{{"home", 1}}}}));
+    set("WorldCollectLeagueField", false);
+    set("CollectRoundNum", 1);
+
+    EXPECT_EQ(mode().autoReleaseSoldier(), 2);
+
+    const QStringList targets = acct()->runtimeValue(QStringLiteral("LocatedFileds")).toString().split('|');
+    EXPECT_EQ(targets.filter(QRegularExpression(QStringLiteral("^-1_0_"))).size(), 5)
+        << targets.join(QLatin1Char(' ')).toStdString();
+}
+
+// The search lets the map catch up with its slides only after more of them than
+// "LastMaxFindFieldNum": the nine slides of one ring make no loading wait with a limit of nine,
+// and with eight the ninth does (the count of slides since then starts again).
+TEST_F(WorldMapTest, TheMapIsWaitedForAfterMoreSlidesThanTheLimit)
+{
+    for (const auto &c : {std::make_pair(9, 9), std::make_pair(8, 0)}) {
+        SCOPED_TRACE(c.first);
+        startOnMap(oneAccount({}, {{"fields", QJsonArray{}}}));
+        set("WorldCollectLeagueField", false);
+        set("CollectRoundNum", 1);
+        set("LastMaxFindFieldNum", c.first);
+
+        EXPECT_EQ(mode().autoReleaseSoldier(), 2);
+
+        EXPECT_EQ(acct()->runtimeInt(QStringLiteral("LastFindNum")), c.second);
+        TearDown();
+        SetUp();
+    }
 }
 
 class TransportTest : public WorldMapTest
