@@ -13,6 +13,7 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "device/veskspectracache.h"
+#include "minorfaults.h"
 #include "platform/processtable.h"
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 // The switches of the cycle, the walk and the world-map work, all on.
@@ -50,13 +50,6 @@ double processCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
 }
 
 // A booted BlueStacks instance of the default world with the game in its city, and a box content

@@ -3,6 +3,7 @@
 #include "device/vesk_bmp.h"
 #include "device/veskbuffers.h"
 #include "device/vesktemplate.h"
+#include "minorfaults.h"
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/dynamicscene.h"
@@ -308,8 +309,11 @@ void BM_SceneTick(benchmark::State &state)
     const GameScene *expected = state.range(0) >= 2 ? bench.main.get() : nullptr;
     if (detectScene(bench) != expected)
         state.SkipWithError("the frame was not recognised as intended");
+    const long faults = minorFaults();
     for (auto _ : state)
         benchmark::DoNotOptimize(detectScene(bench));
+    state.counters["faults_per_tick"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     label(state, bench.frames[state.range(0)]);
 }
 BENCHMARK(BM_SceneTick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
+#include "minorfaults.h"
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "world/game/gamelayout.h"
@@ -11,7 +12,6 @@
 #include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <sys/resource.h>
 
 // Vesk::findPic against a bare search over the same grown region of a 517 x 642 window: the
 // window's 32-bit pixels turned into the 3-channel image every search needs, then
@@ -107,13 +107,6 @@ private:
                                      QStringLiteral("normal"), QString(), 0);
     }
 };
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
 
 void BM_VeskFindPic(benchmark::State &state)
 {
