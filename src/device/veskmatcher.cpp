@@ -564,11 +564,11 @@ void VeskMatcher::approximate(const VeskTemplate &templ, cv::Size transform, int
     if (rank == 0) {
         if (m_spectraSize != transform) {
             m_spectra = m_spectraStore.take(transform.height * 3, transform.width, CV_32F);
+            m_channel = m_channelStore.take(m_capture.rows, m_capture.cols, CV_8UC1);
             for (int c = 0; c < 3; ++c) {
                 cv::Mat plane(m_spectra,
                               cv::Rect(0, c * transform.height, transform.width, transform.height));
                 plane = cv::Scalar::all(0);
-                m_channel = m_channelStore.take(m_capture.rows, m_capture.cols, CV_8UC1);
                 cv::extractChannel(m_capture, m_channel, c);
                 m_channel.convertTo(plane(captureArea), CV_32F);
                 forward->apply(plane.data, plane.step, plane.data, plane.step);
