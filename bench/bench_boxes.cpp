@@ -27,12 +27,15 @@
 // What many running boxes cost together: boxes on as many instances of the simulated world (Nox
 // clones, booted on the system clock), each showing the game's city, each box running its real
 // loop once a second on the system clock (the main scene, whose work mode completes every cycle
-// doing nothing). One iteration is 60 s of wall time. Counters: core_percent, the process's CPU
-// time over the wall time in percent of one core; rss_mb and peak_rss_mb, the resident memory at
-// the end and at its highest; ticks_min and ticks_max over the boxes; interval_max_ms, the longest
-// time between two ticks of one box (a box slower to react shows there).
-// Goals for 16 boxes: at most one core (100 %), at most 400 MB, every box still ticking once a
-// second (intervals as with one box).
+// doing nothing). One iteration is 60 s of wall time, under the program's allocator policy.
+// Counters: core_percent, the process's CPU time over the wall time in percent of one core;
+// base_rss_mb, the resident memory when the case began; rss_mb and peak_rss_mb, the resident memory
+// at the end and at its highest during the case, both less base_rss_mb, so that a case's figures
+// do not depend on the cases run before it in the process; ticks_min and ticks_max over the boxes;
+// interval_max_ms, the longest time between two ticks of one box (a box slower to react shows
+// there).
+// Goals for 16 boxes: at most 3 % of one core, at most 150 MB (base_rss_mb + peak_rss_mb), every
+// box still ticking once a second (intervals as with one box).
 //   corvid_bench_boxes
 namespace {
 constexpr int kSeconds = 60;
@@ -91,6 +94,14 @@ double statusMegabytes(const char *field)
     return 0;
 }
 
+// Starts the highest resident size of the process afresh, at its current size.
+void resetPeakResident()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
 // The world of n Nox clones, booted and showing the city; their render windows.
 std::vector<int> bootInstances(int count)
 {
@@ -127,6 +138,8 @@ std::vector<int> bootInstances(int count)
 void BM_RunningBoxes(benchmark::State &state)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const double baseResident = statusMegabytes("VmRSS:");
+    resetPeakResident();
     QTemporaryDir root;
     qputenv("CORVID_DATA_ROOT", QDir(root.path()).filePath(QStringLiteral("data")).toUtf8() + "/");
     qputenv("CORVID_APP_DIR", root.path().toUtf8());
@@ -181,8 +194,9 @@ void BM_RunningBoxes(benchmark::State &state)
     for (const auto &box : boxes)
         onMain = onMain && box->currentScene() == static_cast<GameScene *>(box->mainScene());
     state.counters["core_percent"] = wall > 0 ? cpu / wall * 100.0 : 0.0;
-    state.counters["rss_mb"] = statusMegabytes("VmRSS:");
-    state.counters["peak_rss_mb"] = statusMegabytes("VmHWM:");
+    state.counters["base_rss_mb"] = baseResident;
+    state.counters["rss_mb"] = statusMegabytes("VmRSS:") - baseResident;
+    state.counters["peak_rss_mb"] = statusMegabytes("VmHWM:") - baseResident;
     state.counters["ticks_min"] = double(fewest);
     state.counters["ticks_max"] = double(most);
     state.counters["interval_max_ms"] = double(longest);

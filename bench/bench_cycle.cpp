@@ -1,13 +1,19 @@
 // One normal work cycle of an account of the default world, with every switch of the cycle, the
-// walk and the world-map work on, as a box runs it on the virtual clock. The goal: a cycle costs
-// at most 2 s of CPU and at most 1/16 of the virtual time it takes, so one core keeps 16 boxes
-// going ("virtual_per_cpu" at least 16). Counters: the virtual seconds of the cycle, the captures
-// the box made and the frames the game drew again.
-//   corvid_bench_cycle --benchmark_repetitions=5
+// walk and the world-map work on, as a box runs it on the virtual clock, under the program's
+// allocator policy. Each repetition is the next cycle of the same process, on a box booted
+// afresh: the first computes the template spectra the cycle needs, the later ones find them kept.
+// The goals: a cycle costs at most 1.04 s of CPU and at most 1/16 of the virtual time it takes,
+// so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); the third cycle of the
+// process no slower than the second. Counters: the virtual seconds of the cycle, the captures the
+// box made, the frames the game drew again, the cycle's CPU seconds and minor page faults, and the
+// template spectra cache: its size at the end, its hit rate and evictions over the cycle.
+//   corvid_bench_cycle --benchmark_repetitions=3
 #include "core/configuration.h"
 #include "core/properties.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
+#include "device/veskspectracache.h"
+#include "minorfaults.h"
 #include "platform/processtable.h"
 #include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
@@ -59,7 +65,10 @@ struct BootedBox
             const QString file = it.next();
             QFile::copy(file, assets + QFileInfo(file).fileName());
         }
-        Vesk::loadTemplates();
+        // Once for the process, as the program loads them: the cycles after the first find the
+        // templates and their kept spectra there.
+        static const bool loaded = (Vesk::loadTemplates(), true);
+        Q_UNUSED(loaded);
         SimulatedWorld &world = SimulatedWorld::instance();
         world.loadDefault();
         ProcessTable::startDetached(
@@ -116,6 +125,8 @@ static void BM_NormalCycle(benchmark::State &state)
         const qint64 startMs = box->clock.msecsSinceEpoch();
         const int captures = box->game->frameRequests();
         const int redraws = box->game->renders();
+        const VeskSpectraCache::Figures spectra = VeskSpectraCache::shared().figures();
+        const long faults = minorFaults();
         const double cpu = processCpuSeconds();
         state.ResumeTiming();
 
@@ -123,6 +134,13 @@ static void BM_NormalCycle(benchmark::State &state)
 
         state.PauseTiming();
         const double cpuSeconds = processCpuSeconds() - cpu;
+        state.counters["cpu_s"] = cpuSeconds;
+        state.counters["faults"] = double(minorFaults() - faults);
+        const VeskSpectraCache::Figures kept = VeskSpectraCache::shared().figures();
+        const double lookups = double(kept.hits + kept.misses - spectra.hits - spectra.misses);
+        state.counters["spectra_mb"] = double(kept.bytes) / (1 << 20);
+        state.counters["spectra_hit_rate"] = lookups > 0 ? double(kept.hits - spectra.hits) / lookups : 0.0;
+        state.counters["spectra_evictions"] = double(kept.evictions - spectra.evictions);
         const double virtualSeconds = (box->clock.msecsSinceEpoch() - startMs) / 1000.0;
         state.counters["result"] = result;
         state.counters["virtual_s"] = virtualSeconds;

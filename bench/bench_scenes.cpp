@@ -3,6 +3,7 @@
 #include "device/vesk_bmp.h"
 #include "device/veskbuffers.h"
 #include "device/vesktemplate.h"
+#include "minorfaults.h"
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/dynamicscene.h"
@@ -37,9 +38,12 @@
 // and collecting (BM_TickMatchCollect), the colour counts (BM_TickColourCounts), and plain matching
 // for comparison (BM_PlainMatch).
 //
-// Goals: a no-match tick at most 0.5 times the plain tick (aim 0.25), a main-scene tick at most
-// 2 ms of CPU. The program holds the findPic benchmarks too (bench_vesk.cpp), so that every goal
-// of the picture search is checked in one run:
+// Every search of the tick decides as the plain search on the same capture does (a place found,
+// or none); the benchmarks of a frame where one does not stop with an error.
+//
+// Goals, under the program's allocator policy: a no-match tick (noise, unknown) at most 0.2 times
+// the plain tick, a main-scene tick at most 2 ms of CPU. The program holds the findPic benchmarks
+// too (bench_vesk.cpp), so that every goal of the picture search is checked in one run:
 //   corvid_bench_scenes --benchmark_enable_random_interleaving=true --benchmark_repetitions=10
 namespace {
 constexpr int kRemoteScenes = 50;
@@ -73,9 +77,9 @@ const Pic kMorePopupPictures[] = {
 };
 const Count kVersionDark{435, 557, 468, 602, "050606-0f0f0f"};
 const Count kDesktop{36, 127, 121, 210, "f38025-0f0f0f"};
-// A remote scene: a colour count over a 20 x 20 square at (x, y) that holds on any frame, then a
-// template searched in a 90 x 70 area at (x, y).
-const char kAnyColour[] = "808080-7f7f7f";
+// A remote scene: a colour count over a 20 x 20 square at (x, y) that holds on any frame (every
+// colour is within 80 of 808080, black too), then a template searched in a 90 x 70 area at (x, y).
+const char kAnyColour[] = "808080-808080";
 
 // The grown and clipped rectangle a search captures, as Vesk grows it.
 QRect grown(const Pic &p)
@@ -145,6 +149,9 @@ public:
         QList<Count> counts;
         QList<QByteArray> bmps; // the searches' captures
         QList<cv::Mat> captures;
+        // Names the first search whose decision differs from the plain search's; empty when none
+        // does.
+        std::string disagreement;
     };
 
     void show(int frame) { window->setImage(frames[frame].image); }
@@ -249,7 +256,11 @@ private:
                                                     area.bottom() + 1, data, size);
                     frame.bmps.append(QByteArray(reinterpret_cast<const char *>(data), size));
                     frame.captures.append(veskBmpToMat(data, size));
-                    return content->vesk()->hasPic(p.x1, p.y1, p.x2, p.y2, p.name, p.sim);
+                    const bool found = content->vesk()->hasPic(p.x1, p.y1, p.x2, p.y2, p.name, p.sim);
+                    if (found != plainMatch(frame.captures.last(), p) && frame.disagreement.empty())
+                        frame.disagreement =
+                            "the search and the plain search disagree on " + p.name.toStdString();
+                    return found;
                 },
                 [&](const Count &c) {
                     frame.counts.append(c);
@@ -274,6 +285,15 @@ GameScene *detectScene(ScenesBench &bench)
     return bench.remote.firstMatch();
 }
 
+// Whether the frame's searches decide as the plain ones; stops the benchmark when they do not.
+bool agrees(benchmark::State &state, const ScenesBench::Frame &frame)
+{
+    if (frame.disagreement.empty())
+        return true;
+    state.SkipWithError(frame.disagreement.c_str());
+    return false;
+}
+
 void label(benchmark::State &state, const ScenesBench::Frame &frame)
 {
     state.SetLabel(std::string(kFrameNames[state.range(0)]) + ", " + std::to_string(frame.searches.size()) +
@@ -283,12 +303,17 @@ void label(benchmark::State &state, const ScenesBench::Frame &frame)
 void BM_SceneTick(benchmark::State &state)
 {
     ScenesBench &bench = ScenesBench::instance();
+    if (!agrees(state, bench.frames[state.range(0)]))
+        return;
     bench.show(int(state.range(0)));
     const GameScene *expected = state.range(0) >= 2 ? bench.main.get() : nullptr;
     if (detectScene(bench) != expected)
         state.SkipWithError("the frame was not recognised as intended");
+    const long faults = minorFaults();
     for (auto _ : state)
         benchmark::DoNotOptimize(detectScene(bench));
+    state.counters["faults_per_tick"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     label(state, bench.frames[state.range(0)]);
 }
 BENCHMARK(BM_SceneTick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -296,6 +321,8 @@ BENCHMARK(BM_SceneTick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_PlainTick(benchmark::State &state)
 {
     ScenesBench &bench = ScenesBench::instance();
+    if (!agrees(state, bench.frames[state.range(0)]))
+        return;
     bench.show(int(state.range(0)));
     for (auto _ : state) {
         const bool found = recognise([&](const Pic &p) { return bench.plainFind(p); },
@@ -344,6 +371,8 @@ void BM_TickMatch(benchmark::State &state)
 {
     ScenesBench &bench = ScenesBench::instance();
     const ScenesBench::Frame &frame = bench.frames[state.range(0)];
+    if (!agrees(state, frame))
+        return;
     VeskMatcher matcher;
     std::vector<VeskPlace> places;
     for (auto _ : state) {
@@ -362,6 +391,8 @@ void BM_TickMatchCollect(benchmark::State &state)
 {
     ScenesBench &bench = ScenesBench::instance();
     const ScenesBench::Frame &frame = bench.frames[state.range(0)];
+    if (!agrees(state, frame))
+        return;
     VeskBuffers buffers;
     for (auto _ : state) {
         for (int i = 0; i < frame.searches.size(); ++i)
@@ -376,6 +407,8 @@ void BM_PlainMatch(benchmark::State &state)
 {
     ScenesBench &bench = ScenesBench::instance();
     const ScenesBench::Frame &frame = bench.frames[state.range(0)];
+    if (!agrees(state, frame))
+        return;
     for (auto _ : state) {
         for (int i = 0; i < frame.searches.size(); ++i)
             benchmark::DoNotOptimize(bench.plainMatch(frame.captures.at(i), frame.searches.at(i)));

@@ -1,6 +1,7 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
+#include "minorfaults.h"
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
 #include "world/game/gamelayout.h"
@@ -19,8 +20,11 @@
 // BMP decoding, the collection of places and the trace line, and bounds the search. The first
 // argument is the frame: 0 random noise with the template at (250, 300) (found), 1 the simulated
 // game's city (not found); the second the rectangle: 0 the city view, 1 the whole game area. The
-// goal: findPic on the city view at most 0.5 times the bare search. They run in the scene
-// benchmark's program, compared in one run: corvid_bench_scenes --benchmark_filter=Vesk|Bare
+// goals: findPic on the city view at most 0.5 times the bare search, with the same decision (the
+// same place found, or none: the benchmark stops when they differ); once the largest search has
+// run, no search faults a page in (the counter faults_per_search, from the process's count of
+// minor faults). They run in the scene benchmark's program, under the program's allocator policy,
+// compared in one run: corvid_bench_scenes --benchmark_filter='Vesk|Bare'
 // --benchmark_enable_random_interleaving=true --benchmark_repetitions=10.
 namespace {
 struct Scene
@@ -41,8 +45,40 @@ public:
         return bench;
     }
 
+    // The bare search: the window's pixels of the grown rectangle as a 3-channel image, then
+    // cv::matchTemplate + minMaxLoc. The centre of the best place when it is above the threshold,
+    // as findPic gives it; (0, 0) when it is not.
+    QPoint bareFind(int frame, const Scene &scene)
+    {
+        const QImage &shown = frames[frame];
+        const int left = std::max(0, scene.x1 - Vesk::kSearchMargin);
+        const int top = std::max(0, scene.y1 - Vesk::kSearchMargin);
+        const cv::Rect grown(left, top, std::min(Vesk::kAreaWidth, scene.x2 + Vesk::kSearchMargin) - left,
+                             std::min(Vesk::kAreaHeight, scene.y2 + Vesk::kSearchMargin) - top);
+        // Format_RGB32 holds blue, green, red, 255 in memory on a little-endian machine.
+        const cv::Mat pixels(shown.height(), shown.width(), CV_8UC4, const_cast<uchar *>(shown.constBits()),
+                             size_t(shown.bytesPerLine()));
+        cv::cvtColor(pixels(grown), capture, cv::COLOR_BGRA2BGR);
+        cv::matchTemplate(capture, templ, map, cv::TM_CCOEFF_NORMED);
+        double best = 0;
+        cv::Point where;
+        cv::minMaxLoc(map, nullptr, &best, nullptr, &where);
+        if (!(float(best) > kSim))
+            return QPoint(0, 0);
+        return QPoint(left + (2 * where.x + templ.cols - 1) / 2, top + (2 * where.y + templ.rows - 1) / 2);
+    }
+
+    QPoint findPic(int frame, const Scene &scene)
+    {
+        window->setImage(frames[frame]);
+        return vesk->findPic(scene.x1, scene.y1, scene.x2, scene.y2, QLatin1String(scene.name), kSim);
+    }
+
+    static constexpr float kSim = 0.8f;
     QImage frames[2]; // the windows' pixels, 32 bits each
     cv::Mat templ;
+    cv::Mat capture;
+    cv::Mat map;
     std::unique_ptr<RecordingWindow> window;
     std::unique_ptr<Vesk> vesk;
 
@@ -75,39 +111,35 @@ private:
 void BM_VeskFindPic(benchmark::State &state)
 {
     VeskBench &bench = VeskBench::instance();
-    bench.window->setImage(bench.frames[state.range(0)]);
+    const int frame = int(state.range(0));
     const Scene &scene = kScenes[state.range(1)];
+    if (bench.findPic(frame, scene) != bench.bareFind(frame, scene)) {
+        state.SkipWithError("findPic and the bare search disagree");
+        return;
+    }
+    // The largest search first, on both frames: from then on the search's memory is all there.
+    for (int shown = 0; shown < 2; ++shown)
+        bench.findPic(shown, kScenes[1]);
+    bench.window->setImage(bench.frames[frame]);
     const QString name = QLatin1String(scene.name);
+    const long faults = minorFaults();
     for (auto _ : state) {
-        const QPoint found = bench.vesk->findPic(scene.x1, scene.y1, scene.x2, scene.y2, name, 0.8);
+        const QPoint found =
+            bench.vesk->findPic(scene.x1, scene.y1, scene.x2, scene.y2, name, VeskBench::kSim);
         benchmark::DoNotOptimize(found);
     }
+    state.counters["faults_per_search"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_VeskFindPic)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_BareMatchTemplate(benchmark::State &state)
 {
     VeskBench &bench = VeskBench::instance();
-    const QImage &shown = bench.frames[state.range(0)];
+    const int frame = int(state.range(0));
     const Scene &scene = kScenes[state.range(1)];
-    const int left = std::max(0, scene.x1 - Vesk::kSearchMargin);
-    const int top = std::max(0, scene.y1 - Vesk::kSearchMargin);
-    const cv::Rect grown(left, top, std::min(Vesk::kAreaWidth, scene.x2 + Vesk::kSearchMargin) - left,
-                         std::min(Vesk::kAreaHeight, scene.y2 + Vesk::kSearchMargin) - top);
-    // Format_RGB32 holds blue, green, red, 255 in memory on a little-endian machine.
-    const cv::Mat pixels(shown.height(), shown.width(), CV_8UC4, const_cast<uchar *>(shown.constBits()),
-                         size_t(shown.bytesPerLine()));
-    const cv::Mat region = pixels(grown);
-    cv::Mat capture;
-    cv::Mat map;
-    for (auto _ : state) {
-        cv::cvtColor(region, capture, cv::COLOR_BGRA2BGR);
-        cv::matchTemplate(capture, bench.templ, map, cv::TM_CCOEFF_NORMED);
-        double best = 0;
-        cv::Point where;
-        cv::minMaxLoc(map, nullptr, &best, nullptr, &where);
-        benchmark::DoNotOptimize(where);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.bareFind(frame, scene));
 }
 BENCHMARK(BM_BareMatchTemplate)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/veskkeptimage.h"
 #include "device/veskmatcher.h"
 
 #include <opencv2/core.hpp>
@@ -17,20 +18,12 @@ class VeskBuffers
 public:
     // Images of the size and type on the kept memory, valid until the next call for the same
     // buffer. The contents are whatever was there before.
-    cv::Mat capture(int rows, int cols, int type) { return view(m_capture, rows, cols, type); }
-    cv::Mat mask(int rows, int cols) { return view(m_mask, rows, cols, CV_8UC1); }
+    cv::Mat capture(int rows, int cols, int type) { return m_capture.take(rows, cols, type); }
+    cv::Mat mask(int rows, int cols) { return m_mask.take(rows, cols, CV_8UC1); }
     VeskMatcher &matcher() { return m_matcher; }
 
 private:
-    static cv::Mat view(cv::Mat &store, int rows, int cols, int type)
-    {
-        const size_t rowBytes = size_t(cols) * CV_ELEM_SIZE(type);
-        if (store.total() < size_t(rows) * rowBytes)
-            store.create(rows, int(rowBytes), CV_8UC1);
-        return cv::Mat(rows, cols, type, store.data);
-    }
-
-    cv::Mat m_capture;
-    cv::Mat m_mask;
+    VeskKeptImage m_capture;
+    VeskKeptImage m_mask;
     VeskMatcher m_matcher;
 };

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -100,12 +99,6 @@ __m128i multiplyLow(__m128i a, __m128i b)
 }
 #endif
 } // namespace
-
-VeskMatcher::VeskMatcher()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { cv::setNumThreads(1); });
-}
 
 void VeskMatcher::setCapture(const cv::Mat &capture, int templates)
 {
@@ -220,9 +213,10 @@ int VeskMatcher::boxesIndex(int width, int height)
     boxes.height = height;
     boxes.cols = m_capture.cols - width + 1;
     boxes.rows = m_capture.rows - height + 1;
-    const size_t size = size_t(boxes.cols) * boxes.rows;
-    for (std::vector<float> &plane : boxes.planes)
-        plane.resize(size);
+    // Rows are filled before they are read: the planes need no clearing.
+    cv::Mat planes = boxes.store.take(4 * boxes.rows, boxes.cols, CV_32F);
+    for (int k = 0; k < 4; ++k)
+        boxes.planes[k] = planes.ptr<float>(k * boxes.rows);
     boxes.filled.assign(size_t(boxes.rows), 0);
     return int(m_boxesUsed++);
 }
@@ -238,8 +232,7 @@ void VeskMatcher::fillBoxRow(Boxes &boxes, int y)
     const float scale = float(1.0 / std::sqrt(double(n)) * (1.0 + std::ldexp(1.0, -20)));
     const size_t a = size_t(y) * m_cols, c = a + size_t(boxes.height) * m_cols;
     const size_t at = size_t(y) * boxes.cols;
-    float *out[4] = {boxes.planes[0].data() + at, boxes.planes[1].data() + at, boxes.planes[2].data() + at,
-                     boxes.planes[3].data() + at};
+    float *out[4] = {boxes.planes[0] + at, boxes.planes[1] + at, boxes.planes[2] + at, boxes.planes[3] + at};
     const uint32_t *top[4] = {m_sums[0].data() + a, m_sums[1].data() + a, m_sums[2].data() + a,
                               m_squares.data() + a};
     const uint32_t *bottom[4] = {m_sums[0].data() + c, m_sums[1].data() + c, m_sums[2].data() + c,
@@ -297,7 +290,7 @@ void VeskMatcher::boundRow(const VeskTemplate &templ, Boxes *const *sizes, int y
             const Boxes &boxes = *sizes[block.size];
             const size_t at = size_t(y + block.y) * boxes.cols + block.x + x;
             for (int k = 0; k < 4; ++k) {
-                const float *p = boxes.planes[k].data() + at;
+                const float *p = boxes.planes[k] + at;
                 const __m128 f = _mm_set1_ps(block.factor[k]);
                 low = _mm_add_ps(low, _mm_mul_ps(f, _mm_loadu_ps(p)));
                 high = _mm_add_ps(high, _mm_mul_ps(f, _mm_loadu_ps(p + 4)));
@@ -480,7 +473,7 @@ void VeskMatcher::rowPass(const VeskTemplate &templ, const Geometry &geometry, d
             continue;
         if (bounding)
             boundRow(templ, sizes, y, cols);
-        const float *estimates = bounding ? m_bound.data() : m_transform.ptr<float>(y);
+        const float *estimates = bounding ? m_bound.data() : m_approximated.ptr<float>(y);
         const int blockRow = (y / geometry.block.height) * geometry.columns;
         // The places a single-precision test with generous margins cannot rule out, then the
         // exact test on those.
@@ -570,7 +563,8 @@ void VeskMatcher::approximate(const VeskTemplate &templ, cv::Size transform, int
     cv::Mat *source = &m_spectra;
     if (rank == 0) {
         if (m_spectraSize != transform) {
-            m_spectra.create(transform.height * 3, transform.width, CV_32F);
+            m_spectra = m_spectraStore.take(transform.height * 3, transform.width, CV_32F);
+            m_channel = m_channelStore.take(m_capture.rows, m_capture.cols, CV_8UC1);
             for (int c = 0; c < 3; ++c) {
                 cv::Mat plane(m_spectra,
                               cv::Rect(0, c * transform.height, transform.width, transform.height));
@@ -585,7 +579,7 @@ void VeskMatcher::approximate(const VeskTemplate &templ, cv::Size transform, int
         // The capture's pixels projected on the template's colour directions, through tables of
         // each channel's share. The rounding of the directions and of the projected pixels is
         // within the error bound's slack.
-        m_planes.create(transform.height * rank, transform.width, CV_32F);
+        m_planes = m_planesStore.take(transform.height * rank, transform.width, CV_32F);
         float shares[2][3][256];
         for (int k = 0; k < rank; ++k)
             for (int c = 0; c < 3; ++c)
@@ -608,10 +602,11 @@ void VeskMatcher::approximate(const VeskTemplate &templ, cv::Size transform, int
         }
         source = &m_planes;
     }
-    m_transform.create(transform, CV_32F);
-    accumulateProducts(*source, templ.spectra(rank, transform.width, transform.height), planes, m_transform);
+    m_approximated = m_approximatedStore.take(transform.height, transform.width, CV_32F);
+    accumulateProducts(*source, templ.spectra(rank, transform.width, transform.height), planes,
+                       m_approximated);
     plan(transform, CV_HAL_DFT_IS_INPLACE | CV_HAL_DFT_INVERSE | CV_HAL_DFT_SCALE, mapRows)
-        ->apply(m_transform.data, m_transform.step, m_transform.data, m_transform.step);
+        ->apply(m_approximated.data, m_approximated.step, m_approximated.data, m_approximated.step);
     m_approximation = approximation(templ, transform, rank);
 }
 
@@ -711,7 +706,7 @@ void VeskMatcher::approximateFilter(const VeskTemplate &templ)
     const Approximation &a = m_approximation;
     size_t kept = 0;
     for (const Candidate &candidate : m_candidates) {
-        double estimate = m_transform.at<float>(candidate.y, candidate.x);
+        double estimate = m_approximated.at<float>(candidate.y, candidate.x);
         if (a.rank == 0) {
             const Window w = window(candidate.x, candidate.y, image.cols, image.rows);
             for (int k = 0; k < 3; ++k)
@@ -804,8 +799,9 @@ void VeskMatcher::blockSums(const VeskTemplate &templ, const Geometry &geometry,
         inverse = plan(geometry.transform, CV_HAL_DFT_IS_INPLACE | CV_HAL_DFT_INVERSE | CV_HAL_DFT_SCALE,
                        geometry.block.height);
     }
-    m_transform.create(geometry.transform, CV_32F);
-    m_sumsBlock.create(places.size(), CV_32F);
+    m_transform = m_transformStore.take(geometry.transform.height, geometry.transform.width, CV_32F);
+    m_sumsBlock = m_sumsBlockStore.take(places.height, places.width, CV_32F);
+    m_channel = m_channelStore.take(filled.height, filled.width, CV_8UC1);
     for (int c = 0; c < 3; ++c) {
         m_transform = cv::Scalar::all(0);
         cv::extractChannel(source, m_channel, c);
@@ -834,10 +830,7 @@ void VeskMatcher::plainPlaces(const VeskTemplate &templ, float threshold, std::v
     const cv::Mat &image = templ.image();
     const int rows = m_capture.rows - image.rows + 1, cols = m_capture.cols - image.cols + 1;
     // Sized here so that matchTemplate writes into the kept memory instead of its own.
-    const size_t bytes = size_t(rows) * cols * sizeof(float);
-    if (m_mapStore.size() < bytes)
-        m_mapStore.resize(bytes);
-    cv::Mat map(rows, cols, CV_32FC1, m_mapStore.data());
+    cv::Mat map = m_mapStore.take(rows, cols, CV_32FC1);
     cv::matchTemplate(m_capture, image, map, cv::TM_CCOEFF_NORMED);
     for (int y = 0; y < rows; ++y) {
         const float *row = map.ptr<float>(y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/veskkeptimage.h"
 #include "device/veskplace.h"
 
 #include <opencv2/core.hpp>
@@ -35,10 +36,6 @@ class VeskTemplate;
 class VeskMatcher
 {
 public:
-    // OpenCV runs the matcher's few transforms on the calling thread: boxes search in parallel
-    // already, and a pool of its own per box would only have them wait for each other.
-    VeskMatcher();
-
     // The capture the next searches look at, and how many templates will be searched on it. The
     // matcher refers to the image without copying it; it must stay as it is while it is searched.
     void setCapture(const cv::Mat &capture, int templates = 1);
@@ -69,8 +66,10 @@ private:
         int height = 0;
         int cols = 0;
         int rows = 0;
-        std::vector<float> planes[4];
+        float *planes[4] = {nullptr, nullptr, nullptr, nullptr};
         std::vector<char> filled;
+        // Kept from one capture to the next: the sizes of one box's templates recur.
+        VeskKeptImage store;
     };
     // A place the threshold is not ruled out for yet: how far below the threshold (times
     // cv::matchTemplate's denominator) a bound of its correlation sum must stay to rule it out,
@@ -111,7 +110,7 @@ private:
     // cv::matchTemplate's squared spread of a window: 0 where it takes the window for flat.
     static double spread(const VeskTemplate &templ, const Window &w);
     // The error terms of the approximation of a rank, and the approximation itself (into
-    // m_transform and m_approximation).
+    // m_approximated and m_approximation).
     Approximation approximation(const VeskTemplate &templ, cv::Size transform, int rank) const;
     void approximate(const VeskTemplate &templ, cv::Size transform, int rank);
     static void accumulateProducts(const cv::Mat &a, const cv::Mat &b, int planes, cv::Mat &out);
@@ -152,6 +151,8 @@ private:
     cv::Mat m_spectra;
     cv::Size m_spectraSize;
     Approximation m_approximation;
+    // The correlation sums the approximation gives, over the whole capture.
+    cv::Mat m_approximated;
 
     struct Plan
     {
@@ -162,15 +163,24 @@ private:
     };
     std::vector<Plan> m_plans;
 
-    // Working memory kept between searches.
+    // Working memory kept between searches, one store for each use: the whole capture's
+    // transforms and a block's are of different sizes, and would otherwise re-create each other's
+    // memory on every search.
     std::vector<float> m_bound;
     std::vector<int> m_maybe;
     std::vector<Candidate> m_candidates;
     std::vector<double> m_errors;
     std::vector<char> m_blockUsed;
-    std::vector<uchar> m_mapStore;
-    cv::Mat m_transform;
+    VeskKeptImage m_mapStore;
+    VeskKeptImage m_spectraStore;
+    VeskKeptImage m_approximatedStore;
+    VeskKeptImage m_planesStore;
+    VeskKeptImage m_channelStore;
+    VeskKeptImage m_transformStore;
+    VeskKeptImage m_sumsBlockStore;
     cv::Mat m_planes;
     cv::Mat m_channel;
+    // One block's transform, and cv::matchTemplate's correlation sums on it.
+    cv::Mat m_transform;
     cv::Mat m_sumsBlock;
 };

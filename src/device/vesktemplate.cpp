@@ -1,8 +1,9 @@
 #include "device/vesktemplate.h"
 
+#include "device/veskspectracache.h"
+
 #include <opencv2/core/hal/hal.hpp>
 
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 
@@ -10,9 +11,6 @@ namespace {
 // The side of the blocks the template is cut into for the bound. Smaller blocks bound more
 // tightly and cost more per place.
 constexpr int kBlockSide = 6;
-// The spectra all templates keep, at most; beyond it they are computed for each search.
-constexpr size_t kSpectraBudget = size_t(32) << 20;
-std::atomic<size_t> g_spectraBytes{0};
 
 // Cuts a length into parts of at most side, as even as possible: the first parts are one longer.
 std::vector<int> cut(int length, int side)
@@ -162,19 +160,16 @@ VeskTemplate::VeskTemplate(const cv::Mat &image) : m_image(image)
 
 VeskTemplate::~VeskTemplate()
 {
-    for (const auto &kept : m_spectra)
-        g_spectraBytes.fetch_sub(kept.second.total() * kept.second.elemSize());
+    VeskSpectraCache::shared().removeOwner(this);
 }
 
 cv::Mat VeskTemplate::spectra(int kind, int width, int height) const
 {
-    const std::tuple<int, int, int> key(kind, width, height);
-    {
-        std::lock_guard<std::mutex> hold(m_spectraLock);
-        const auto found = m_spectra.find(key);
-        if (found != m_spectra.end())
-            return found->second;
-    }
+    VeskSpectraCache &cache = VeskSpectraCache::shared();
+    const VeskSpectraCache::Key key{this, kind, width, height};
+    const cv::Mat kept = cache.find(key);
+    if (!kept.empty())
+        return kept;
     // Each plane, transformed in place as cv::matchTemplate transforms a channel: the template
     // at the top left, zeros to the right, and only its rows taken as non-zero.
     const int count = kind == 0 ? 3 : kind;
@@ -193,13 +188,6 @@ cv::Mat VeskTemplate::spectra(int kind, int width, int height) const
         }
         transform->apply(plane.data, plane.step, plane.data, plane.step);
     }
-    const size_t bytes = planes.total() * planes.elemSize();
-    if (g_spectraBytes.fetch_add(bytes) + bytes > kSpectraBudget) {
-        g_spectraBytes.fetch_sub(bytes);
-        return planes;
-    }
-    std::lock_guard<std::mutex> hold(m_spectraLock);
-    if (!m_spectra.emplace(key, planes).second)
-        g_spectraBytes.fetch_sub(bytes);
+    cache.insert(key, planes);
     return planes;
 }

@@ -2,9 +2,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <map>
-#include <mutex>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,7 +12,7 @@ class VeskMatcher;
 // figures the search bounds its correlation with (the template cut into small blocks, each with
 // its mean and its spread), and the template's spectra for the capture sizes it was searched on.
 //
-// Shared read-only by every box thread; only the spectra are added later, under a lock.
+// Shared read-only by every box thread; the spectra are kept in the shared spectra cache.
 class VeskTemplate
 {
 public:
@@ -45,7 +42,7 @@ private:
 
     // The template's spectra for one transform size: kind 0 the three channels, stacked, computed
     // as cv::matchTemplate computes them; kind 1 and 2 the first one or two projections, stacked.
-    // Kept while the memory all templates keep for them stays within a budget.
+    // Kept in the shared cache while the template lives, as long as they were used recently enough.
     cv::Mat spectra(int kind, int width, int height) const;
 
     cv::Mat m_image;
@@ -74,7 +71,4 @@ private:
     std::vector<Block> m_blocks;
     // What rounding can add to a bound computed in single precision.
     double m_boundSlack = 0;
-
-    mutable std::mutex m_spectraLock;
-    mutable std::map<std::tuple<int, int, int>, cv::Mat> m_spectra;
 };

@@ -9,11 +9,13 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <iostream>
+#include <opencv2/core.hpp>
 
 int main(int argc, char **argv)
 {
-    // As the program itself does: the long run measures its memory.
+    // As the program itself does: the long run measures its memory and CPU.
     MemoryPolicy::apply();
+    cv::setNumThreads(1);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
