@@ -355,8 +355,9 @@ TEST_F(GameParamsTest, OnlyASuccessOr361CountsAndAnyOtherCodeIsAFailedService)
                 EXPECT_EQ(QFileInfo::exists(lastGoodPath()), row.kept || withFile);
                 EXPECT_EQ(Engine::gameClientTable(), previous); // no client text: the table stays
             }
-            if (!withFile)
+            if (!withFile) {
                 EXPECT_EQ(QFileInfo::exists(lastGoodPath()), row.kept);
+            }
             if (row.inited == 361) {
                 EXPECT_EQ(params.downUrl(), "https://service.example/download");
             }
