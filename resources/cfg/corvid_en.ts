@@ -1497,6 +1497,10 @@ If something is wrong, please send it to the administrator.</translation>
         <source>has condition to auto research </source>
         <translation>The research conditions are met; starting the research.</translation>
     </message>
+    <message>
+        <source>rank %1 time is unreadable,next login %2m later</source>
+        <translation>The time of march %1 cannot be read; this account is next played in %2 minutes.</translation>
+    </message>
 </context>
 <context>
     <name>QCopyer</name>

@@ -1497,6 +1497,10 @@ file path %1 <byte value="xd"/>
         <source>has condition to auto research </source>
         <translation>满足研究条件，开始研究</translation>
     </message>
+    <message>
+        <source>rank %1 time is unreadable,next login %2m later</source>
+        <translation>第 %1 队行军时间无法识别，%2 分钟后再登录此账号</translation>
+    </message>
 </context>
 <context>
     <name>QCopyer</name>

@@ -292,11 +292,9 @@ TEST_F(PropertiesTest, ImportReplacesTheShareGroup)
 
     QStringList keys = keysOf(QStringLiteral("SHARE_0"));
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"AutoSign", "foo"}));
+    EXPECT_EQ(keys, QStringList({"AutoSign"})); // "foo" is no setting of a box: never stored
     EXPECT_EQ(readIni(QStringLiteral("SHARE_0"), QStringLiteral("AutoSign")).toString(),
               QStringLiteral("false"));
-    EXPECT_EQ(readIni(QStringLiteral("SHARE_0"), QStringLiteral("foo")).toString(),
-              QStringLiteral("bar=baz"));
     EXPECT_EQ(readIni(QStringLiteral("SHARE_1"), QStringLiteral("AutoSign")).toString(),
               QStringLiteral("false"));
     EXPECT_EQ(readIni(QStringLiteral("GAME_0"), QStringLiteral("WaitGameResponseTimeout")).toString(),

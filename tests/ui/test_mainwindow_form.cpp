@@ -366,11 +366,10 @@ TEST_F(MainWindowForm, SettingsOrLogsThatCannotBeSavedAreToldOnceWithTheirPlace)
     ASSERT_TRUE(waitReal([&] { return m_answerer.records().size() >= mark + 2; }, 10000));
     runFor(100);
     const QStringList shown = shownTexts(mark);
+    // One box each; the second may open while the first waits, so in either order.
     ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join('\n'));
-    EXPECT_TRUE(shown.at(0).contains("Settings cannot be saved in /ro/Corvid/cfg.ini"))
-        << qPrintable(shown.at(0));
-    EXPECT_TRUE(shown.at(1).contains("Box logs cannot be written in /ro/app/Corvid/logs"))
-        << qPrintable(shown.at(1));
+    EXPECT_EQ(shown.filter("Settings cannot be saved in /ro/Corvid/cfg.ini.").size(), 1);
+    EXPECT_EQ(shown.filter("Box logs cannot be written in /ro/app/Corvid/logs.").size(), 1);
 }
 
 TEST_F(MainWindowForm, TheFactoryResetAsksStopsTheBoxesAndLeavesNothingBehind)

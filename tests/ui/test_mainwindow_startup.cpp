@@ -142,7 +142,6 @@ TEST_F(MainWindowStartUp, AFailedStartUpSaysWhyStopsEveryBoxAndEnds)
          "C:/Program Files/360/360Safe/safemon/360Tray.exe",
          "请先关闭“360安全卫士”然后重启辅助，否则辅助不能打开",
          {}},
-        {"no usable data", QJsonObject{{"code", 0}}, {}, "辅助初始化失败请尝试重新启动 0:0:1", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -165,6 +164,21 @@ TEST_F(MainWindowStartUp, AFailedStartUpSaysWhyStopsEveryBoxAndEnds)
         EXPECT_EQ(m_window->windowOpacity(), 0.0);
         if (conflicting)
             VirtualProcesses::finish(conflicting, 0);
+        m_window.reset();
+        m_params.reset();
+    }
+}
+
+// A service that answers with another code is a failed service: the program starts on the data
+// it has, as when the service cannot be reached, and says nothing.
+TEST_F(MainWindowStartUp, AServiceAnsweringAnotherCodeStartsOnTheBuiltInData)
+{
+    for (const int code : {0, 404}) {
+        SCOPED_TRACE(code);
+        serve(QJsonObject{{"code", code}, {"msg", "no such app"}});
+        openStarted();
+        EXPECT_TRUE(m_exits.isEmpty());
+        EXPECT_EQ(m_params->status(), 3);
         m_window.reset();
         m_params.reset();
     }
