@@ -280,10 +280,10 @@ QString SoakReport::text() const
                    .arg(sample.threads)
                    .arg(sample.openFiles)
                    .arg(sample.cpuSeconds, 0, 'f', 1);
-    // Growth once the boxes have settled: over the last three hours of a long run.
+    // Growth once every box plays: over the last three hours of a long run.
     QList<const Sample *> settled;
     for (const Sample &sample : samples)
-        if (sample.atMs >= qMax(10 * kMinuteMs, durationMs - 180 * kMinuteMs))
+        if (sample.atMs >= qMax(allPlayingMs, durationMs - 180 * kMinuteMs))
             settled << &sample;
     if (settled.size() >= 2)
         out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4\n")
@@ -384,6 +384,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     for (int box = 0; box < options.boxes; ++box)
         startQueue << box;
     QList<std::pair<int, qint64>> restarts; // box, when its Start is pressed again
+    QVector<qint64> firstStartMs(options.boxes, -1);
     qint64 nextSample = 0;
     qint64 nextProgress = 0;
     for (qint64 now = 0; now < options.durationMs; now = clock.msecsSinceEpoch() - start) {
@@ -419,6 +420,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
             station->setCurrentBox(box);
             station->boxAt(box)->content()->properties()->updateGameAccts();
             record.userStarted(box, now);
+            if (firstStartMs.at(box) < 0)
+                firstStartMs[box] = now;
             station->start();
         }
         clock.sleepMs(kSecondMs);
@@ -526,6 +529,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
         figures.ticks = record.ticks(box);
         const QList<SoakRecord::Cycle> cycles = record.cycles(box);
         figures.cycles = cycles.size();
+        const qint64 played = cycles.isEmpty() ? firstStartMs.at(box) : cycles.first().msecs - start;
+        report.allPlayingMs = qMax(report.allPlayingMs, played < 0 ? options.durationMs : played);
         for (int i = 1; i < cycles.size(); ++i)
             figures.switches += cycles.at(i).account != cycles.at(i - 1).account ? 1 : 0;
         figures.lines = record.lines(box);

@@ -70,6 +70,10 @@ struct SoakReport
 
     int boxes = 0;
     qint64 durationMs = 0;
+    // When every box had played (the last one's first cycle; its Start when it never played):
+    // until then each box that comes adds what it keeps while it plays, so memory growth is
+    // measured from here.
+    qint64 allPlayingMs = 0;
     double cpuSeconds = 0;
     double realSeconds = 0;
     QList<Recovery> recoveries;

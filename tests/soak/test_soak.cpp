@@ -67,3 +67,23 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
 #endif
     }
 }
+
+// The memory growth line starts once every box plays: on a run shorter than the three hours it
+// covers, not inside the boxes' start-up, while each box that comes adds its share.
+TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlays)
+{
+    SoakReport report;
+    report.boxes = 16;
+    report.durationMs = 60 * 60 * 1000;
+    report.allPlayingMs = 27 * 60 * 1000;
+    for (int minute = 0; minute <= 60; minute += 10) {
+        SoakReport::Sample sample;
+        sample.atMs = minute * 60 * 1000;
+        sample.residentKb = sample.heapInUseKb = 100000 + qMin(minute, 27) * 2000;
+        report.samples << sample;
+    }
+    const QString text = report.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("memory from minute 30 to 60: resident 154000 -> 154000 KB "
+                                             "(+0.0 %, trend +0.0 %), heap in use 154000 -> 154000 KB")))
+        << text.toStdString();
+}
