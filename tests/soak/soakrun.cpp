@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
@@ -129,30 +130,47 @@ QString seconds(qint64 ms)
     return QString::number(double(ms) / 1000.0, 'f', 0) + QStringLiteral(" s");
 }
 
+// About what the world's logs hold on the heap: they grow with every fault and tool start.
+qint64 worldLogBytes(const SimulatedWorld &world)
+{
+    const auto text = [](const QString &s) {
+        return qint64(sizeof(QString)) + s.capacity() * 2;
+    };
+    qint64 bytes = 0;
+    for (const SimulatedWorld::FaultRecord &fault : world.faultLog())
+        bytes += qint64(sizeof(fault)) + text(fault.instance) + text(fault.detail);
+    for (const SimulatedWorld::ToolStart &start : world.toolStarts()) {
+        bytes += qint64(sizeof(start)) + text(start.program);
+        for (const QString &argument : start.arguments)
+            bytes += text(argument);
+    }
+    return bytes;
+}
+
 // How much a figure of the samples grew from the first to the last: as the two samples have it,
 // and as the straight line through all of them does, which one capture more or less in flight
 // does not tip.
-QString growth(const QList<const SoakReport::Sample *> &samples, qint64 SoakReport::Sample::*figure)
+template <typename Figure> QString growth(const QList<const SoakReport::Sample *> &samples, Figure figure)
 {
     const double n = samples.size();
     double meanX = 0;
     double meanY = 0;
     for (const SoakReport::Sample *sample : samples) {
         meanX += double(sample->atMs) / n;
-        meanY += double(sample->*figure) / n;
+        meanY += double(figure(*sample)) / n;
     }
     double covariance = 0;
     double variance = 0;
     for (const SoakReport::Sample *sample : samples) {
-        covariance += (double(sample->atMs) - meanX) * (double(sample->*figure) - meanY);
+        covariance += (double(sample->atMs) - meanX) * (double(figure(*sample)) - meanY);
         variance += (double(sample->atMs) - meanX) * (double(sample->atMs) - meanX);
     }
     const double slope = variance > 0 ? covariance / variance : 0;
     const auto line = [&](const SoakReport::Sample *sample) {
         return meanY + slope * (double(sample->atMs) - meanX);
     };
-    const qint64 first = samples.first()->*figure;
-    const qint64 last = samples.last()->*figure;
+    const qint64 first = figure(*samples.first());
+    const qint64 last = figure(*samples.last());
     const auto percent = [](double from, double to) {
         return from > 0 ? QString::asprintf("%+.1f %%", (to - from) * 100.0 / from) : QStringLiteral("-");
     };
@@ -271,12 +289,14 @@ QString SoakReport::text() const
                    .arg(box.cycles)
                    .arg(box.switches);
     out += QStringLiteral(
-        "process (minute of play: resident KB, heap in use KB, threads, open files, CPU s):\n");
+        "process (minute of play: resident KB, heap in use KB of which the soak's own records, "
+        "threads, open files, CPU s):\n");
     for (const Sample &sample : samples)
-        out += QStringLiteral("  %1: %2 KB, %3 KB, %4 threads, %5 files, %6 s\n")
+        out += QStringLiteral("  %1: %2 KB, %3 KB (soak %4 KB), %5 threads, %6 files, %7 s\n")
                    .arg(sample.atMs / kMinuteMs, 4)
                    .arg(sample.residentKb)
                    .arg(sample.heapInUseKb)
+                   .arg(sample.harnessKb)
                    .arg(sample.threads)
                    .arg(sample.openFiles)
                    .arg(sample.cpuSeconds, 0, 'f', 1);
@@ -286,10 +306,13 @@ QString SoakReport::text() const
         if (sample.atMs >= qMax(allPlayingMs, durationMs - 180 * kMinuteMs))
             settled << &sample;
     if (settled.size() >= 2)
-        out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4\n")
+        out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4, the boxes' heap "
+                              "(less the soak's records) %5\n")
                    .arg(settled.first()->atMs / kMinuteMs)
                    .arg(settled.last()->atMs / kMinuteMs)
-                   .arg(growth(settled, &Sample::residentKb), growth(settled, &Sample::heapInUseKb));
+                   .arg(growth(settled, std::mem_fn(&Sample::residentKb)),
+                        growth(settled, std::mem_fn(&Sample::heapInUseKb)),
+                        growth(settled, std::mem_fn(&Sample::boxesHeapKb)));
     for (const QString &line : settingFaults)
         out += QStringLiteral("setting not kept: ") + line + QLatin1Char('\n');
     for (const QString &line : logFaults)
@@ -385,13 +408,18 @@ SoakReport SoakRun::run(const SoakOptions &options)
         startQueue << box;
     QList<std::pair<int, qint64>> restarts; // box, when its Start is pressed again
     QVector<qint64> firstStartMs(options.boxes, -1);
+    const auto sample = [&](qint64 atMs) {
+        SoakReport::Sample taken = sampleProcess(atMs);
+        taken.cpuSeconds -= cpuAtStart;
+        taken.harnessKb = (record.heapBytes() + worldLogBytes(world)) / 1024;
+        return taken;
+    };
     qint64 nextSample = 0;
     qint64 nextProgress = 0;
     for (qint64 now = 0; now < options.durationMs; now = clock.msecsSinceEpoch() - start) {
         QCoreApplication::processEvents();
         if (now >= nextSample) {
-            report.samples << sampleProcess(now);
-            report.samples.last().cpuSeconds -= cpuAtStart;
+            report.samples << sample(now);
             nextSample += options.sampleEveryMs;
         }
         if (now >= nextProgress) {
@@ -426,8 +454,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         }
         clock.sleepMs(kSecondMs);
     }
-    report.samples << sampleProcess(clock.msecsSinceEpoch() - start);
-    report.samples.last().cpuSeconds -= cpuAtStart;
+    report.samples << sample(clock.msecsSinceEpoch() - start);
     const QList<SimulatedWorld::FaultRecord> injected = world.faultLog();
     for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
         for (const SimulatedDevice::HeldCall &call : instance.device->heldCalls()) {
