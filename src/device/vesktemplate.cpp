@@ -166,6 +166,11 @@ VeskTemplate::~VeskTemplate()
         g_spectraBytes.fetch_sub(kept.second.total() * kept.second.elemSize());
 }
 
+size_t VeskTemplate::keptSpectraBytes()
+{
+    return g_spectraBytes.load();
+}
+
 cv::Mat VeskTemplate::spectra(int kind, int width, int height) const
 {
     const std::tuple<int, int, int> key(kind, width, height);

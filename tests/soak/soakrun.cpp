@@ -6,6 +6,7 @@
 #include "core/remotedata.h"
 #include "core/remotedatasource.h"
 #include "device/engine.h"
+#include "device/vesktemplate.h"
 #include "platform/virtualclock.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
@@ -289,14 +290,15 @@ QString SoakReport::text() const
                    .arg(box.cycles)
                    .arg(box.switches);
     out += QStringLiteral(
-        "process (minute of play: resident KB, heap in use KB of which the soak's own records, "
-        "threads, open files, CPU s):\n");
+        "process (minute of play: resident KB, heap in use KB of which the soak's own records and the "
+        "picture search's kept spectra, threads, open files, CPU s):\n");
     for (const Sample &sample : samples)
-        out += QStringLiteral("  %1: %2 KB, %3 KB (soak %4 KB), %5 threads, %6 files, %7 s\n")
+        out += QStringLiteral("  %1: %2 KB, %3 KB (soak %4 KB, spectra %5 KB), %6 threads, %7 files, %8 s\n")
                    .arg(sample.atMs / kMinuteMs, 4)
                    .arg(sample.residentKb)
                    .arg(sample.heapInUseKb)
                    .arg(sample.harnessKb)
+                   .arg(sample.spectraKb)
                    .arg(sample.threads)
                    .arg(sample.openFiles)
                    .arg(sample.cpuSeconds, 0, 'f', 1);
@@ -307,12 +309,14 @@ QString SoakReport::text() const
             settled << &sample;
     if (settled.size() >= 2)
         out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4, the boxes' heap "
-                              "(less the soak's records) %5\n")
+                              "(less the soak's records) %5, the kept spectra %6 -> %7 KB\n")
                    .arg(settled.first()->atMs / kMinuteMs)
                    .arg(settled.last()->atMs / kMinuteMs)
                    .arg(growth(settled, std::mem_fn(&Sample::residentKb)),
                         growth(settled, std::mem_fn(&Sample::heapInUseKb)),
-                        growth(settled, std::mem_fn(&Sample::boxesHeapKb)));
+                        growth(settled, std::mem_fn(&Sample::boxesHeapKb)))
+                   .arg(settled.first()->spectraKb)
+                   .arg(settled.last()->spectraKb);
     for (const QString &line : settingFaults)
         out += QStringLiteral("setting not kept: ") + line + QLatin1Char('\n');
     for (const QString &line : logFaults)
@@ -412,6 +416,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         SoakReport::Sample taken = sampleProcess(atMs);
         taken.cpuSeconds -= cpuAtStart;
         taken.harnessKb = (record.heapBytes() + worldLogBytes(world)) / 1024;
+        taken.spectraKb = qint64(VeskTemplate::keptSpectraBytes() / 1024);
         return taken;
     };
     qint64 nextSample = 0;
@@ -423,9 +428,14 @@ SoakReport SoakRun::run(const SoakOptions &options)
             nextSample += options.sampleEveryMs;
         }
         if (now >= nextProgress) {
-            progress(QStringLiteral("%1 min of play, %2 s real time")
-                         .arg(now / kMinuteMs)
-                         .arg(realTime.elapsed() / 1000));
+            const SoakReport::Sample &last = report.samples.last();
+            progress(
+                QStringLiteral("%1 min of play, %2 s real time; heap in use %3 KB, soak %4 KB, spectra %5 KB")
+                    .arg(now / kMinuteMs)
+                    .arg(realTime.elapsed() / 1000)
+                    .arg(last.heapInUseKb)
+                    .arg(last.harnessKb)
+                    .arg(last.spectraKb));
             nextProgress += 10 * kMinuteMs;
         }
         while (!userStops.isEmpty() && userStops.first().second <= now) {

@@ -67,6 +67,9 @@ struct SoakReport
         // boxes, the world's logs of faults and tool starts): the boxes' heap is the rest.
         qint64 harnessKb = 0;
         qint64 boxesHeapKb() const { return heapInUseKb - harnessKb; }
+        // Of the boxes' heap, the template spectra the picture search keeps for the capture sizes
+        // it met: it fills up to its budget as searches on new sizes come.
+        qint64 spectraKb = 0;
         int threads = 0;
         int openFiles = 0;
         double cpuSeconds = 0;

@@ -83,15 +83,17 @@ TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlaysApartFromTheSoaksRec
         sample.residentKb = 100000 + qMin(minute, 27) * 2000;
         sample.harnessKb = minute * 100;
         sample.heapInUseKb = sample.residentKb + sample.harnessKb;
+        sample.spectraKb = minute * 20;
         report.samples << sample;
     }
     const QString text = report.text();
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("memory from minute 30 to 60: resident 154000 -> 154000 KB "
-                                     "(+0.0 %, trend +0.0 %), heap in use 157000 -> 160000 KB (+1.9 %, "
-                                     "trend +1.9 %), the boxes' heap (less the soak's records) 154000 "
-                                     "-> 154000 KB (+0.0 %, trend +0.0 %)\n")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("memory from minute 30 to 60: resident 154000 -> 154000 KB "
+                       "(+0.0 %, trend +0.0 %), heap in use 157000 -> 160000 KB (+1.9 %, "
+                       "trend +1.9 %), the boxes' heap (less the soak's records) 154000 "
+                       "-> 154000 KB (+0.0 %, trend +0.0 %), the kept spectra 600 -> 1200 KB\n")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("    60: 154000 KB, 160000 KB (soak 6000 KB), ")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("    60: 154000 KB, 160000 KB (soak 6000 KB, spectra 1200 KB), ")))
         << text.toStdString();
 }
