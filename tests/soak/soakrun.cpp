@@ -7,6 +7,8 @@
 #include "core/remotedatasource.h"
 #include "device/engine.h"
 #include "device/vesktemplate.h"
+#include "platform/desktop.h"
+#include "platform/desktopwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
@@ -131,8 +133,10 @@ QString seconds(qint64 ms)
     return QString::number(double(ms) / 1000.0, 'f', 0) + QStringLiteral(" s");
 }
 
-// About what the world's logs hold on the heap: they grow with every fault and tool start.
-qint64 worldLogBytes(const SimulatedWorld &world)
+// About what the world holds on the heap that grows or comes and goes as the run goes: its logs,
+// which grow with every fault and tool start, and the screens of the emulator windows that are up
+// (an instance that is down has none).
+qint64 worldBytes(const SimulatedWorld &world)
 {
     const auto text = [](const QString &s) {
         return qint64(sizeof(QString)) + s.capacity() * 2;
@@ -144,6 +148,13 @@ qint64 worldLogBytes(const SimulatedWorld &world)
         bytes += qint64(sizeof(start)) + text(start.program);
         for (const QString &argument : start.arguments)
             bytes += text(argument);
+    }
+    for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
+        for (const int handle : {instance.topWindow, instance.renderWindow}) {
+            const Desktop::WindowPtr window = instance.booted ? Desktop::instance().window(handle) : nullptr;
+            if (window)
+                bytes += qint64(window->clientSize().width()) * window->clientSize().height() * 4;
+        }
     }
     return bytes;
 }
@@ -309,7 +320,7 @@ QString SoakReport::text() const
             settled << &sample;
     if (settled.size() >= 2)
         out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4, the boxes' heap "
-                              "(less the soak's records) %5, the kept spectra %6 -> %7 KB\n")
+                              "(less the soak's own) %5, the kept spectra %6 -> %7 KB\n")
                    .arg(settled.first()->atMs / kMinuteMs)
                    .arg(settled.last()->atMs / kMinuteMs)
                    .arg(growth(settled, std::mem_fn(&Sample::residentKb)),
@@ -415,7 +426,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     const auto sample = [&](qint64 atMs) {
         SoakReport::Sample taken = sampleProcess(atMs);
         taken.cpuSeconds -= cpuAtStart;
-        taken.harnessKb = (record.heapBytes() + worldLogBytes(world)) / 1024;
+        taken.harnessKb = (record.heapBytes() + worldBytes(world)) / 1024;
         taken.spectraKb = qint64(VeskTemplate::keptSpectraBytes() / 1024);
         return taken;
     };

@@ -63,8 +63,9 @@ struct SoakReport
         // What the allocator has handed out and not had back: unlike the resident size, it does not
         // count freed memory the allocator keeps for later, so a leak shows here first.
         qint64 heapInUseKb = 0;
-        // Of the heap in use, the soak's own records that grow as it goes (what it saw of the
-        // boxes, the world's logs of faults and tool starts): the boxes' heap is the rest.
+        // Of the heap in use, the soak's own: its records that grow as it goes (what it saw of the
+        // boxes, the world's logs of faults and tool starts) and the screens of the simulated
+        // emulators' windows that are up. The boxes' heap is the rest.
         qint64 harnessKb = 0;
         qint64 boxesHeapKb() const { return heapInUseKb - harnessKb; }
         // Of the boxes' heap, the template spectra the picture search keeps for the capture sizes

@@ -90,7 +90,7 @@ TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlaysApartFromTheSoaksRec
     EXPECT_TRUE(text.contains(
         QStringLiteral("memory from minute 30 to 60: resident 154000 -> 154000 KB "
                        "(+0.0 %, trend +0.0 %), heap in use 157000 -> 160000 KB (+1.9 %, "
-                       "trend +1.9 %), the boxes' heap (less the soak's records) 154000 "
+                       "trend +1.9 %), the boxes' heap (less the soak's own) 154000 "
                        "-> 154000 KB (+0.0 %, trend +0.0 %), the kept spectra 600 -> 1200 KB\n")))
         << text.toStdString();
     EXPECT_TRUE(
