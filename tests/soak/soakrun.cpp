@@ -373,7 +373,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
 
     // The plan: faults of every kind, some of them turned into a user's Stop and Start of a box.
-    const QList<SoakWorld::Instance> instances = SoakWorld::instances(options.boxes);
+    const QList<SoakWorld::Instance> instances = SoakWorld::instances(options.boxes, options.ewanEvery);
     FaultSchedule::Options plan;
     plan.seed = options.seed;
     plan.fromMs = options.faultsFromMs;

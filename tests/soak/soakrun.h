@@ -23,6 +23,9 @@ struct SoakOptions
     qint64 faultsToMs = 22 * 60 * 1000;
     qint64 faultGapMs = 420 * 1000; // the slowest recovery allowed (an offline device)
     int accountsPerBox = 3;
+    // Every n-th box's accounts play on the ewan client, whose login form comes at every start of
+    // the game (0: none).
+    int ewanEvery = 3;
     // Planned faults whose kind comes more than once give way to a user's Stop of that box, and a
     // Start this long after.
     int userStops = 2;
