@@ -35,7 +35,10 @@ int main(int argc, char **argv)
     const QCommandLineOption gap(QStringLiteral("gap"),
                                  QStringLiteral("seconds between two faults of one box"),
                                  QStringLiteral("SECONDS"), QString::number(SoakOptions().faultGapMs / 1000));
-    parser.addOptions({boxes, minutes, seed, reportFile, logs, gap});
+    const QCommandLineOption ewan(QStringLiteral("ewan-every"),
+                                  QStringLiteral("every N-th box plays ewan accounts (0: none)"),
+                                  QStringLiteral("N"), QString::number(SoakOptions().ewanEvery));
+    parser.addOptions({boxes, minutes, seed, reportFile, logs, gap, ewan});
     parser.process(app);
 
     SoakOptions options;
@@ -49,6 +52,7 @@ int main(int argc, char **argv)
     options.faultsToMs = qMax(options.faultsFromMs + options.faultGapMs, options.durationMs - 8 * 60 * 1000);
     options.userStops = qMax(1, options.boxes / 2) * int(options.durationMs / (60 * 60 * 1000) + 1);
     options.keepLogsIn = parser.value(logs);
+    options.ewanEvery = qMax(0, parser.value(ewan).toInt());
     options.progress = [](const QString &line) {
         std::cerr << line.toStdString() << std::endl;
     };

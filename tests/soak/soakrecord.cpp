@@ -46,7 +46,7 @@ void SoakRecord::userStarted(int box, qint64 msecs)
 QList<SoakRecord::Cycle> SoakRecord::cycles(int box) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cycles.at(box);
+    return m_cycles.at(box).toList();
 }
 
 const SoakRecord::Cycle *SoakRecord::firstCycleAfter(int box, qint64 msecs, Cycle *into) const
@@ -82,5 +82,18 @@ QMap<QString, QString> SoakRecord::settings() const
 QList<SoakRecord::UserStop> SoakRecord::userStops() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_userStops;
+    return m_userStops.toList();
+}
+
+qint64 SoakRecord::heapBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    qint64 bytes = m_cycles.capacity() * qint64(sizeof(QVector<Cycle>)) +
+                   m_userStops.capacity() * qint64(sizeof(UserStop)) +
+                   (m_lines.capacity() + m_ticks.capacity()) * qint64(sizeof(qint64));
+    for (const QVector<Cycle> &cycles : m_cycles)
+        bytes += cycles.capacity() * qint64(sizeof(Cycle));
+    for (auto it = m_settings.cbegin(); it != m_settings.cend(); ++it)
+        bytes += qint64(sizeof(void *)) * 4 + (it.key().capacity() + it.value().capacity()) * 2;
+    return bytes;
 }

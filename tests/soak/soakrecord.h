@@ -44,12 +44,15 @@ public:
     QMap<QString, QString> settings() const; // "group/key" -> value
     QList<UserStop> userStops() const;
     int boxes() const { return m_cycles.size(); }
+    // About what the record holds on the heap: it grows with every cycle, and is the soak's own
+    // memory, not the program's.
+    qint64 heapBytes() const;
 
 private:
     mutable std::mutex m_mutex;
-    QVector<QList<Cycle>> m_cycles;
+    QVector<QVector<Cycle>> m_cycles;
     QVector<int> m_lines;
     QVector<qint64> m_ticks;
     QMap<QString, QString> m_settings;
-    QList<UserStop> m_userStops;
+    QVector<UserStop> m_userStops;
 };

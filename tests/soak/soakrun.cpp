@@ -6,6 +6,9 @@
 #include "core/remotedata.h"
 #include "core/remotedatasource.h"
 #include "device/engine.h"
+#include "device/vesktemplate.h"
+#include "platform/desktop.h"
+#include "platform/desktopwindow.h"
 #include "platform/virtualclock.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
@@ -32,6 +35,7 @@
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
@@ -129,30 +133,56 @@ QString seconds(qint64 ms)
     return QString::number(double(ms) / 1000.0, 'f', 0) + QStringLiteral(" s");
 }
 
+// About what the world holds on the heap that grows or comes and goes as the run goes: its logs,
+// which grow with every fault and tool start, and the screens of the emulator windows that are up
+// (an instance that is down has none).
+qint64 worldBytes(const SimulatedWorld &world)
+{
+    const auto text = [](const QString &s) {
+        return qint64(sizeof(QString)) + s.capacity() * 2;
+    };
+    qint64 bytes = 0;
+    for (const SimulatedWorld::FaultRecord &fault : world.faultLog())
+        bytes += qint64(sizeof(fault)) + text(fault.instance) + text(fault.detail);
+    for (const SimulatedWorld::ToolStart &start : world.toolStarts()) {
+        bytes += qint64(sizeof(start)) + text(start.program);
+        for (const QString &argument : start.arguments)
+            bytes += text(argument);
+    }
+    for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
+        for (const int handle : {instance.topWindow, instance.renderWindow}) {
+            const Desktop::WindowPtr window = instance.booted ? Desktop::instance().window(handle) : nullptr;
+            if (window)
+                bytes += qint64(window->clientSize().width()) * window->clientSize().height() * 4;
+        }
+    }
+    return bytes;
+}
+
 // How much a figure of the samples grew from the first to the last: as the two samples have it,
 // and as the straight line through all of them does, which one capture more or less in flight
 // does not tip.
-QString growth(const QList<const SoakReport::Sample *> &samples, qint64 SoakReport::Sample::*figure)
+template <typename Figure> QString growth(const QList<const SoakReport::Sample *> &samples, Figure figure)
 {
     const double n = samples.size();
     double meanX = 0;
     double meanY = 0;
     for (const SoakReport::Sample *sample : samples) {
         meanX += double(sample->atMs) / n;
-        meanY += double(sample->*figure) / n;
+        meanY += double(figure(*sample)) / n;
     }
     double covariance = 0;
     double variance = 0;
     for (const SoakReport::Sample *sample : samples) {
-        covariance += (double(sample->atMs) - meanX) * (double(sample->*figure) - meanY);
+        covariance += (double(sample->atMs) - meanX) * (double(figure(*sample)) - meanY);
         variance += (double(sample->atMs) - meanX) * (double(sample->atMs) - meanX);
     }
     const double slope = variance > 0 ? covariance / variance : 0;
     const auto line = [&](const SoakReport::Sample *sample) {
         return meanY + slope * (double(sample->atMs) - meanX);
     };
-    const qint64 first = samples.first()->*figure;
-    const qint64 last = samples.last()->*figure;
+    const qint64 first = figure(*samples.first());
+    const qint64 last = figure(*samples.last());
     const auto percent = [](double from, double to) {
         return from > 0 ? QString::asprintf("%+.1f %%", (to - from) * 100.0 / from) : QStringLiteral("-");
     };
@@ -271,25 +301,33 @@ QString SoakReport::text() const
                    .arg(box.cycles)
                    .arg(box.switches);
     out += QStringLiteral(
-        "process (minute of play: resident KB, heap in use KB, threads, open files, CPU s):\n");
+        "process (minute of play: resident KB, heap in use KB of which the soak's own records and the "
+        "picture search's kept spectra, threads, open files, CPU s):\n");
     for (const Sample &sample : samples)
-        out += QStringLiteral("  %1: %2 KB, %3 KB, %4 threads, %5 files, %6 s\n")
+        out += QStringLiteral("  %1: %2 KB, %3 KB (soak %4 KB, spectra %5 KB), %6 threads, %7 files, %8 s\n")
                    .arg(sample.atMs / kMinuteMs, 4)
                    .arg(sample.residentKb)
                    .arg(sample.heapInUseKb)
+                   .arg(sample.harnessKb)
+                   .arg(sample.spectraKb)
                    .arg(sample.threads)
                    .arg(sample.openFiles)
                    .arg(sample.cpuSeconds, 0, 'f', 1);
-    // Growth once the boxes have settled: over the last three hours of a long run.
+    // Growth once every box plays: over the last three hours of a long run.
     QList<const Sample *> settled;
     for (const Sample &sample : samples)
-        if (sample.atMs >= qMax(10 * kMinuteMs, durationMs - 180 * kMinuteMs))
+        if (sample.atMs >= qMax(allPlayingMs, durationMs - 180 * kMinuteMs))
             settled << &sample;
     if (settled.size() >= 2)
-        out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4\n")
+        out += QStringLiteral("memory from minute %1 to %2: resident %3, heap in use %4, the boxes' heap "
+                              "(less the soak's own) %5, the kept spectra %6 -> %7 KB\n")
                    .arg(settled.first()->atMs / kMinuteMs)
                    .arg(settled.last()->atMs / kMinuteMs)
-                   .arg(growth(settled, &Sample::residentKb), growth(settled, &Sample::heapInUseKb));
+                   .arg(growth(settled, std::mem_fn(&Sample::residentKb)),
+                        growth(settled, std::mem_fn(&Sample::heapInUseKb)),
+                        growth(settled, std::mem_fn(&Sample::boxesHeapKb)))
+                   .arg(settled.first()->spectraKb)
+                   .arg(settled.last()->spectraKb);
     for (const QString &line : settingFaults)
         out += QStringLiteral("setting not kept: ") + line + QLatin1Char('\n');
     for (const QString &line : logFaults)
@@ -335,7 +373,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
 
     // The plan: faults of every kind, some of them turned into a user's Stop and Start of a box.
-    const QList<SoakWorld::Instance> instances = SoakWorld::instances(options.boxes);
+    const QList<SoakWorld::Instance> instances = SoakWorld::instances(options.boxes, options.ewanEvery);
     FaultSchedule::Options plan;
     plan.seed = options.seed;
     plan.fromMs = options.faultsFromMs;
@@ -384,19 +422,31 @@ SoakReport SoakRun::run(const SoakOptions &options)
     for (int box = 0; box < options.boxes; ++box)
         startQueue << box;
     QList<std::pair<int, qint64>> restarts; // box, when its Start is pressed again
+    QVector<qint64> firstStartMs(options.boxes, -1);
+    const auto sample = [&](qint64 atMs) {
+        SoakReport::Sample taken = sampleProcess(atMs);
+        taken.cpuSeconds -= cpuAtStart;
+        taken.harnessKb = (record.heapBytes() + worldBytes(world)) / 1024;
+        taken.spectraKb = qint64(VeskTemplate::keptSpectraBytes() / 1024);
+        return taken;
+    };
     qint64 nextSample = 0;
     qint64 nextProgress = 0;
     for (qint64 now = 0; now < options.durationMs; now = clock.msecsSinceEpoch() - start) {
         QCoreApplication::processEvents();
         if (now >= nextSample) {
-            report.samples << sampleProcess(now);
-            report.samples.last().cpuSeconds -= cpuAtStart;
+            report.samples << sample(now);
             nextSample += options.sampleEveryMs;
         }
         if (now >= nextProgress) {
-            progress(QStringLiteral("%1 min of play, %2 s real time")
-                         .arg(now / kMinuteMs)
-                         .arg(realTime.elapsed() / 1000));
+            const SoakReport::Sample &last = report.samples.last();
+            progress(
+                QStringLiteral("%1 min of play, %2 s real time; heap in use %3 KB, soak %4 KB, spectra %5 KB")
+                    .arg(now / kMinuteMs)
+                    .arg(realTime.elapsed() / 1000)
+                    .arg(last.heapInUseKb)
+                    .arg(last.harnessKb)
+                    .arg(last.spectraKb));
             nextProgress += 10 * kMinuteMs;
         }
         while (!userStops.isEmpty() && userStops.first().second <= now) {
@@ -419,12 +469,13 @@ SoakReport SoakRun::run(const SoakOptions &options)
             station->setCurrentBox(box);
             station->boxAt(box)->content()->properties()->updateGameAccts();
             record.userStarted(box, now);
+            if (firstStartMs.at(box) < 0)
+                firstStartMs[box] = now;
             station->start();
         }
         clock.sleepMs(kSecondMs);
     }
-    report.samples << sampleProcess(clock.msecsSinceEpoch() - start);
-    report.samples.last().cpuSeconds -= cpuAtStart;
+    report.samples << sample(clock.msecsSinceEpoch() - start);
     const QList<SimulatedWorld::FaultRecord> injected = world.faultLog();
     for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
         for (const SimulatedDevice::HeldCall &call : instance.device->heldCalls()) {
@@ -526,6 +577,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
         figures.ticks = record.ticks(box);
         const QList<SoakRecord::Cycle> cycles = record.cycles(box);
         figures.cycles = cycles.size();
+        const qint64 played = cycles.isEmpty() ? firstStartMs.at(box) : cycles.first().msecs - start;
+        report.allPlayingMs = qMax(report.allPlayingMs, played < 0 ? options.durationMs : played);
         for (int i = 1; i < cycles.size(); ++i)
             figures.switches += cycles.at(i).account != cycles.at(i - 1).account ? 1 : 0;
         figures.lines = record.lines(box);

@@ -23,6 +23,9 @@ struct SoakOptions
     qint64 faultsToMs = 22 * 60 * 1000;
     qint64 faultGapMs = 420 * 1000; // the slowest recovery allowed (an offline device)
     int accountsPerBox = 3;
+    // Every n-th box's accounts play on the ewan client, whose login form comes at every start of
+    // the game (0: none).
+    int ewanEvery = 3;
     // Planned faults whose kind comes more than once give way to a user's Stop of that box, and a
     // Start this long after.
     int userStops = 2;
@@ -63,6 +66,14 @@ struct SoakReport
         // What the allocator has handed out and not had back: unlike the resident size, it does not
         // count freed memory the allocator keeps for later, so a leak shows here first.
         qint64 heapInUseKb = 0;
+        // Of the heap in use, the soak's own: its records that grow as it goes (what it saw of the
+        // boxes, the world's logs of faults and tool starts) and the screens of the simulated
+        // emulators' windows that are up. The boxes' heap is the rest.
+        qint64 harnessKb = 0;
+        qint64 boxesHeapKb() const { return heapInUseKb - harnessKb; }
+        // Of the boxes' heap, the template spectra the picture search keeps for the capture sizes
+        // it met: it fills up to its budget as searches on new sizes come.
+        qint64 spectraKb = 0;
         int threads = 0;
         int openFiles = 0;
         double cpuSeconds = 0;
@@ -70,6 +81,10 @@ struct SoakReport
 
     int boxes = 0;
     qint64 durationMs = 0;
+    // When every box had played (the last one's first cycle; its Start when it never played):
+    // until then each box that comes adds what it keeps while it plays, so memory growth is
+    // measured from here.
+    qint64 allPlayingMs = 0;
     double cpuSeconds = 0;
     double realSeconds = 0;
     QList<Recovery> recoveries;

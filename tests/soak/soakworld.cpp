@@ -12,23 +12,28 @@
 namespace {
 const char kMachineRoot[] = "HKEY_LOCAL_MACHINE";
 const char kSinaClient[] = "com.hcg.cok.cn1";
+const char kEwanClient[] = "com.hcg.cok.ewan";
+const int kEwanClientType = 5; // in the game-client list
 // Every client of the built-in game-client list has a key-mapping file, as on a BlueStacks set up
 // for the game: its settings check then has nothing to repair.
 const char *const kMappedClients[] = {"com.hcg.cok.cn1", "com.hcg.cok", "com.hcg.cok.cn2",
                                       "com.hcg.cok.ewan"};
 
-QJsonObject game(int box, int accountsPerBox)
+QJsonObject game(int box, const SoakWorld::Instance &instance, int accountsPerBox)
 {
     QJsonArray accounts;
     for (int a = 0; a < accountsPerBox; ++a)
         accounts.append(QJsonObject{{"name", SoakWorld::accountName(box, a)},
                                     {"password", SoakWorld::accountPassword(box, a)},
-                                    {"client", kSinaClient}});
+                                    {"client", instance.ewan ? kEwanClient : kSinaClient}});
+    // The ewan client keeps no login: its form asks at every start, with the last name in it.
+    if (instance.ewan)
+        return QJsonObject{{"accounts", accounts}};
     return QJsonObject{{"accounts", accounts}, {"loggedIn", SoakWorld::accountName(box, 0)}};
 }
 } // namespace
 
-QList<SoakWorld::Instance> SoakWorld::instances(int count)
+QList<SoakWorld::Instance> SoakWorld::instances(int count, int ewanEvery)
 {
     QList<Instance> list;
     int nox = 0;
@@ -49,6 +54,7 @@ QList<SoakWorld::Instance> SoakWorld::instances(int count)
             ++tianTian;
         }
         instance.bootSeconds = 20 + (box % 3) * 5;
+        instance.ewan = ewanEvery > 0 && (box + 1) % ewanEvery == 0;
         list << instance;
     }
     return list;
@@ -70,8 +76,9 @@ QJsonObject SoakWorld::world(const QList<Instance> &instances, int accountsPerBo
     QMap<QString, QJsonArray> byType;
     for (int box = 0; box < instances.size(); ++box) {
         const Instance &instance = instances.at(box);
-        byType[instance.type].append(QJsonObject{
-            {"id", instance.id}, {"bootSeconds", instance.bootSeconds}, {"game", game(box, accountsPerBox)}});
+        byType[instance.type].append(QJsonObject{{"id", instance.id},
+                                                 {"bootSeconds", instance.bootSeconds},
+                                                 {"game", game(box, instance, accountsPerBox)}});
     }
     QJsonArray emulators;
     for (auto it = byType.cbegin(); it != byType.cend(); ++it) {
@@ -129,6 +136,9 @@ void SoakWorld::writeBoxSettings(const QList<Instance> &instances, int accountsP
         // Every cycle looks at the account's name in the game, as careful users have it.
         ini.setValue(QStringLiteral("CheckSinaGameProgess"), true);
         ini.endGroup();
+        if (instance.ewan)
+            for (int a = 0; a < accountsPerBox; ++a)
+                ini.setValue(QStringLiteral("ACCT_%1_%2/GameClientType").arg(box).arg(a), kEwanClientType);
     }
     ini.sync();
 }

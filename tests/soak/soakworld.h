@@ -16,21 +16,26 @@ struct Instance
     QString type; // "BlueStacks", "Nox", "TianTian"
     QString id;
     int bootSeconds = 20;
+    // The box's accounts play on the ewan client, which asks for the login at every start of the
+    // game; the others on the sina client, which keeps its account.
+    bool ewan = false;
     QString key() const { return type + QLatin1Char('/') + id; }
 };
 
-// Box i runs instance i: the BlueStacks first, then Nox and TianTian clones in turn.
-QList<Instance> instances(int count);
+// Box i runs instance i: the BlueStacks first, then Nox and TianTian clones in turn. With ewanEvery
+// n > 0, every n-th box's accounts play on the ewan client.
+QList<Instance> instances(int count, int ewanEvery = 0);
 
 QString accountName(int box, int account);
 QString accountPassword(int box, int account);
 
-// The world file: the instances, their games with accountsPerBox sina accounts (the first logged
-// in), and the faults.
+// The world file: the instances, their games with accountsPerBox accounts of the box's client (the
+// first logged in on the sina client), and the faults.
 QJsonObject world(const QList<Instance> &instances, int accountsPerBox, const QList<WorldFault> &faults);
 
 // Writes into cfg.ini, with the world loaded: the number of boxes, and per box the emulator as the
-// emulator list picks it (no detection), the account list and the account-name check.
+// emulator list picks it (no detection), the account list, each account's client and the
+// account-name check.
 void writeBoxSettings(const QList<Instance> &instances, int accountsPerBox);
 
 } // namespace SoakWorld

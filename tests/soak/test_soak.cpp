@@ -67,3 +67,33 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
 #endif
     }
 }
+
+// The memory growth line starts once every box plays: on a run shorter than the three hours it
+// covers, not inside the boxes' start-up, while each box that comes adds its share. The soak's own
+// records grow as it goes, apart from the boxes' heap.
+TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlaysApartFromTheSoaksRecords)
+{
+    SoakReport report;
+    report.boxes = 16;
+    report.durationMs = 60 * 60 * 1000;
+    report.allPlayingMs = 27 * 60 * 1000;
+    for (int minute = 0; minute <= 60; minute += 10) {
+        SoakReport::Sample sample;
+        sample.atMs = minute * 60 * 1000;
+        sample.residentKb = 100000 + qMin(minute, 27) * 2000;
+        sample.harnessKb = minute * 100;
+        sample.heapInUseKb = sample.residentKb + sample.harnessKb;
+        sample.spectraKb = minute * 20;
+        report.samples << sample;
+    }
+    const QString text = report.text();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("memory from minute 30 to 60: resident 154000 -> 154000 KB "
+                       "(+0.0 %, trend +0.0 %), heap in use 157000 -> 160000 KB (+1.9 %, "
+                       "trend +1.9 %), the boxes' heap (less the soak's own) 154000 "
+                       "-> 154000 KB (+0.0 %, trend +0.0 %), the kept spectra 600 -> 1200 KB\n")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("    60: 154000 KB, 160000 KB (soak 6000 KB, spectra 1200 KB), ")))
+        << text.toStdString();
+}
