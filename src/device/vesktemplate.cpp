@@ -163,11 +163,6 @@ VeskTemplate::~VeskTemplate()
     VeskSpectraCache::shared().removeOwner(this);
 }
 
-size_t VeskTemplate::keptSpectraBytes()
-{
-    return g_spectraBytes.load();
-}
-
 cv::Mat VeskTemplate::spectra(int kind, int width, int height) const
 {
     VeskSpectraCache &cache = VeskSpectraCache::shared();

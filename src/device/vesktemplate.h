@@ -25,9 +25,6 @@ public:
     // Whether the bounded search applies: a 3-channel picture that is not one flat colour (a flat
     // template correlates as 1 everywhere; it is searched the plain way).
     bool bounded() const { return m_bounded; }
-    // What all templates keep of their spectra now, in bytes: it grows, up to its budget, as
-    // searches on new capture sizes come.
-    static size_t keptSpectraBytes();
 
 private:
     friend class VeskMatcher;
