@@ -1,5 +1,6 @@
 #include "app/programentry.h"
 
+#include "app/quitsignals.h"
 #include "core/configuration.h"
 #include "core/gamenotice.h"
 #include "core/line.h"
@@ -64,6 +65,13 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     QApplication application(argc, argv);
     // The final steps run when the event loop ends and once more when this function returns.
     ProgramExit::EntryGuard exitGuard(application);
+    // A signal that asks the program to end leaves it the way the close button does.
+    QuitSignals quitSignals([](int signal) {
+        if (auto *window = qobject_cast<MainWindow *>(mainWindow()))
+            window->exitGantry();
+        else
+            ProgramExit::exitNow(128 + signal);
+    });
     CrashCapture::setRecordFolder(Paths::programDir() + QStringLiteral("/Corvid/err/"));
     if (hooks.applicationCreated)
         hooks.applicationCreated(application);

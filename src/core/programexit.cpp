@@ -1,6 +1,9 @@
 #include "core/programexit.h"
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTimer>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -33,6 +36,31 @@ State &state()
 {
     static State *const shared = new State;
     return *shared;
+}
+
+// True while an EntryGuard holds main's run: an exit() meanwhile did not come through main.
+std::atomic<bool> g_entryRunning{false};
+
+void runOnProcessExit()
+{
+    if (g_entryRunning.load())
+        ProgramExit::runFinalSteps();
+}
+
+// exit() runs its handlers and the destructors of static objects in the reverse order of their
+// registration, so the later the handler is registered, the more of the process is still there
+// when the steps run. It is registered once the event loop runs: everything made while starting
+// outlives it. The steps write through QSettings, whose process-wide caches are made on first use:
+// made here if nothing used them yet, they outlive the handler too.
+void registerProcessExitOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        {
+            QSettings unused(QString(), QSettings::IniFormat);
+        }
+        std::atexit(runOnProcessExit);
+    });
 }
 
 quint64 addEntry(std::function<void()> step, ProgramExit::Stage stage)
@@ -86,10 +114,14 @@ void ProgramExit::Registration::remove()
 ProgramExit::EntryGuard::EntryGuard(QCoreApplication &application)
     : m_aboutToQuit(QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                                      [] { ProgramExit::runFinalSteps(); }))
-{}
+{
+    g_entryRunning.store(true);
+    QTimer::singleShot(0, &application, [] { registerProcessExitOnce(); });
+}
 
 ProgramExit::EntryGuard::~EntryGuard()
 {
+    g_entryRunning.store(false);
     QObject::disconnect(m_aboutToQuit);
     runFinalSteps();
 }
@@ -111,7 +143,7 @@ void ProgramExit::runFinalSteps()
     }
     s.passRunning = true;
     s.runner = self;
-    for (const Stage stage : {Stage::Writes, Stage::Tracing}) {
+    for (const Stage stage : {Stage::Settle, Stage::Writes, Stage::Tracing}) {
         // Looked up afresh each time: steps removed meanwhile are skipped, and steps added by a
         // step (an object first created while writing) still run in this pass.
         quint64 last = 0;

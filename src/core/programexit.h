@@ -10,9 +10,10 @@ class QCoreApplication;
 // traces) registers a final step that writes them; the steps run on every way out but a crash:
 // when the event loop is about to end, when main returns, and in exitNow.
 //
-// Steps run in stages: first everything that writes queued data (and may trace while doing so),
-// then the debug log writer, so the traces of the writes still reach the debug log. Within a
-// stage they run in the order they were registered.
+// Steps run in stages: first the threads that still queue data are let finish (within a bound),
+// then everything that writes queued data (and may trace while doing so), then the debug log
+// writer, so the traces of the writes still reach the debug log. Within a stage they run in the
+// order they were registered.
 //
 // Threads: one pass runs at a time. A caller that finds a pass running on another thread waits
 // until it has ended (a second exitNow leaves the process to the first); an object removing its
@@ -21,6 +22,7 @@ class ProgramExit
 {
 public:
     enum class Stage {
+        Settle,  // the threads that queue writes end first, within a bound
         Writes,  // queued settings and log lines
         Tracing, // the debug log writer: ends after every step that may trace
     };
@@ -45,6 +47,8 @@ public:
 
     // Held by main for its whole run: the final steps run when the application's event loop is
     // about to end and once more when main returns (after the window and its boxes are gone).
+    // They also run when the process calls exit() from within the loop, as Qt's X11 plug-in does
+    // when the display goes away.
     class EntryGuard
     {
     public:

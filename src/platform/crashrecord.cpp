@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QTextCodec>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -37,6 +38,16 @@ bool readHex(const QString &text, quint64 *value)
     bool ok = false;
     *value = text.mid(2).toULongLong(&ok, 16);
     return ok && QString::number(*value, 16) == text.mid(2);
+}
+
+// A line a person can read: no control characters but the tab.
+bool isPlainText(const QString &line)
+{
+    for (const QChar c : line) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            return false;
+    }
+    return true;
 }
 
 bool readFields(const QMap<QString, QString> &fields, CrashRecord *record)
@@ -113,4 +124,32 @@ bool CrashRecord::readFile(const QString &path, CrashRecord *record)
         return false;
     // One byte more than a record may hold, so an oversized file is seen as such.
     return read(file.read(CrashRecordFormat::MaxBytes + 1), record);
+}
+
+QStringList CrashRecord::readableLines(const QByteArray &bytes)
+{
+    QByteArray readable = bytes.left(CrashRecordFormat::MaxBytes);
+    const int nul = readable.indexOf('\0');
+    if (nul >= 0)
+        readable.truncate(nul);
+    QList<QByteArray> pieces = readable.split('\n');
+    pieces.removeLast(); // after the last line break: empty, or a line cut short
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QStringList lines;
+    for (const QByteArray &piece : qAsConst(pieces)) {
+        QTextCodec::ConverterState state;
+        const QString line = utf8->toUnicode(piece.constData(), piece.size(), &state);
+        if (state.invalidChars > 0 || !isPlainText(line))
+            break;
+        lines.append(line);
+    }
+    return lines;
+}
+
+QStringList CrashRecord::readableLinesOfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    return readableLines(file.read(CrashRecordFormat::MaxBytes));
 }

@@ -27,4 +27,11 @@ public:
     // (the process died while writing it) or damaged is refused; record is left unchanged then.
     static bool read(const QByteArray &bytes, CrashRecord *record);
     static bool readFile(const QString &path, CrashRecord *record);
+
+    // What can still be read of a record that read refuses (one the process could not finish,
+    // on a full disk for example): its whole lines up to the first damage (a NUL byte, bytes that
+    // are not UTF-8 text, a control character), within MaxBytes. A line cut short is left out:
+    // a value cut short reads as another value.
+    static QStringList readableLines(const QByteArray &bytes);
+    static QStringList readableLinesOfFile(const QString &path);
 };

@@ -211,6 +211,11 @@ bool GameBox::isThreadRunning() const
     return m_thread->isRunning();
 }
 
+QThread *GameBox::loopThread() const
+{
+    return m_thread;
+}
+
 void GameBox::parseRemoteScenes(const QString &text)
 {
     qDebug().noquote() << QStringLiteral("parseRemoteScenes  %1").arg(index());

@@ -69,6 +69,8 @@ public:
     // Waits for the loop's thread to end (it ends once the status leaves running).
     void joinThread();
     bool isThreadRunning() const;
+    // The loop's thread, for a join within a bound.
+    QThread *loopThread() const;
 
     void parseRemoteScenes(const QString &text);
     void parseMainChildScenes(const QString &text);

@@ -47,6 +47,23 @@ const std::function<Engine *()> kDetectionOrder[] = {
     [] { return new Nox_3_1(QString(), QString(), QString()); },
     [] { return new BlueStacks_812(QString(), QString()); },
 };
+
+// How often a join within a bound looks at the clock.
+constexpr unsigned long kJoinPollMs = 50;
+
+// Waits for the thread until the installed clock reaches the deadline; false when it still runs
+// then. A thread does not wait for itself.
+bool joinBy(QThread *thread, qint64 deadlineMs)
+{
+    if (thread == QThread::currentThread() || !thread->isRunning())
+        return true;
+    Clock::JoinScope joining;
+    while (!thread->wait(kJoinPollMs)) {
+        if (Clock::instance().msecsSinceEpoch() >= deadlineMs)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 Workstation *Workstation::instance()
@@ -74,10 +91,12 @@ Workstation::Workstation()
     m_engineKeeper->moveToThread(m_keeperThread);
     listAssetBitmaps();
     m_logWriter->startWriting();
+    m_finalSettle.add([this] { settle(); }, ProgramExit::Stage::Settle);
 }
 
 Workstation::~Workstation()
 {
+    m_finalSettle.remove(); // waits while an exit runs it
     // Boxes and the pass first, while the keeper still kills the adb calls they may hang in.
     stopAll(-1);
     waitForPass();
@@ -320,7 +339,9 @@ Workstation::LinkResult Workstation::linkEmulator(GameBox *box)
         return LinkResult::Failed;
     }
     engine->autoFixEmulatorSettings();
-    if (content->isStarting() && engine->isAlive())
+    if (!content->isStarting())
+        return LinkResult::Failed; // stopped meanwhile: no reason line
+    if (engine->isAlive())
         return LinkResult::Linked;
     log->logLevel1(tr("auto_fix_emulator_resolution_failed"));
     return LinkResult::Failed;
@@ -386,6 +407,24 @@ void Workstation::stopAll(int reason)
     debugLog(QStringLiteral("workstation stop all"));
     for (GameBox *box : qAsConst(m_boxes))
         box->stopBox(reason);
+}
+
+void Workstation::settle()
+{
+    const qint64 deadline = Clock::instance().msecsSinceEpoch() + SettleBoundMs;
+    // Any thread may be on its way out: the list is read under its lock.
+    QList<GameBox *> boxes;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_boxesLock);
+        boxes = m_boxes;
+    }
+    for (GameBox *box : qAsConst(boxes))
+        box->stopBox(-1);
+    bool ended = joinBy(m_workerThread, deadline);
+    for (GameBox *box : qAsConst(boxes))
+        ended = joinBy(box->loopThread(), deadline) && ended;
+    if (!ended)
+        debugLog(QStringLiteral("workstation settle: threads still running after %1 ms").arg(SettleBoundMs));
 }
 
 void Workstation::sceneTextReplaced(int kind, const QString &text)

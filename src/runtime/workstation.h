@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/programexit.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -90,6 +92,12 @@ public:
     void waitForPass();
     // Stops every box in index order.
     void stopAll(int reason);
+    // The first of the program's final steps: stops every box, then waits for the linking pass
+    // and the box loops to end, so the lines and settings they queue last are among the final
+    // writes. Waits SettleBoundMs at most on the installed clock; a thread that calls it is not
+    // waited for.
+    void settle();
+    static constexpr qint64 SettleBoundMs = 10000;
 
 signals:
     void gameBoxes_num_changed();
@@ -117,4 +125,5 @@ private:
     EngineKeeper *m_engineKeeper = nullptr;
     // The box the running pass took at its start.
     std::atomic<GameBox *> m_passBox{nullptr};
+    ProgramExit::Registration m_finalSettle;
 };

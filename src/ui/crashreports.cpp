@@ -53,14 +53,19 @@ QString fileNamePart(const QString &text)
     return part;
 }
 
-void setAside(const QString &path)
+// Renames the record to ".bad", so it is never read again; what it holds goes to the report.
+ErrorForm::Unreadable setAside(const QString &path)
 {
     const QFileInfo info(path);
     const QString bad = info.path() + QLatin1Char('/') + info.completeBaseName() + kBadSuffix;
-    if (!QFile::rename(path, bad))
+    ErrorForm::Unreadable unreadable{path, CrashRecord::readableLinesOfFile(path)};
+    if (!QFile::rename(path, bad)) {
         debugLog(QStringLiteral("crash record %1 is not readable and could not be set aside").arg(path));
-    else
+    } else {
         debugLog(QStringLiteral("crash record %1 is not readable: kept as %2").arg(path, bad));
+        unreadable.path = bad;
+    }
+    return unreadable;
 }
 
 struct PendingRecord
@@ -69,25 +74,32 @@ struct PendingRecord
     CrashRecord record;
 };
 
+struct Pending
+{
+    std::vector<PendingRecord> readable; // oldest first
+    std::vector<ErrorForm::Unreadable> unreadable;
+};
+
 // The readable records, oldest first; the rest are set aside.
-std::vector<PendingRecord> pendingRecords(const QString &folder)
+Pending pendingRecords(const QString &folder)
 {
     const QDir dir(folder);
+    Pending pending;
     for (const QString &name : dir.entryList({QLatin1Char('*') + kUnfinishedSuffix}, QDir::Files))
-        setAside(dir.filePath(name));
-    std::vector<PendingRecord> pending;
+        pending.unreadable.push_back(setAside(dir.filePath(name)));
     for (const QString &name : dir.entryList({QLatin1Char('*') + kRecordSuffix}, QDir::Files)) {
         PendingRecord entry;
         entry.path = dir.filePath(name);
         if (CrashRecord::readFile(entry.path, &entry.record))
-            pending.push_back(entry);
+            pending.readable.push_back(entry);
         else
-            setAside(entry.path);
+            pending.unreadable.push_back(setAside(entry.path));
     }
-    std::stable_sort(pending.begin(), pending.end(), [](const PendingRecord &a, const PendingRecord &b) {
-        return a.record.timeMs != b.record.timeMs ? a.record.timeMs < b.record.timeMs
-                                                  : a.record.pid < b.record.pid;
-    });
+    std::stable_sort(pending.readable.begin(), pending.readable.end(),
+                     [](const PendingRecord &a, const PendingRecord &b) {
+                         return a.record.timeMs != b.record.timeMs ? a.record.timeMs < b.record.timeMs
+                                                                   : a.record.pid < b.record.pid;
+                     });
     return pending;
 }
 } // namespace
@@ -112,16 +124,21 @@ void CrashReports::reportPending(QWidget *window)
     if (!QFileInfo(crashFolder).isDir())
         return;
     const QString installation = installationId();
-    for (const PendingRecord &pending : pendingRecords(crashFolder)) {
-        const QString reportFile = reportPath(crashFolder, pending.record, installation);
-        if (!QFile::rename(pending.path, reportFile)) {
+    const Pending pending = pendingRecords(crashFolder);
+    std::vector<ErrorForm::Sent> sent;
+    for (const PendingRecord &record : pending.readable) {
+        const QString reportFile = reportPath(crashFolder, record.record, installation);
+        if (!QFile::rename(record.path, reportFile)) {
             debugLog(
-                QStringLiteral("crash record %1 could not be renamed to %2").arg(pending.path, reportFile));
+                QStringLiteral("crash record %1 could not be renamed to %2").arg(record.path, reportFile));
             continue;
         }
-        ErrorForm form(pending.record, reportFile, window);
-        form.writeCrashReport();
+        ErrorForm form(reportFile, window);
+        sent.push_back({record.record, form.upload()});
     }
+    if (sent.empty() && pending.unreadable.empty())
+        return;
+    ErrorForm::showReport(window, ErrorForm::reportText(sent, pending.unreadable, installation));
 }
 
 void CrashReports::reportPendingLater(QWidget *window)

@@ -6,9 +6,10 @@ class CrashRecord;
 class QWidget;
 
 // The crash records earlier runs left behind, reported at the next start once the main window
-// shows: each record the reader accepts is renamed to its report name and handed to an
-// ErrorForm (upload and box); records cut short or damaged, and records that were never
-// finished (".part"), become ".bad" and are not sent.
+// shows: each record the reader accepts is renamed to its report name and uploaded by an
+// ErrorForm; records cut short or damaged, and records that were never finished (".part"),
+// become ".bad" and are not sent. One box then tells them all, the ".bad" ones with what could
+// still be read of them.
 namespace CrashReports {
 // The program's crash folder: the program folder + "/Corvid/err/".
 QString folder();
@@ -18,8 +19,8 @@ QString folder();
 // the Windows version (XP 48, 7 144, 8 160, 10 192), the time "yyyyMMddHHmmss.zzz".
 QString reportPath(const QString &folder, const CrashRecord &record, const QString &installation);
 
-// Reports every pending record, oldest first, with the window as the boxes' parent; returns
-// once the user has closed the last box. A report the service took (500) deletes its file;
+// Reports every pending record, oldest first, in one box with the window as its parent; returns
+// once the user has closed it. Nothing pending: no box. A report the service took (500) deletes its file;
 // any other keeps it as ".err", never sent again.
 void reportPending(QWidget *window);
 // The same from the event loop, after the calls that are queued now (the window showing);

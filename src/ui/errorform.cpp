@@ -6,6 +6,7 @@
 #include "online/uploader.h"
 #include "ui_errorform.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -14,12 +15,16 @@ const QString kHead = QStringLiteral("<FONT size=6><div><b>程序崩溃！</b></
                                      "对于发生的错误，表示诚挚的歉意！</b><br/></div>");
 const QString kDetails =
     QStringLiteral("<div>错误代码：%1</div><div>错误地址：%2</div><div>反馈结果：%3</div>"
-                   "<div>反馈标识：%4</div></FONT>");
+                   "<div>反馈标识：%4</div>");
+const QString kUnreadable = QStringLiteral("<div>不完整的崩溃记录：%1</div><div>%2</div>");
+const QString kNothingReadable = QStringLiteral("（无可读内容）");
+const QString kBetween = QStringLiteral("<br/>");
+const QString kTail = QStringLiteral("</FONT>");
 constexpr int kTaken = 500;
 } // namespace
 
-ErrorForm::ErrorForm(const CrashRecord &record, const QString &recordPath, QWidget *parent)
-    : QDialog(parent), m_ui(new Ui::ErrorForm), m_record(record), m_recordPath(recordPath)
+ErrorForm::ErrorForm(const QString &recordPath, QWidget *parent)
+    : QDialog(parent), m_ui(new Ui::ErrorForm), m_recordPath(recordPath)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -28,13 +33,25 @@ ErrorForm::ErrorForm(const CrashRecord &record, const QString &recordPath, QWidg
 
 ErrorForm::~ErrorForm() = default;
 
-QString ErrorForm::reportText(const CrashRecord &record, int code, const QString &installation)
+QString ErrorForm::reportText(const std::vector<Sent> &sent, const std::vector<Unreadable> &unreadable,
+                              const QString &installation)
 {
-    return kHead + kDetails.arg(QString::number(quint64(unsigned(record.signal)), 16),
-                                QString::number(record.pc, 16), QString::number(code), installation);
+    QStringList parts;
+    for (const Sent &crash : sent)
+        parts << kDetails.arg(QString::number(quint64(unsigned(crash.record.signal)), 16),
+                              QString::number(crash.record.pc, 16), QString::number(crash.code),
+                              installation);
+    for (const Unreadable &record : unreadable) {
+        QStringList lines;
+        for (const QString &line : record.lines)
+            lines << line.toHtmlEscaped();
+        parts << kUnreadable.arg(QFileInfo(record.path).fileName().toHtmlEscaped(),
+                                 lines.isEmpty() ? kNothingReadable : lines.join(kBetween));
+    }
+    return kHead + parts.join(kBetween) + kTail;
 }
 
-void ErrorForm::writeCrashReport()
+int ErrorForm::upload()
 {
     Uploader *uploader = Uploader::instance();
     uploader->upload(ServiceAddress::of(Configuration::instance(), QLatin1String(ServiceAddress::UploadPath)),
@@ -42,8 +59,12 @@ void ErrorForm::writeCrashReport()
     const int code = uploader->code();
     if (code == kTaken)
         forceRemoveFile(m_recordPath);
-    QMessageBox::critical(parentWidget(), kTitle, reportText(m_record, code, installationId()),
-                          QMessageBox::Ok, QMessageBox::NoButton);
+    return code;
+}
+
+void ErrorForm::showReport(QWidget *parent, const QString &text)
+{
+    QMessageBox::critical(parent, kTitle, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void ErrorForm::on_pushButton_clicked()

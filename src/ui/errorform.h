@@ -5,28 +5,46 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class ErrorForm;
 }
 
 // The report of one crash, made at the start after it: it uploads the crash record (already
-// renamed to its report name), deletes it when the service took it (result code 500) and tells
-// the user what happened in a critical message box over its parent. The form itself is never
-// shown.
+// renamed to its report name) and deletes it when the service took it (result code 500). What
+// happened is told in one critical message box for all the crashes reported at a start. The form
+// itself is never shown.
 class ErrorForm : public QDialog
 {
     Q_OBJECT
 public:
-    ErrorForm(const CrashRecord &record, const QString &recordPath, QWidget *parent);
+    // A crash as the box tells it: the record and the upload's result code.
+    struct Sent
+    {
+        CrashRecord record;
+        int code = -1;
+    };
+    // A record that could not be read whole: its file and the lines that could be read.
+    struct Unreadable
+    {
+        QString path;
+        QStringList lines;
+    };
+
+    ErrorForm(const QString &recordPath, QWidget *parent);
     ~ErrorForm() override;
 
-    // Uploads the record and shows the report; returns once the user has closed the box.
-    void writeCrashReport();
+    // Uploads the record, deletes it when the service took it; the result code.
+    int upload();
 
-    // The box's text: what crashed (the signal and the faulting address, lower-case hex), the
-    // upload's result code and the installation's id.
-    static QString reportText(const CrashRecord &record, int code, const QString &installation);
+    // The box's text: for each crash what crashed (the signal and the faulting address, lower-case
+    // hex), the upload's result code and the installation's id; then each record that could not
+    // be read whole, with what it holds.
+    static QString reportText(const std::vector<Sent> &sent, const std::vector<Unreadable> &unreadable,
+                              const QString &installation);
+    // Shows the text in the critical message box over the parent; returns once the user closed it.
+    static void showReport(QWidget *parent, const QString &text);
 
 private slots:
     void on_pushButton_clicked();
@@ -34,6 +52,5 @@ private slots:
 
 private:
     std::unique_ptr<Ui::ErrorForm> m_ui;
-    CrashRecord m_record;
     QString m_recordPath;
 };

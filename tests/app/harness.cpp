@@ -6,6 +6,8 @@
 //   texts    prints two interface texts once the window is shown ("text: ..."), then quits
 //   close    on the virtual clock: starts the box, clicks a check box, logs a line, closes
 //   escape   on the virtual clock: starts the box, then presses Esc
+//   queue    on the system clock: once started up, clicks a check box and logs a line (both
+//            queued for the flusher's next pass, up to 2 s away), prints "queued" and goes on
 
 #include "app/programentry.h"
 #include "core/logger.h"
@@ -115,6 +117,13 @@ int main(int argc, char **argv)
                 say(QStringLiteral("closing"));
                 window.findChild<QPushButton *>(QStringLiteral("btnMenu_Close"))->click();
             });
+        } else if (scenario == QLatin1String("queue")) {
+            when([&window] { return startedUp(window); },
+                 [&window] {
+                     window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
+                     currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
+                     say(QStringLiteral("queued"));
+                 });
         } else if (scenario == QLatin1String("escape")) {
             playThen(window, [&window] {
                 say(QStringLiteral("escaping"));

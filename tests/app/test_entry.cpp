@@ -12,7 +12,10 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -48,6 +51,8 @@ public:
         file.write(text);
         m_worldFile = file.fileName();
     }
+    // Runs the program on this X display instead of offscreen.
+    void setDisplay(const QString &display) { m_display = display; }
 
     // Starts the harness with a scenario.
     std::unique_ptr<QProcess> start(const QString &scenario) const
@@ -59,7 +64,12 @@ public:
         environment.insert("HOME", path("home"));
         environment.insert("ANDROID_ADB_SERVER_PORT", QString::number(m_adbPort));
         environment.insert("CORVID_OPENED_URLS_FILE", path("opened-urls"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (m_display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+            environment.insert("DISPLAY", m_display);
+        }
         environment.remove("XDG_DATA_HOME");
         if (m_worldFile.isEmpty())
             environment.remove("CORVID_WORLD_FILE");
@@ -76,6 +86,7 @@ private:
     QTemporaryDir m_dir;
     quint16 m_adbPort = 0;
     QString m_worldFile;
+    QString m_display;
 };
 
 // Reads the harness's output until a line holds the text (or the process ends); the lines read.
@@ -145,6 +156,29 @@ QString fileText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What the "close" and "queue" scenarios queued last must be on disk after the way out: the
+// changed setting in cfg.ini and the logged line in the box's log.
+void expectQueuedWritesOnDisk(const Installation &installation)
+{
+    QSettings ini(installation.iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("SHARE_0/AutoSign").toString(), "false");
+    const QFileInfoList logs =
+        QDir(installation.path("app/Corvid/logs")).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(fileText(logs.first().filePath()).contains(QStringLiteral("harness line")));
+}
+
+// Waits for the process to end; its exit code, -1 when it did not end or was ended by a signal.
+int exitCodeOf(QProcess &process)
+{
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 } // namespace
 
@@ -219,12 +253,48 @@ TEST(ProgramEntry, ClosingWritesWhatThePlayingBoxQueued)
     const Finished run = runToEnd(installation, QStringLiteral("close"));
     EXPECT_TRUE(run.lines.contains(QStringLiteral("closing"))) << qPrintable(run.lines.join('\n'));
     EXPECT_EQ(run.code, 4);
-    QSettings ini(installation.iniPath(), QSettings::IniFormat);
-    EXPECT_EQ(ini.value("SHARE_0/AutoSign").toString(), "false");
-    const QFileInfoList logs =
-        QDir(installation.path("app/Corvid/logs")).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_TRUE(fileText(logs.first().filePath()).contains(QStringLiteral("harness line")));
+    expectQueuedWritesOnDisk(installation);
+}
+
+// A shutdown, a logout or Ctrl-C right after a change: the program leaves as its close button
+// does, and the change and the line queued for the flusher's next pass are written.
+TEST(ProgramEntry, ASignalToEndLeavesLikeTheCloseButtonAndWritesWhatWasQueued)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        Installation installation;
+        const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("queue"));
+        ASSERT_TRUE(readUntil(*program, QStringLiteral("queued")).contains(QStringLiteral("queued")));
+        ASSERT_EQ(::kill(pid_t(program->processId()), signal), 0);
+        EXPECT_EQ(exitCodeOf(*program), 4);
+        expectQueuedWritesOnDisk(installation);
+    }
+}
+
+// Qt's X11 plug-in ends the process with exit(1) when the X server goes away; what was queued
+// just before is still written.
+TEST(ProgramEntry, LosingTheDisplayWritesWhatWasQueued)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    QProcess server;
+    server.setStandardErrorFile(QProcess::nullDevice());
+    // A display of its own: the server picks a free number and prints it.
+    server.start(QStringLiteral("Xvfb"),
+                 {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    const QStringList announced = readUntil(server, QString(), 30000);
+    ASSERT_FALSE(announced.isEmpty()) << "Xvfb printed no display number";
+
+    Installation installation;
+    installation.setDisplay(QLatin1Char(':') + announced.first());
+    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("queue"));
+    const QStringList lines = readUntil(*program, QStringLiteral("queued"));
+    server.kill();
+    server.waitForFinished(10000);
+    ASSERT_TRUE(lines.contains(QStringLiteral("queued"))) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(exitCodeOf(*program), 1);
+    expectQueuedWritesOnDisk(installation);
 }
 
 TEST(ProgramEntry, EscapeEndsTheEventLoopAndMainReturns)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -185,6 +186,32 @@ TEST_F(ProgramExitTest, ExitNowWritesQueuedSettingsLogLinesAndTheirTraces)
     const QByteArray traces = readAll(debugPath);
     EXPECT_TRUE(traces.contains("onWriteItemsTimer  AutoSign false")) << traces.left(200).constData();
     EXPECT_TRUE(traces.contains("onWriteItemsTimer  global_leftAtExit 7")) << traces.left(200).constData();
+}
+
+// Qt's X11 plug-in ends the process with exit(1) from inside the event loop when the display
+// goes away; the queued writes are made on that way out too, the settle stage first.
+TEST_F(ProgramExitTest, AnExitFromTheEventLoopRunsTheSteps)
+{
+    const QString ini = m_root.dataRoot() + QStringLiteral("Corvid/cfg.ini");
+    const QString order = m_root.path(QStringLiteral("order"));
+    EXPECT_EXIT(
+        {
+            ProgramExit::EntryGuard guard(*QCoreApplication::instance());
+            auto *box = new Properties(0);
+            box->setValue(QStringLiteral("AutoSign"), false, true);
+            ProgramExit::addFinalStep(
+                [&] {
+                    QFile file(order);
+                    if (file.open(QIODevice::Append))
+                        file.write(QFile::exists(ini) ? "settle after the writes\n" : "settle\n");
+                },
+                ProgramExit::Stage::Settle);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { std::exit(1); });
+            QCoreApplication::exec();
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readIni(ini, QStringLiteral("SHARE_0/AutoSign")), QStringLiteral("false"));
+    EXPECT_EQ(readAll(order), QByteArray("settle\n"));
 }
 
 TEST_F(ProgramExitTest, ASecondExitOnAnotherThreadWaitsForTheFirstsSteps)

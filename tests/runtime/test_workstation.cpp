@@ -2,6 +2,7 @@
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/logger.h"
+#include "core/programexit.h"
 #include "core/properties.h"
 #include "core/tracecapture.h"
 #include "device/vesk.h"
@@ -239,6 +240,96 @@ TEST_F(StationFixture, AStopBetweenLinkingAndTheLoopStopsTheBox)
     EXPECT_TRUE(station->boxAt(0)->content()->isStopped());
     EXPECT_EQ(lines(0).last(), QStringLiteral("game_stopped"));
     EXPECT_FALSE(station->boxAt(0)->isThreadRunning());
+}
+
+// A box stopped while its emulator's settings are checked: the pass ends without a reason line,
+// it did not fail. It used to log "auto_fix_emulator_resolution_failed".
+TEST_F(StationFixture, AStopWhileLinkingEndsThePassWithoutAFailureLine)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(GameBox *)> stop;
+        QStringList lines;
+    } cases[] = {
+        {"the Stop button",
+         [](GameBox *box) { box->requestStop(); },
+         {"try_to_link_emulator", "emulator Test 1.0", "game_stopped"}},
+        {"stop all",
+         [](GameBox *box) { box->stopBox(-1); },
+         {"try_to_link_emulator", "emulator Test 1.0", "[0][-1]", "game_stopped"}},
+    };
+    for (const auto &c : cases) {
+        makeBoxes(1);
+        GameBox *box = station->boxAt(0);
+        engineOf(0)->onSettings = [&] {
+            c.stop(box);
+        };
+        pass();
+        EXPECT_EQ(lines(0).join(QStringLiteral(" | ")), c.lines.join(QStringLiteral(" | "))) << c.what;
+        EXPECT_TRUE(box->content()->isStopped()) << c.what;
+        EXPECT_FALSE(box->isThreadRunning()) << c.what;
+        station->setGameBoxCount(0);
+        qDeleteAll(logs);
+        logs.clear();
+    }
+}
+
+// The program ends while a pass still links the box: the final steps wait for the pass, so the
+// lines it logs after the stop still reach the box's file.
+TEST_F(StationFixture, TheWayOutWaitsForALinkingPassBeforeTheFinalWrites)
+{
+    makeBoxes(1);
+    Logger *log = station->boxAt(0)->content()->logger();
+    std::atomic<bool> inside{false};
+    engineOf(0)->onSettings = [&] {
+        inside = true;
+        sleepMs(3000); // a slow settings check
+        log->logLevel0(QStringLiteral("checked the settings"));
+    };
+    station->start();
+    while (!inside)
+        clock.sleepMs(10);
+    station->stopAll(-1); // the close button
+    ProgramExit::runFinalSteps();
+    EXPECT_FALSE(station->workerThread()->isRunning());
+    const QString text = logFileText(log);
+    EXPECT_TRUE(text.contains(QStringLiteral("checked the settings"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("game_stopped"))) << qPrintable(text);
+}
+
+// A pass hung outside the clock (as in a call that never returns): the way out waits the bound on
+// the installed clock and goes on.
+TEST_F(StationFixture, TheWayOutWaitsForAHungPassOnlyWithinTheBound)
+{
+    makeBoxes(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> inside{false};
+    engineOf(0)->onSettings = [&inside, released] {
+        inside = true;
+        released.wait();
+    };
+    // A hung thread that takes part would hold the lockstep time for good: here the time moves on.
+    clock.setLockstep(false);
+    station->start();
+    while (!inside)
+        std::this_thread::yield();
+    const qint64 before = clock.msecsSinceEpoch();
+    std::atomic<bool> done{false};
+    std::thread ticking([&] {
+        while (!done) {
+            clock.advance(100);
+            std::this_thread::yield();
+        }
+    });
+    ProgramExit::runFinalSteps();
+    done = true;
+    ticking.join();
+    EXPECT_GE(clock.msecsSinceEpoch() - before, Workstation::SettleBoundMs);
+    EXPECT_TRUE(station->workerThread()->isRunning());
+    release.set_value();
+    station->waitForPass();
 }
 
 TEST_F(StationFixture, AStartDuringAPassIsRefused)

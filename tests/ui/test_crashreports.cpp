@@ -199,17 +199,23 @@ TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
     EXPECT_EQ(clock.totalSleptMs(), 0);
 }
 
-TEST_F(CrashReportsTest, recordsGoOldestFirstAndDamagedOrUnfinishedOnesAreSetAside)
+// Every pending record is uploaded, oldest first, and one box tells them all; records that cannot
+// be read whole (cut short, never finished, a crash on a full disk) are set aside and the box
+// shows what could still be read of them. Each record used to open a box of its own, and a
+// record set aside was never mentioned.
+TEST_F(CrashReportsTest, oneBoxTellsEveryRecordAndWhatIsLeftOfTheDamagedOnes)
 {
     const QByteArray whole = recordText(crashTime(20));
-    writeFile(QStringLiteral("9000_1.rec"), recordText(crashTime(30))); // the name does not order
-    writeFile(QStringLiteral("1000_2.rec"), recordText(crashTime(40)));
+    writeFile(QStringLiteral("9000_1.rec"), recordText(crashTime(30), 6)); // the name does not order
+    writeFile(QStringLiteral("1000_2.rec"), recordText(crashTime(40), 8));
     writeFile(QStringLiteral("5000_3.rec"), whole);
-    writeFile(QStringLiteral("6000_4.rec"), whole.left(whole.size() - 4)); // cut short
-    writeFile(QStringLiteral("7000_5.part"), whole.left(100));             // never finished
+    writeFile(QStringLiteral("6000_4.rec"), whole.left(whole.size() - 4));       // cut short
+    writeFile(QStringLiteral("6500_5.rec"), whole.left(60) + QByteArray(40, 0)); // a full disk
+    writeFile(QStringLiteral("7000_6.part"), whole.left(100));                   // never finished
+    writeFile(QStringLiteral("8000_7.part"), QByteArray());
     responder.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
     ModalAnswerer answerer;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 7; ++i)
         answerer.press(QStringLiteral("OK"));
 
     CrashReports::reportPending(&window);
@@ -218,6 +224,49 @@ TEST_F(CrashReportsTest, recordsGoOldestFirstAndDamagedOrUnfinishedOnesAreSetAsi
     ASSERT_EQ(requests.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(requests.at(i).contains(reportName(20 + 10 * i).toLatin1())) << i;
-    EXPECT_EQ(answerer.records().size(), 3);
-    EXPECT_EQ(files(), (QStringList{"6000_4.bad", "7000_5.bad"}));
+    EXPECT_EQ(files(), (QStringList{"6000_4.bad", "6500_5.bad", "7000_6.bad", "8000_7.bad"}));
+
+    ASSERT_EQ(answerer.records().size(), 1);
+    const QString shown = answerer.last().labels.join('\n');
+    for (const char *code : {"b", "6", "8"})
+        EXPECT_TRUE(shown.contains(QStringLiteral("错误代码：%1<").arg(code))) << code;
+    EXPECT_EQ(shown.count(QStringLiteral("反馈结果：500<")), 3);
+    const struct
+    {
+        const char *file;
+        const char *lastLine; // the last whole line read, then the end of the part
+    } setAside[] = {
+        {"6000_4.bad", "libc.so.6(+0x271ca) [0x7f3a2c4271ca]"},
+        {"6500_5.bad", "pid=4242"},
+        {"7000_6.bad", "pc=0x47a3b1"},
+        {"8000_7.bad", "（无可读内容）"},
+    };
+    for (const auto &record : setAside) {
+        const int at = shown.indexOf(QStringLiteral("不完整的崩溃记录：%1</div><div>").arg(record.file));
+        ASSERT_GE(at, 0) << record.file << " not in " << qPrintable(shown);
+        const int end =
+            shown.indexOf(QStringLiteral("</div>"), shown.indexOf(QStringLiteral("<div>"), at + 1));
+        EXPECT_TRUE(shown.mid(at, end - at).endsWith(QString::fromUtf8(record.lastLine)))
+            << qPrintable(shown.mid(at, end - at));
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("corvid-crash 1<br/>version=1.0.16<br/>time=")));
+}
+
+// What the reader still takes from a record it refuses.
+TEST(CrashRecordReadableLines, wholeLinesUpToTheFirstDamage)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"corvid-crash 1\nversion=1.0.16\npc=0x47", {"corvid-crash 1", "version=1.0.16"}},
+        {"corvid-crash 1\nversion=1.0.16\n", {"corvid-crash 1", "version=1.0.16"}},
+        {QByteArray("corvid-crash 1\npid=42\0\0\0\n", 25), {"corvid-crash 1"}},
+        {"corvid-crash 1\nversion=\xff\xfe\npid=1\n", {"corvid-crash 1"}},
+        {"corvid-crash 1\nkind=\x1b[2J\npid=1\n", {"corvid-crash 1"}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CrashRecord::readableLines(c.bytes), c.lines) << c.bytes.toPercentEncoding().constData();
 }
