@@ -9,6 +9,7 @@
 #include "runtime/gametask.h"
 
 #include <QDebug>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
@@ -199,6 +200,45 @@ TEST_F(BoxFixture, ReplacedRemoteScenesAreFreedOnTheBoxThread)
     EXPECT_EQ(freedOn.load(), boxThread.load());
     EXPECT_EQ(log.lines().filter(QRegularExpression(QStringLiteral("^(Quiz|Exam)$"))),
               (QStringList{"Quiz", "Exam"}));
+}
+
+// A pop-up on the world map that a world-map child scene knows: the box clears it on its own
+// thread before it goes on from entering the map (the child scenes share the box's picture search,
+// which serves one thread). The map shows with the pop-up when the city/world button is pressed;
+// Esc closes the pop-up.
+TEST_F(BoxFixture, AWorldMapPopupIsClearedOnTheBoxThreadBeforeTheBoxGoesOn)
+{
+    box->parseWorldMapChildScenes(QLatin1String(kQuizScene));
+    const QImage map = worldMapScreen();
+    QImage mapWithPopup = map;
+    QPainter(&mapWithPopup).fillRect(QRect(0, 0, 10, 10), Qt::white);
+    std::atomic<Qt::HANDLE> escThread{nullptr};
+    window.setInputForward([&](const WindowInputEvent &event) {
+        if (event.kind == WindowInputEvent::Kind::ButtonDown && event.pos == QPoint(34, 588))
+            window.setImage(mapWithPopup);
+        if (event.kind == WindowInputEvent::Kind::KeyPress && event.key == QLatin1String("esc")) {
+            escThread = QThread::currentThreadId();
+            window.setImage(map);
+        }
+    });
+    std::atomic<int> entered{0};
+    std::atomic<int> escsWhenEntered{-1};
+    std::atomic<Qt::HANDLE> boxThread{nullptr};
+    modes.duringCycle = [&](GameBoxContent *content) {
+        if (entered++ > 0)
+            return;
+        boxThread = QThread::currentThreadId();
+        content->enterWorldMap();
+        escsWhenEntered = escPresses(window);
+    };
+    show(mainScreen());
+    startLoop();
+    afterTick(6);
+    stopAndJoin();
+    window.setInputForward({});
+    ASSERT_GT(entered, 0);
+    EXPECT_EQ(escsWhenEntered, 1);
+    EXPECT_EQ(escThread.load(), boxThread.load());
 }
 
 // The restart policy by mode, from a fresh start: mode 1 restarts the game three times, the fourth
