@@ -120,13 +120,14 @@ public:
     // or less), ending early when the box stops. True when done answered true.
     struct WaitPlan
     {
-        const char *timeoutKey;
+        const char *timeoutKey; // the setting that gives the tries; null: fixedTries
         qint64 pollMs;
         bool whileStarting;   // also poll while the box is starting, not only while it runs
         bool endsWhenAborted; // an aborted cycle ends the wait
         bool abortsOnTimeout; // running out of tries (or a stop) aborts the cycle
         std::function<bool()> done;
         std::function<void(int)> onMiss; // after a try that did not succeed
+        int fixedTries = 0;              // the tries of a wait without a setting
     };
     bool pollWait(const WaitPlan &plan);
     // How the waits read their tries: the box's settings as stored, until the task layer sets

@@ -68,7 +68,7 @@ int GameBoxContent::waitTries(const char *timeoutKey)
 
 bool GameBoxContent::pollWait(const WaitPlan &plan)
 {
-    const int tries = waitTries(plan.timeoutKey);
+    const int tries = plan.timeoutKey ? waitTries(plan.timeoutKey) : plan.fixedTries;
     for (int i = 0; i < tries; ++i) {
         const bool polling = plan.whileStarting ? isActive() : isRunning();
         if (!polling || (plan.endsWhenAborted && isAborted()))
@@ -156,12 +156,14 @@ bool GameBoxContent::handleVersionUpdate()
     m_logger->logLevel0(tr("auto install"));
     m_dm->clickAtPoint(p, 1, 30);
     const ColorTest &done = kInstallDone;
-    for (int i = 0; i < kInstallPolls && isRunning(); ++i) {
-        if (colorCount(done.x1, done.y1, done.x2, done.y2, done.pattern) > 1000)
-            return true;
-        sleepMs(1000);
-    }
-    return false;
+    return pollWait({nullptr,
+                     1000,
+                     false,
+                     false,
+                     false,
+                     [&] { return colorCount(done.x1, done.y1, done.x2, done.y2, done.pattern) > 1000; },
+                     {},
+                     kInstallPolls});
 }
 
 bool GameBoxContent::waitPanelResponse()
