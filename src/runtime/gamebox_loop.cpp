@@ -114,6 +114,8 @@ void GameBox::workOrHook(GameScene *scene)
                 fixGameRunStatus(GameBoxContent::FixRestartGameCounted);
             return;
         }
+        if (hook && hook->handleOutsideSwitch(sceneTicks(name)))
+            return;
     }
     scene->work();
 }
