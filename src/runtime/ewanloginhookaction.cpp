@@ -26,10 +26,10 @@ bool ewanLoginHookAction::isHookScene()
 bool ewanLoginHookAction::handleOutsideSwitch(int ticksShown)
 {
     // Once for each time the form shows: left alone, a form that stays still times out as a
-    // scene does.
-    if (ticksShown != kRememberedLoginTicks)
-        return false;
+    // scene does. A switch to an account of another client is left to go its own way.
     GameBoxContent *box = content();
+    if (ticksShown != kRememberedLoginTicks || box->properties()->changeAcctFlag() == ChangeAcctSwitching)
+        return false;
     const GameAcct *acct = box->currentAcct();
     box->logger()->logLevel1(
         tr("acct %1 is not logged in by the ewan login form it remembers,change next acct")
