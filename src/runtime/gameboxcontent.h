@@ -116,8 +116,8 @@ public:
     bool dismissYellowPopup();
     bool handleVersionUpdate();
 
-    // One polling wait: a test each poll period, up to the tries its setting gives (none for 0
-    // or less), ending early when the box stops. True when done answered true.
+    // One polling wait: a test each poll period, up to the tries its setting (or its fixed count)
+    // gives (none for 0 or less), ending early when the box stops. True when done answered true.
     struct WaitPlan
     {
         const char *timeoutKey; // the setting that gives the tries; null: fixedTries
