@@ -24,7 +24,7 @@ void CellAction::sleepAfter()
     int left = m_sleepMs;
     while (left > 0 && m_content->isRunning()) {
         const int step = std::min(left, kSleepStepMs);
-        Clock::instance().sleepMs(step);
+        ::sleepMs(step); // the member of that name is the pause after the action
         left -= step;
     }
 }

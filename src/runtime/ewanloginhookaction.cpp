@@ -2,6 +2,7 @@
 
 #include "core/gameacct.h"
 #include "core/logger.h"
+#include "core/properties.h"
 #include "device/qdmsoft.h"
 #include "platform/clock.h"
 #include "runtime/gameboxcontent.h"
@@ -12,12 +13,29 @@ constexpr int kEwanClient = 5;
 const char kLoginButton[] = "fe6700-0f0f0f";
 constexpr int kLoginButtonPixels = 4000;
 constexpr int kClearedCharacters = 30;
+// Ticks of the form's own Enter before the box gives up on logging in from what the form remembers.
+constexpr int kRememberedLoginTicks = 3;
 
 } // namespace
 
 bool ewanLoginHookAction::isHookScene()
 {
     return switchingTo(kEwanClient) != nullptr;
+}
+
+bool ewanLoginHookAction::handleOutsideSwitch(int ticksShown)
+{
+    // Once for each time the form shows: left alone, a form that stays still times out as a
+    // scene does. A switch to an account of another client is left to go its own way.
+    GameBoxContent *box = content();
+    if (ticksShown != kRememberedLoginTicks || box->properties()->changeAcctFlag() == ChangeAcctSwitching)
+        return false;
+    const GameAcct *acct = box->currentAcct();
+    box->logger()->logLevel1(
+        tr("acct %1 is not logged in by the ewan login form it remembers,change next acct")
+            .arg(acct ? acct->index() + 1 : 0));
+    box->properties()->setChangeAcctFlag(ChangeAcctWanted);
+    return true;
 }
 
 int ewanLoginHookAction::performHook()

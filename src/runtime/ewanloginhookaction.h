@@ -14,4 +14,10 @@ public:
     int performHook() override;
     // While a switch to an account of the ewan client is under way.
     bool isHookScene() override;
+    // The form after a start of the game that was no switch (a closed game, an adb hang, an
+    // emulator restart): the scene's own action presses Enter, which logs in only the account the
+    // form remembers with its password. A form still there after a few ticks of that cannot log
+    // the current account in: the box says why and moves on to the next account, whose switch
+    // types its name and password, instead of restarting the game on the same form again and again.
+    bool handleOutsideSwitch(int ticksShown) override;
 };

@@ -54,8 +54,10 @@ GameBox::GameBox(int index, QObject *parent)
             &ChangeAcctAdapter::changeNextAcct, Qt::DirectConnection);
 
     m_mainScene = new GameSceneMain(content, this);
+    // The box object stays on the thread that made it: only a direct connection runs the child
+    // scenes on the box's thread, with its picture search, before the content goes on.
     connect(content, &GameBoxContent::fixWorldMapChildScene, m_mainScene,
-            &GameSceneMain::fixWorldMapException);
+            &GameSceneMain::fixWorldMapException, Qt::DirectConnection);
     m_exceptionScene = new GameSceneException(content, this);
     m_desktopScene = new GameSceneDesktop(content, this);
     m_scenes = {m_mainScene, m_exceptionScene, m_desktopScene};

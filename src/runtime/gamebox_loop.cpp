@@ -55,10 +55,9 @@ void GameBox::run()
 
 void GameBox::runLoop(Engine &engine)
 {
-    Clock &clock = Clock::instance();
     Properties *properties = m_content->properties();
     while (m_content->isRunning()) {
-        clock.sleepMs(kTickMs);
+        sleepMs(kTickMs);
         if (!m_content->isRunning())
             break;
         // Scenes replaced from another thread since the last tick; the last one seen stays.
@@ -115,6 +114,8 @@ void GameBox::workOrHook(GameScene *scene)
                 fixGameRunStatus(GameBoxContent::FixRestartGameCounted);
             return;
         }
+        if (hook && hook->handleOutsideSwitch(sceneTicks(name)))
+            return;
     }
     scene->work();
 }

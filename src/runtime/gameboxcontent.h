@@ -116,18 +116,18 @@ public:
     bool dismissYellowPopup();
     bool handleVersionUpdate();
 
-    // One polling wait: a test each poll period, up to the tries its setting gives (none for 0
-    // or less), ending early when the box stops. True when done answered true.
+    // One polling wait: a test each poll period, up to the tries its setting (or its fixed count)
+    // gives (none for 0 or less), ending early when the box stops. True when done answered true.
     struct WaitPlan
     {
-        const char *timeoutKey;
+        const char *timeoutKey; // the setting that gives the tries; null: tries
         qint64 pollMs;
         bool whileStarting;   // also poll while the box is starting, not only while it runs
         bool endsWhenAborted; // an aborted cycle ends the wait
         bool abortsOnTimeout; // running out of tries (or a stop) aborts the cycle
         std::function<bool()> done;
         std::function<void(int)> onMiss; // after a try that did not succeed, once its pause is over
-        int tries = -1;                  // the number of tries itself, in place of the setting's
+        int tries = -1; // the number of tries itself, in place of the setting's (a wait without one)
     };
     bool pollWait(const WaitPlan &plan);
     // How the waits read their tries: the box's settings as stored, until the task layer sets

@@ -156,12 +156,14 @@ bool GameBoxContent::handleVersionUpdate()
     m_logger->logLevel0(tr("auto install"));
     m_dm->clickAtPoint(p, 1, 30);
     const ColorTest &done = kInstallDone;
-    for (int i = 0; i < kInstallPolls && isRunning(); ++i) {
-        if (colorCount(done.x1, done.y1, done.x2, done.y2, done.pattern) > 1000)
-            return true;
-        sleepMs(1000);
-    }
-    return false;
+    return pollWait({nullptr,
+                     1000,
+                     false,
+                     false,
+                     false,
+                     [&] { return colorCount(done.x1, done.y1, done.x2, done.y2, done.pattern) > 1000; },
+                     {},
+                     kInstallPolls});
 }
 
 bool GameBoxContent::waitPanelResponse()

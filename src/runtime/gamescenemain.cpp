@@ -147,18 +147,14 @@ int GameSceneMain::checkGameAcctInfo()
 bool GameSceneMain::waitInfoOpened()
 {
     Vesk *const vesk = content()->vesk();
-    for (int attempt = 1; attempt <= kInfoPanelTries && content()->isRunning(); ++attempt) {
-        bool open = true;
-        for (const PanelMark &mark : kInfoPanelMarks) {
-            open = open && vesk->hasPic(mark.x1, mark.y1, mark.x2, mark.y2, QLatin1String(mark.name),
-                                        kInfoPanelSimilarity);
-        }
-        if (open)
-            return true;
-        if (attempt < kInfoPanelTries)
-            sleepMs(1000);
-    }
-    return false;
+    const auto open = [vesk] {
+        for (const PanelMark &mark : kInfoPanelMarks)
+            if (!vesk->hasPic(mark.x1, mark.y1, mark.x2, mark.y2, QLatin1String(mark.name),
+                              kInfoPanelSimilarity))
+                return false;
+        return true;
+    };
+    return content()->pollWait({nullptr, 1000, false, false, false, open, {}, kInfoPanelTries});
 }
 
 void GameSceneMain::harvestTimeCheck()

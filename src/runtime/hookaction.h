@@ -23,6 +23,13 @@ public:
     virtual int performHook() { return 0; }
     // Whether the hook applies now; the base: while a switch is under way.
     virtual bool isHookScene();
+    // The hook's scene shows while the hook does not apply and has lasted that many ticks since it
+    // came: true when the hook dealt with it in place of the scene's own work. The base never does.
+    virtual bool handleOutsideSwitch(int ticksShown)
+    {
+        Q_UNUSED(ticksShown)
+        return false;
+    }
 
     GameBoxContent *content() const { return m_content; }
 

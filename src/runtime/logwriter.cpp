@@ -63,11 +63,10 @@ void LogWriter::stop()
 
 void LogWriter::run()
 {
-    Clock &clock = Clock::instance();
-    clock.threadStarted();
+    Clock::instance().threadStarted();
     while (m_running.load()) {
         for (int step = 0; step < kSteps && m_running.load(); ++step)
-            clock.sleepMs(kStepMs);
+            sleepMs(kStepMs);
         if (!m_running.load())
             break;
         writeProperties(true);

@@ -66,12 +66,8 @@ int sinaLoginHookAction::performHook()
     sleepMs(500);
     for (const QPoint &p : kWayToTheForm)
         box->clickAt(p);
-    bool form = false;
-    for (int i = 0; i < kFormTries && box->isRunning() && !form; ++i) {
-        sleepMs(1000);
-        form = shows(dm, kForm);
-    }
-    if (!form)
+    if (!box->pollWait(
+            {nullptr, 1000, false, false, false, [dm] { return shows(dm, kForm); }, {}, kFormTries}))
         return RestartGame;
 
     dm->clickAtPoint(kPasswordField, 1, 30);
@@ -116,13 +112,13 @@ QPoint sinaLoginHookAction::waitConfirmation()
     sleepMs(1000);
     box->waitLoading();
     QPoint ok;
-    for (int i = 0; i < kConfirmationTries && box->isRunning() && !box->isAborted(); ++i) {
-        ok =
-            box->vesk()->findPic(188, 365, 312, 467, QStringLiteral("ab_override_game_acct_but_ok.bmp"), 0.9);
-        if (ok.x() > 0)
-            return ok;
-        sleepMs(1000);
-        qDebug().noquote() << QStringLiteral("waitOverrideInfo ") << i;
-    }
+    box->pollWait({nullptr, 1000, false, true, false,
+                   [&] {
+                       ok = box->vesk()->findPic(188, 365, 312, 467,
+                                                 QStringLiteral("ab_override_game_acct_but_ok.bmp"), 0.9);
+                       return ok.x() > 0;
+                   },
+                   [](int i) { qDebug().noquote() << QStringLiteral("waitOverrideInfo ") << i; },
+                   kConfirmationTries});
     return ok;
 }

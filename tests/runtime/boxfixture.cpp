@@ -96,23 +96,25 @@ namespace {
 class CountingMode : public WorkMode
 {
 public:
-    CountingMode(std::atomic<int> &cycles, GameBoxContent *content, QObject *parent)
-        : WorkMode(content, parent), m_cycles(cycles)
+    CountingMode(CountingModes &modes, GameBoxContent *content, QObject *parent)
+        : WorkMode(content, parent), m_modes(modes)
     {}
     int doWork() override
     {
-        ++m_cycles;
+        if (m_modes.duringCycle)
+            m_modes.duringCycle(content());
+        ++m_modes.cycles;
         return Done;
     }
 
 private:
-    std::atomic<int> &m_cycles;
+    CountingModes &m_modes;
 };
 
-WorkModeFactory::Maker countingMaker(std::atomic<int> &cycles)
+WorkModeFactory::Maker countingMaker(CountingModes &modes)
 {
-    return [&cycles](GameBoxContent *content, QObject *parent) {
-        return new CountingMode(cycles, content, parent);
+    return [&modes](GameBoxContent *content, QObject *parent) {
+        return new CountingMode(modes, content, parent);
     };
 }
 
@@ -121,8 +123,8 @@ const QRgb kDesktopOrange = qRgb(0xf3, 0x80, 0x25);
 } // namespace
 
 CountingModes::CountingModes()
-    : normal(WorkModeFactory::Normal, countingMaker(cycles)),
-      harvest(WorkModeFactory::Harvest, countingMaker(cycles))
+    : normal(WorkModeFactory::Normal, countingMaker(*this)),
+      harvest(WorkModeFactory::Harvest, countingMaker(*this))
 {}
 
 QImage mainScreen()
@@ -130,6 +132,14 @@ QImage mainScreen()
     return Screen()
         .picture("scene_main_task_icon.bmp", QPoint(144, 592))
         .colour(QRect(471, 15, 28, 29), kTopBar, 101);
+}
+
+QImage worldMapScreen()
+{
+    return Screen()
+        .picture("scene_main_task_icon.bmp", QPoint(144, 592))
+        .colour(QRect(471, 15, 28, 29), kTopBar, 101)
+        .picture("world_tall.bmp", QPoint(36, 590));
 }
 
 QImage desktopScreen()

@@ -17,6 +17,7 @@
 #include <mutex>
 
 class GameBox;
+class GameBoxContent;
 class Logger;
 
 // An engine that records what the box asks of it: game and emulator restarts, binds and unbinds,
@@ -65,10 +66,12 @@ private:
     QStringList m_lines;
 };
 
-// Work modes that finish every cycle and count them.
+// Work modes that finish every cycle and count them; each cycle first runs duringCycle, when set
+// (before the box starts), on the box's thread.
 struct CountingModes
 {
     std::atomic<int> cycles{0};
+    std::function<void(GameBoxContent *content)> duringCycle;
     ScopedWorkModeMaker normal;
     ScopedWorkModeMaker harvest;
     CountingModes();
@@ -81,6 +84,8 @@ RecordingEngine *giveRecordingEngine(GameBox *box, int window);
 
 // The screens the box's built-in scenes know, drawn as the scene tests draw them.
 QImage mainScreen();
+// The main scene on the world map: the city/world button shows the way back to the city.
+QImage worldMapScreen();
 QImage desktopScreen();
 QImage unknownScreen();
 

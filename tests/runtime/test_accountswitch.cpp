@@ -3,7 +3,10 @@
 #include "core/qtool.h"
 #include "runtime/boxscreen.h"
 #include "runtime/changeacctadapter.h"
+#include "runtime/gamescenemain.h"
 #include "runtime/hookaction.h"
+
+#include <functional>
 
 using BoxScreen::paint;
 using BoxScreen::pasteCentred;
@@ -322,4 +325,53 @@ TEST_F(HookLogin, TheSinaHookRestartsTheGameForAnAccountOfAnotherClient)
     EXPECT_TRUE(typed.isEmpty());
     EXPECT_TRUE(takeInput().isEmpty());
     EXPECT_EQ(flag(), ChangeAcctSwitching);
+}
+
+// The long waits of the login and of the game's start poll once a second for a fixed number of
+// tries (30 for the account panel and the sina form, 60 for the sina confirmation, 300 for a
+// version's install); a Stop ends each within one poll, at whichever moment of a poll it comes.
+TEST_F(HookLogin, TheLongWaitsEndWithinAPollOfAStop)
+{
+    QImage versionUpdate = BoxScreen::blank();
+    BoxScreen::paste(versionUpdate, QStringLiteral("ab_version_update.bmp"), QPoint(8, 460));
+    paint(versionUpdate, 435, 557, 468, 602, qRgb(0x05, 0x06, 0x06), 1001);
+    GameSceneMain scene(&content);
+    const struct
+    {
+        const char *name;
+        QImage screen;
+        std::function<void()> run;
+    } cases[] = {
+        {"version install", versionUpdate,
+         [&] {
+             EXPECT_FALSE(content.handleVersionUpdate());
+         }},
+        {"account panel", BoxScreen::blank(),
+         [&] {
+             EXPECT_FALSE(scene.waitInfoOpened());
+         }},
+        {"sina form", sinaScreen(false, false, false, false),
+         [&] {
+             EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), 2);
+         }},
+        {"sina confirmation", sinaScreen(true, false, false, false),
+         [&] {
+             EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), 2);
+         }},
+    };
+    for (const auto &c : cases) {
+        for (qint64 intoPoll : {0, 500, 999}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(intoPoll));
+            content.setRunning();
+            switchingTo(kSina);
+            show(c.screen);
+            // Every wait has begun by then and goes on for longer.
+            const qint64 stopAt = clock.msecsSinceEpoch() + 20'000 + intoPoll;
+            clock.callAt(stopAt, [this] { content.setStopRequested(); });
+            c.run();
+            EXPECT_GE(clock.msecsSinceEpoch(), stopAt);
+            EXPECT_LE(clock.msecsSinceEpoch(), stopAt + 1000);
+            clock.advance(60'000);
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "core/configuration.h"
+#include "core/gameacct.h"
 #include "core/properties.h"
+#include "core/remotedatasource.h"
 #include "runtime/boxfixture.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
@@ -9,6 +11,8 @@
 #include "runtime/gametask.h"
 
 #include <QDebug>
+#include <QJsonObject>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
@@ -24,9 +28,14 @@ QImage quizScreen()
     return Screen().colour(QRect(0, 0, 10, 10), qRgb(255, 255, 255), 50);
 }
 
+int keyPresses(RecordingWindow &window, const char *key)
+{
+    return window.describedEvents().filter(QStringLiteral("key ") + QLatin1String(key)).size();
+}
+
 int escPresses(RecordingWindow &window)
 {
-    return window.describedEvents().filter(QStringLiteral("esc")).size();
+    return keyPresses(window, "esc");
 }
 
 class CountingTask : public GameTask
@@ -199,6 +208,83 @@ TEST_F(BoxFixture, ReplacedRemoteScenesAreFreedOnTheBoxThread)
     EXPECT_EQ(freedOn.load(), boxThread.load());
     EXPECT_EQ(log.lines().filter(QRegularExpression(QStringLiteral("^(Quiz|Exam)$"))),
               (QStringList{"Quiz", "Exam"}));
+}
+
+// A pop-up on the world map that a world-map child scene knows: the box clears it on its own
+// thread before it goes on from entering the map (the child scenes share the box's picture search,
+// which serves one thread). The map shows with the pop-up when the city/world button is pressed;
+// Esc closes the pop-up.
+TEST_F(BoxFixture, AWorldMapPopupIsClearedOnTheBoxThreadBeforeTheBoxGoesOn)
+{
+    box->parseWorldMapChildScenes(QLatin1String(kQuizScene));
+    const QImage map = worldMapScreen();
+    QImage mapWithPopup = map;
+    QPainter(&mapWithPopup).fillRect(QRect(0, 0, 10, 10), Qt::white);
+    std::atomic<Qt::HANDLE> escThread{nullptr};
+    window.setInputForward([&](const WindowInputEvent &event) {
+        if (event.kind == WindowInputEvent::Kind::ButtonDown && event.pos == QPoint(34, 588))
+            window.setImage(mapWithPopup);
+        if (event.kind == WindowInputEvent::Kind::KeyPress && event.key == QLatin1String("esc")) {
+            escThread = QThread::currentThreadId();
+            window.setImage(map);
+        }
+    });
+    std::atomic<int> entered{0};
+    std::atomic<int> escsWhenEntered{-1};
+    std::atomic<Qt::HANDLE> boxThread{nullptr};
+    modes.duringCycle = [&](GameBoxContent *content) {
+        if (entered++ > 0)
+            return;
+        boxThread = QThread::currentThreadId();
+        content->enterWorldMap();
+        escsWhenEntered = escPresses(window);
+    };
+    show(mainScreen());
+    startLoop();
+    afterTick(6);
+    stopAndJoin();
+    window.setInputForward({});
+    ASSERT_GT(entered, 0);
+    EXPECT_EQ(escsWhenEntered, 1);
+    EXPECT_EQ(escThread.load(), boxThread.load());
+}
+
+// The ewan client's login form after a restart of the game that was no switch (account a was in
+// the game), remembering nothing that Enter logs in: after three Enters of the form's own scene the
+// box says why and switches to the next account, whose switch logs it in by typing, instead of
+// waiting for the form to time out and restarting the game on it again.
+TEST_F(BoxFixture, AnEwanFormThatEnterDoesNotLogInMovesTheBoxToTheNextAccount)
+{
+    Properties *properties = box->content()->properties();
+    properties->setValue(QStringLiteral("GameAccts"), QStringLiteral("a|1||b|2"), false);
+    properties->setValue(QStringLiteral("TotalVliadAcctNum"), 2, false);
+    properties->buildGameAccts();
+    for (GameAcct *acct : properties->gameAccts())
+        acct->setSetting(QStringLiteral("GameClientType"), 5);
+    const QJsonObject remote = RemoteDataSource::builtInDefault().value(QLatin1String("data")).toObject();
+    box->parseRemoteScenes(remote.value(QLatin1String("RemoteScenes")).toString());
+    show(Screen().colour(QRect(141, 420, 238, 32), qRgb(0xfe, 0x67, 0x00), 4001));
+    startLoop();
+    properties->setRunValue(QStringLiteral("FirstChangedAcct"), true);
+    properties->setChangeAcctFlag(ChangeAcctDone);
+    const QString why =
+        QStringLiteral("acct 1 is not logged in by the ewan login form it remembers,change next acct");
+
+    // The form's Enter waits a second after it: its ticks come at 1, 3 and 5 s, the fourth at 7 s.
+    afterTick(5);
+    EXPECT_EQ(keyPresses(window, "enter"), 3);
+    EXPECT_FALSE(log.lines().contains(why));
+    afterTick(7);
+    EXPECT_EQ(keyPresses(window, "enter"), 3);
+    EXPECT_EQ(log.count(why), 1);
+    EXPECT_EQ(properties->changeAcctFlag(), ChangeAcctWanted);
+    EXPECT_EQ(engine->restartGames, 0);
+    afterTick(8);
+    EXPECT_EQ(log.count(QStringLiteral("change ewan next acct b")), 1);
+    EXPECT_EQ(properties->currentAcctIndex(), 1);
+    EXPECT_EQ(engine->restartGames, 1);
+    stopAndJoin();
+    EXPECT_EQ(log.lines().filter(QStringLiteral("time out")), QStringList());
 }
 
 // The restart policy by mode, from a fresh start: mode 1 restarts the game three times, the fourth

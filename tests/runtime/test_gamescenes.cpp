@@ -304,7 +304,8 @@ TEST_F(MainScene, APanelThatNeverOpensRestartsTheGame)
     EXPECT_EQ(box->restarts, QList<int>({1}));
     EXPECT_TRUE(script.calls.isEmpty());
     EXPECT_EQ(takeEvents(), click({27, 28}));
-    EXPECT_EQ(clock.totalSleptMs(), 30 + 30 + 500 + 1000 + 29 * 1000);
+    // The panel is looked for 30 times, a second apart, as every polling wait does.
+    EXPECT_EQ(clock.totalSleptMs(), 30 + 30 + 500 + 1000 + 30 * 1000);
 }
 
 TEST_F(MainScene, HarvestModeRunsForTheAccountsInItsRange)

@@ -84,3 +84,18 @@ TEST_F(TaskFixture, AThrowingBodyIsLoggedAndStillRescheduled)
         EXPECT_FALSE(task.execute());
     }
 }
+
+// A task whose work takes 25 s is due again an interval after its work ended, not after it began.
+TEST_F(TaskFixture, TheNextRunCountsFromTheEndOfTheWork)
+{
+    task.body = [] {
+        sleepMs(25'000);
+    };
+    const qint64 start = clock.secsSinceEpoch();
+    EXPECT_TRUE(task.execute());
+    EXPECT_EQ(task.nextRunTime(), start + 25 + 60);
+    clock.setMsecsSinceEpoch((start + 84) * 1000);
+    EXPECT_FALSE(task.execute());
+    clock.setMsecsSinceEpoch((start + 85) * 1000);
+    EXPECT_TRUE(task.execute());
+}

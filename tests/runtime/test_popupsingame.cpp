@@ -1,12 +1,14 @@
-// The pop-up and desktop scenes on the simulated game: each known pop-up is gone on the box's next
-// capture after the scene's input, and the thresholds hold at the game's painted counts.
+// The pop-up, desktop and main scenes on the simulated game: each known pop-up is gone on the box's
+// next capture after the scene's input, and the thresholds hold at the game's painted counts.
 #include "core/logger.h"
 #include "core/properties.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gamescenedesktop.h"
 #include "runtime/gamesceneexception.h"
+#include "runtime/gamescenemain.h"
 #include "world/gamefixture.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -108,5 +110,34 @@ TEST_F(PopupsInGame, YellowNoticeAndDesktopThresholds)
         shell(QStringLiteral("input keyevent 3"));
         GameSceneDesktop desktop(&content());
         EXPECT_EQ(desktop.match(), painted > 3000);
+    }
+}
+
+// The main scene is the city with both its task icon and its top bar: the game drawing one without
+// the other is neither the main scene nor a game that has come up.
+TEST_F(PopupsInGame, TheMainSceneNeedsBothTheTaskIconAndTheTopBar)
+{
+    const struct
+    {
+        const char *name;
+        QJsonObject overrides;
+        bool main;
+    } cases[] = {
+        {"both", {}, true},
+        {"no top bar", QJsonObject{{"hud.topBar", QJsonObject{{"count", 0}}}}, false},
+        {"a thin top bar", QJsonObject{{"hud.topBar", QJsonObject{{"count", 100}}}}, false},
+        {"the task icon elsewhere", QJsonObject{{"hud.taskIcon", QJsonObject{{"at", QJsonArray{300, 300}}}}},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        showCity({}, c.overrides);
+        EXPECT_EQ(content().isMainScene(), c.main);
+        GameSceneMain scene(&content());
+        EXPECT_EQ(scene.match(), c.main);
+        setSetting("ConfigWaitEnterGameTime", 3);
+        const qint64 before = clock.totalSleptMs();
+        content().waitEnterGame();
+        EXPECT_EQ(clock.totalSleptMs() - before, c.main ? 0 : 3000);
     }
 }
