@@ -1749,6 +1749,10 @@ If something is wrong, please send it to the administrator.</translation>
         <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
         <translation>The name or password of %1|%2 is wrong; the account is marked invalid. Switching to the next account.</translation>
     </message>
+    <message>
+        <source>acct %1 is not logged in by the ewan login form it remembers,change next acct</source>
+        <translation>The ewan login form does not log in account %1 with what it remembers; moving on to the next account.</translation>
+    </message>
 </context>
 <context>
     <name>sinaLoginHookAction</name>

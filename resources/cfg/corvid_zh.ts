@@ -1749,6 +1749,10 @@ file path %1 <byte value="xd"/>
         <source>%1|%2 acct and password are invalid,set the acct invalid!change next acct</source>
         <translation>%1|%2账号或密码错误，该账号已设为无效！切换下一个账号</translation>
     </message>
+    <message>
+        <source>acct %1 is not logged in by the ewan login form it remembers,change next acct</source>
+        <translation>益玩登录界面记住的账号无法登录账号 %1，切换到下一个账号</translation>
+    </message>
 </context>
 <context>
     <name>sinaLoginHookAction</name>
