@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 QString IniFileCheck::damageOfText(const QByteArray &text)
 {
@@ -18,11 +19,17 @@ QString IniFileCheck::damageOf(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const QString damage = damageOfText(file.readAll());
+    const QByteArray text = file.readAll();
     file.close();
+    const QString damage = damageOfText(text);
     if (!damage.isEmpty())
         return damage;
-    if (QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError)
+    // Read from a copy of a name of its own: Qt keeps what it read of a path and may not read
+    // a file of the same size and time again, so the path itself could answer from that.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return QString();
+    if (QSettings(copy.fileName(), QSettings::IniFormat).status() == QSettings::FormatError)
         return QStringLiteral("a format error");
     return QString();
 }

@@ -91,8 +91,11 @@ int GameSceneMain::workCycle()
         if (GameAcct *acct = box->currentAcct())
             acct->addRuntimeInt(QStringLiteral("DoWorkNum"), 1);
     } else if (result == WorkMode::Aborted) {
-        box->logger()->logLevel1(tr("time out then restart game"));
-        box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
+        // A cycle that a Stop cut short did not time out: no failure to log, no game to restart.
+        if (box->isActive()) {
+            box->logger()->logLevel1(tr("time out then restart game"));
+            box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
+        }
     } else {
         const int failed = properties->runInt(QLatin1String(kSameAcctCycles));
         if (failed < kFailedCycleRetries) {

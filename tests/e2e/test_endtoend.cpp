@@ -206,6 +206,12 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     QSettings ini(m_dir.filePath("data/Corvid/cfg.ini"), QSettings::IniFormat);
     EXPECT_EQ(ini.value("GAME_0/FirstRun").toString(), "false");
     EXPECT_EQ(ini.value("GAME_0/EmulatorType").toString(), "BlueStacks_926");
-    EXPECT_TRUE(boxLog().trimmed().endsWith(QStringLiteral("[0][-1]"))) << qPrintable(boxLog().right(500));
+    // The close stops the box ("[0][-1]"); the box's own last line reaches the file too, and a
+    // cycle the stop cut short reports no time-out.
+    const QString finalLog = boxLog().trimmed();
+    const int stopped = finalLog.lastIndexOf(QStringLiteral("[0][-1]"));
+    ASSERT_GE(stopped, 0) << qPrintable(finalLog.right(500));
+    EXPECT_TRUE(finalLog.endsWith(QStringLiteral("已停止运行"))) << qPrintable(finalLog.right(500));
+    EXPECT_FALSE(finalLog.mid(stopped).contains(QStringLiteral("超时"))) << qPrintable(finalLog.right(500));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("opened-urls")));
 }
