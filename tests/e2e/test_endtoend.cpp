@@ -86,6 +86,26 @@ QString usageOf(qint64 pid)
     return QStringLiteral("peak RSS %1, CPU %2 s").arg(peak).arg(cpu, 0, 'f', 2);
 }
 
+// What the box log says in the interface language of the run: Chinese, as its players see it,
+// unless CORVID_E2E_LOCALE=en asks for the English catalogue (the running-window picture of both).
+struct LogTexts
+{
+    const char *locale;
+    QString mainScene;
+    QString troops;
+    QString stopped;
+    QString timeOut;
+};
+
+LogTexts logTexts()
+{
+    if (qEnvironmentVariable("CORVID_E2E_LOCALE") == QLatin1String("en"))
+        return {"en", QStringLiteral("The game main screen"), QStringLiteral(" Troops: "),
+                QStringLiteral("The box stopped."), QStringLiteral("Timed out")};
+    return {"zh", QStringLiteral("游戏主界面"), QStringLiteral(" 部队数"), QStringLiteral("已停止运行"),
+            QStringLiteral("超时")};
+}
+
 class EndToEnd : public ::testing::Test
 {
 protected:
@@ -100,10 +120,9 @@ protected:
         world.close();
         m_adbPort = LocalPorts::freePort();
         ASSERT_NE(m_adbPort, 0);
-        // The interface in Chinese, as its players see it.
         QDir(m_dir.path()).mkpath("data/Corvid");
         QSettings(m_dir.filePath("data/Corvid/cfg.ini"), QSettings::IniFormat)
-            .setValue("GLOBAL/_globalLocale", "zh");
+            .setValue("GLOBAL/_globalLocale", logTexts().locale);
     }
     void TearDown() override
     {
@@ -182,9 +201,10 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     click(window, start);
 
     // The main scene recognised, then a line of the account's work cycle (its march count).
+    const LogTexts texts = logTexts();
     const bool playing = waitFor(60000, [&] {
         const QString log = boxLog();
-        return log.contains(QStringLiteral("游戏主界面")) && log.contains(QStringLiteral(" 部队数"));
+        return log.contains(texts.mainScene) && log.contains(texts.troops);
     });
     const QString log = boxLog();
     EXPECT_TRUE(playing) << qPrintable(log.right(3000));
@@ -211,7 +231,7 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     const QString finalLog = boxLog().trimmed();
     const int stopped = finalLog.lastIndexOf(QStringLiteral("[0][-1]"));
     ASSERT_GE(stopped, 0) << qPrintable(finalLog.right(500));
-    EXPECT_TRUE(finalLog.endsWith(QStringLiteral("已停止运行"))) << qPrintable(finalLog.right(500));
-    EXPECT_FALSE(finalLog.mid(stopped).contains(QStringLiteral("超时"))) << qPrintable(finalLog.right(500));
+    EXPECT_TRUE(finalLog.endsWith(texts.stopped)) << qPrintable(finalLog.right(500));
+    EXPECT_FALSE(finalLog.mid(stopped).contains(texts.timeOut)) << qPrintable(finalLog.right(500));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("opened-urls")));
 }
