@@ -12,7 +12,7 @@
 #include "core/properties.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
-#include "device/veskspectracache.h"
+#include "device/veskfrequencycache.h"
 #include "minorfaults.h"
 #include "platform/processtable.h"
 #include "platform/virtualclock.h"
@@ -125,7 +125,7 @@ static void BM_NormalCycle(benchmark::State &state)
         const qint64 startMs = box->clock.msecsSinceEpoch();
         const int captures = box->game->frameRequests();
         const int redraws = box->game->renders();
-        const VeskSpectraCache::Figures spectra = VeskSpectraCache::shared().figures();
+        const VeskFrequencyCache::Figures spectra = VeskFrequencyCache::shared().figures();
         const long faults = minorFaults();
         const double cpu = processCpuSeconds();
         state.ResumeTiming();
@@ -136,7 +136,7 @@ static void BM_NormalCycle(benchmark::State &state)
         const double cpuSeconds = processCpuSeconds() - cpu;
         state.counters["cpu_s"] = cpuSeconds;
         state.counters["faults"] = double(minorFaults() - faults);
-        const VeskSpectraCache::Figures kept = VeskSpectraCache::shared().figures();
+        const VeskFrequencyCache::Figures kept = VeskFrequencyCache::shared().figures();
         const double lookups = double(kept.hits + kept.misses - spectra.hits - spectra.misses);
         state.counters["spectra_mb"] = double(kept.bytes) / (1 << 20);
         state.counters["spectra_hit_rate"] = lookups > 0 ? double(kept.hits - spectra.hits) / lookups : 0.0;

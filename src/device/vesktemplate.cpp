@@ -1,6 +1,6 @@
 #include "device/vesktemplate.h"
 
-#include "device/veskspectracache.h"
+#include "device/veskfrequencycache.h"
 
 #include <opencv2/core/hal/hal.hpp>
 
@@ -160,13 +160,13 @@ VeskTemplate::VeskTemplate(const cv::Mat &image) : m_image(image)
 
 VeskTemplate::~VeskTemplate()
 {
-    VeskSpectraCache::shared().removeOwner(this);
+    VeskFrequencyCache::shared().removeOwner(this);
 }
 
 cv::Mat VeskTemplate::spectra(int kind, int width, int height) const
 {
-    VeskSpectraCache &cache = VeskSpectraCache::shared();
-    const VeskSpectraCache::Key key{this, kind, width, height};
+    VeskFrequencyCache &cache = VeskFrequencyCache::shared();
+    const VeskFrequencyCache::Key key{this, kind, width, height};
     const cv::Mat kept = cache.find(key);
     if (!kept.empty())
         return kept;

@@ -6,7 +6,7 @@
 #include "core/remotedata.h"
 #include "core/remotedatasource.h"
 #include "device/engine.h"
-#include "device/veskspectracache.h"
+#include "device/veskfrequencycache.h"
 #include "platform/desktop.h"
 #include "platform/desktopwindow.h"
 #include "platform/virtualclock.h"
@@ -427,7 +427,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         SoakReport::Sample taken = sampleProcess(atMs);
         taken.cpuSeconds -= cpuAtStart;
         taken.harnessKb = (record.heapBytes() + worldBytes(world)) / 1024;
-        taken.spectraKb = qint64(VeskSpectraCache::shared().figures().bytes / 1024);
+        taken.spectraKb = qint64(VeskFrequencyCache::shared().figures().bytes / 1024);
         return taken;
     };
     qint64 nextSample = 0;

@@ -1,4 +1,4 @@
-#include "device/veskspectracache.h"
+#include "device/veskfrequencycache.h"
 
 #include <iterator>
 
@@ -9,17 +9,17 @@ namespace {
 constexpr size_t kSharedBudget = size_t(64) << 20;
 } // namespace
 
-VeskSpectraCache::VeskSpectraCache(size_t budgetBytes) : m_budget(budgetBytes) {}
+VeskFrequencyCache::VeskFrequencyCache(size_t budgetBytes) : m_budget(budgetBytes) {}
 
-VeskSpectraCache &VeskSpectraCache::shared()
+VeskFrequencyCache &VeskFrequencyCache::shared()
 {
     // Never destroyed: templates held by other statics drop their spectra when they go, which
     // may be after this function's statics are gone.
-    static VeskSpectraCache *const cache = new VeskSpectraCache(kSharedBudget);
+    static VeskFrequencyCache *const cache = new VeskFrequencyCache(kSharedBudget);
     return *cache;
 }
 
-cv::Mat VeskSpectraCache::find(const Key &key)
+cv::Mat VeskFrequencyCache::find(const Key &key)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     const auto found = m_index.find(key);
@@ -32,7 +32,7 @@ cv::Mat VeskSpectraCache::find(const Key &key)
     return found->second->spectra;
 }
 
-void VeskSpectraCache::insert(const Key &key, const cv::Mat &spectra)
+void VeskFrequencyCache::insert(const Key &key, const cv::Mat &spectra)
 {
     const size_t bytes = spectra.total() * spectra.elemSize();
     std::lock_guard<std::mutex> hold(m_lock);
@@ -52,7 +52,7 @@ void VeskSpectraCache::insert(const Key &key, const cv::Mat &spectra)
     ++m_figures.entries;
 }
 
-void VeskSpectraCache::removeOwner(const void *owner)
+void VeskFrequencyCache::removeOwner(const void *owner)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_index.lower_bound(Key{owner, INT32_MIN, INT32_MIN, INT32_MIN});
@@ -63,13 +63,13 @@ void VeskSpectraCache::removeOwner(const void *owner)
     }
 }
 
-VeskSpectraCache::Figures VeskSpectraCache::figures() const
+VeskFrequencyCache::Figures VeskFrequencyCache::figures() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_figures;
 }
 
-void VeskSpectraCache::drop(Order::iterator entry)
+void VeskFrequencyCache::drop(Order::iterator entry)
 {
     m_figures.bytes -= entry->bytes;
     --m_figures.entries;

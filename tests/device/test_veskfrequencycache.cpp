@@ -1,5 +1,5 @@
 // The template spectra cache keeps what was used last within its budget.
-#include "device/veskspectracache.h"
+#include "device/veskfrequencycache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@ cv::Mat spectra(int kilobytes, float value = 0)
 
 const int kOwners[4] = {0, 1, 2, 3};
 
-VeskSpectraCache::Key key(int owner, int kind = 0)
+VeskFrequencyCache::Key key(int owner, int kind = 0)
 {
     return {&kOwners[owner], kind, 64, 64};
 }
 
-bool kept(VeskSpectraCache &cache, const VeskSpectraCache::Key &k)
+bool kept(VeskFrequencyCache &cache, const VeskFrequencyCache::Key &k)
 {
     return !cache.find(k).empty();
 }
 } // namespace
 
-TEST(VeskSpectraCache, DropsTheLeastRecentlyUsedFirstAndCountsHitsAndMisses)
+TEST(VeskFrequencyCache, DropsTheLeastRecentlyUsedFirstAndCountsHitsAndMisses)
 {
-    VeskSpectraCache cache(3 * 1024);
+    VeskFrequencyCache cache(3 * 1024);
     cache.insert(key(0), spectra(1));
     cache.insert(key(1), spectra(1));
     cache.insert(key(2), spectra(1));
@@ -41,7 +41,7 @@ TEST(VeskSpectraCache, DropsTheLeastRecentlyUsedFirstAndCountsHitsAndMisses)
     cache.insert(key(1), spectra(1));
     EXPECT_FALSE(kept(cache, key(2)));
 
-    const VeskSpectraCache::Figures figures = cache.figures();
+    const VeskFrequencyCache::Figures figures = cache.figures();
     EXPECT_EQ(figures.entries, 3u);
     EXPECT_EQ(figures.bytes, 3u * 1024);
     EXPECT_EQ(figures.evictions, 2u);
@@ -49,7 +49,7 @@ TEST(VeskSpectraCache, DropsTheLeastRecentlyUsedFirstAndCountsHitsAndMisses)
     EXPECT_EQ(figures.misses, 2u);
 }
 
-TEST(VeskSpectraCache, StaysWithinItsBudget)
+TEST(VeskFrequencyCache, StaysWithinItsBudget)
 {
     struct Case
     {
@@ -65,7 +65,7 @@ TEST(VeskSpectraCache, StaysWithinItsBudget)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        VeskSpectraCache cache(4 * 1024);
+        VeskFrequencyCache cache(4 * 1024);
         size_t highest = 0;
         for (int i = 0; i < 3; ++i) {
             cache.insert(key(i), spectra(c.sizes[i]));
@@ -77,9 +77,9 @@ TEST(VeskSpectraCache, StaysWithinItsBudget)
     }
 }
 
-TEST(VeskSpectraCache, AnOwnerThatGoesTakesOnlyItsOwnSpectraWhileHandedOutOnesStayValid)
+TEST(VeskFrequencyCache, AnOwnerThatGoesTakesOnlyItsOwnSpectraWhileHandedOutOnesStayValid)
 {
-    VeskSpectraCache cache(8 * 1024);
+    VeskFrequencyCache cache(8 * 1024);
     cache.insert(key(0, 0), spectra(1, 1.0f));
     cache.insert(key(0, 1), spectra(1, 2.0f));
     cache.insert(key(1, 0), spectra(1, 3.0f));

@@ -16,7 +16,7 @@
 //
 // Shared by every box thread; all calls take the lock. The spectra handed out stay valid while
 // the caller holds them, even when they are dropped from the cache meanwhile.
-class VeskSpectraCache
+class VeskFrequencyCache
 {
 public:
     // Which spectra: of which template (its address, while it lives), of which kind, for which
@@ -45,10 +45,10 @@ public:
         uint64_t evictions = 0;
     };
 
-    explicit VeskSpectraCache(size_t budgetBytes);
+    explicit VeskFrequencyCache(size_t budgetBytes);
 
     // The one cache of the program.
-    static VeskSpectraCache &shared();
+    static VeskFrequencyCache &shared();
 
     // The kept spectra of the key, now the most recently used; an empty image when they are not
     // kept (counted as a miss).
