@@ -136,7 +136,15 @@ TEST_F(DownloaderTest, anIncompleteDownloadLeavesNoFileAndNoSignal)
                 downloader.stop();
             }
         });
-        EXPECT_EQ(responder.requestCount() - before, c.requests);
+        const int requests = responder.requestCount() - before;
+        if (c.reply.ending == Reply::CutShort) {
+            // Qt's HTTP layer sends a request once more when the server closes mid-reply before it
+            // has read what came; which happens first is a race of its own.
+            EXPECT_GE(requests, 1);
+            EXPECT_LE(requests, 2);
+        } else {
+            EXPECT_EQ(requests, c.requests);
+        }
         EXPECT_EQ(completed.count(), 0);
         EXPECT_TRUE(takeFailure().startsWith(QStringLiteral("the download failed: ")));
         EXPECT_EQ(programFiles(), QStringList());
