@@ -1,8 +1,10 @@
 // A setting-set file as the case folder holds it, and a name typed for one.
+#include "core/configuration.h"
 #include "core/settingset.h"
 #include "fuzzsupport.h"
 
 #include <QDir>
+#include <QSet>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -20,6 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rebuilt << line.first + QLatin1Char('=') + line.second;
     }
     Fuzz::require(SettingSet::lines(rebuilt.join(QStringLiteral("\r\n"))) == lines, "the entries read back",
+                  text);
+
+    // What a box takes: known box settings only, each once, every other line named as skipped.
+    const SettingSet::Accepted accepted = SettingSet::accepted(body);
+    QSet<QString> taken;
+    for (const auto &line : accepted.lines) {
+        Fuzz::require(Configuration::instance().itemScope(line.first) == SettingScope::Share,
+                      "only box settings are taken", text);
+        Fuzz::require(!taken.contains(line.first), "a key is taken once", text);
+        taken.insert(line.first);
+    }
+    Fuzz::require(accepted.lines.size() + accepted.skipped.size() <= lines.size(), "no line is made up",
                   text);
 
     // The input as a name: a name that is taken names a file in the case folder itself.
