@@ -31,6 +31,14 @@ QByteArray writtenWith(const QByteArray &name)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // What a damaged record shows the user: whole lines of plain text, never past the limit.
+    int shown = 0;
+    for (const QString &line : CrashRecord::readableLines(bytes)) {
+        Fuzz::require(!line.contains(QChar()) && !line.contains(QLatin1Char('\n')),
+                      "a shown line is one line of text");
+        shown += line.toUtf8().size() + 1;
+    }
+    Fuzz::require(shown <= CrashRecordFormat::MaxBytes, "what is shown stays within a record's limit");
     CrashRecord record;
     if (CrashRecord::read(bytes, &record)) {
         Fuzz::require(bytes.size() <= CrashRecordFormat::MaxBytes, "an accepted record is within the limit");
