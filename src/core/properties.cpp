@@ -331,8 +331,6 @@ void Properties::buildGameAccts()
     QList<GameAcct *> created;
     for (int i = 0; i < accountLimit(); ++i)
         created.append(new GameAcct(m_boxIndex, i, QString(), QString()));
-    // The first account may be played even without login data (it may be logged in already).
-    created.first()->setValid(true);
     {
         std::unique_lock<std::shared_mutex> lock(m_slotsLock);
         m_retiredAccts.append(m_accts);
@@ -369,7 +367,9 @@ void Properties::updateGameAccts(int acctIndex)
         return;
 
     const QStringList entries = stringValue(kAccountListKey).split(QStringLiteral("||"), Qt::SkipEmptyParts);
-    for (int i = 1; i < accts.size(); ++i) {
+    // Every slot the list no longer fills is emptied, the first too: a removed account must not
+    // be logged in with what it held.
+    for (int i = 0; i < accts.size(); ++i) {
         accts.at(i)->setName(QString());
         accts.at(i)->setPassword(QString());
     }
@@ -381,6 +381,10 @@ void Properties::updateGameAccts(int acctIndex)
         accts.at(j)->setName(name);
         accts.at(j)->setPassword(password);
     }
+    // The first account may be played even without login data (it may be logged in already); a
+    // switch never types an account without it.
+    if (!accts.isEmpty() && (accts.first()->name().isEmpty() || accts.first()->password().isEmpty()))
+        accts.first()->setValid(true);
 }
 
 void Properties::setAllAcctRunValue(const QString &key, bool flag)

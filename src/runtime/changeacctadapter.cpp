@@ -26,7 +26,12 @@ int ChangeAcctAdapter::changeNextAcct()
     GameAcct *next = m_content->nextAcct();
     if (!next || !m_content->isRunning())
         return 0;
-    const int type = next->settingInt(QStringLiteral("GameClientType"));
+    const QString clientType = QStringLiteral("GameClientType");
+    const int type = next->settingInt(clientType);
+    // The client in the game is the one of the account that played last; the hooks type into
+    // whatever client runs, so another account's client must be started first.
+    const GameAcct *last = m_content->currentAcct();
+    const bool otherClient = !last || last->settingInt(clientType) != type;
     if (type == kEwanClient) {
         m_content->logger()->logLevel0(tr("change ewan next acct %1").arg(next->name()));
         m_content->properties()->setCurrentAcctIndex(next->index());
@@ -38,8 +43,11 @@ int ChangeAcctAdapter::changeNextAcct()
     }
 
     const int seconds = GameBoxContent::loginWaitWithMargin(next);
-    if (seconds <= 0)
+    if (seconds <= 0) {
+        if (type == kSinaClient && otherClient)
+            m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
         return 1;
+    }
     m_content->logger()->logLevel0(GameBoxContent::loginWaitText(seconds));
     m_content->emitFixGameStatus(GameBoxContent::FixStopGame);
     for (int i = 0; i < seconds && m_content->isRunning(); ++i)

@@ -62,11 +62,21 @@ GameAcct *GameBoxContent::pickAfterCurrent(bool byMirror)
     const QList<GameAcct *> accts = m_properties->gameAccts();
     if (accts.isEmpty())
         return nullptr;
+    // Only an account with its login data can be typed into the game: an emptied slot, the first
+    // one too, is never switched to.
+    const auto hasLoginData = [](const GameAcct *acct) {
+        return !acct->name().isEmpty() && !acct->password().isEmpty();
+    };
     if (!m_properties->runValue(kFirstChanged).isValid()) {
-        // The first switch of a run goes to the first account, whatever its state.
+        // The first switch of a run goes to the first account with its login data, whatever its
+        // state.
         m_properties->setRunValue(kFirstChanged, true);
         reportIncompleteAccts();
-        return accts.first();
+        if (byMirror)
+            return accts.first();
+        const auto end = accts.cbegin() + qBound(0, m_properties->intValue(kTakingPart), accts.size());
+        const auto first = std::find_if(accts.cbegin(), end, hasLoginData);
+        return first == end ? nullptr : *first;
     }
     const int count = qMin(m_properties->intValue(kTakingPart), accts.size());
     if (count <= 0)
@@ -75,13 +85,15 @@ GameAcct *GameBoxContent::pickAfterCurrent(bool byMirror)
     QList<GameAcct *> candidates;
     for (int i = 0; i < count; ++i) {
         GameAcct *acct = accts.at(((current + 1 + i) % count + count) % count);
-        if (byMirror ? acct->mirrorFlag() : acct->isValid())
+        if (byMirror ? acct->mirrorFlag() : acct->isValid() && hasLoginData(acct))
             candidates << acct;
     }
-    // Accounts that may log in at once first; equal waits keep the rotation order.
+    // Accounts that may log in at once first; equal waits keep the rotation order. An end time
+    // that has passed counts as no wait: an account never played is as due as one whose marches
+    // are home, and the turn decides between them.
     QList<QPair<int, GameAcct *>> byWait;
     for (GameAcct *acct : qAsConst(candidates))
-        byWait << qMakePair(acct->loginWaitSeconds(), acct);
+        byWait << qMakePair(qMax(0, acct->loginWaitSeconds()), acct);
     std::stable_sort(
         byWait.begin(), byWait.end(),
         [](const QPair<int, GameAcct *> &a, const QPair<int, GameAcct *> &b) { return a.first < b.first; });

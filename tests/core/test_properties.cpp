@@ -383,10 +383,10 @@ TEST_F(PropertiesTest, AccountListFillsTheSlots)
     } steps[] = {
         {"a|1||b|2", {"a/1+", "b/2+", "/-"}},
         {"||c|3", {"c/3+", "/-", "/-"}},
-        {"solo|", {"c/3+", "/-", "/-"}},           // an entry without password leaves the slot as it was
+        {"solo|", {"/+", "/-", "/-"}}, // an entry without password empties its slot, the first too
         {"a|1||b| ||c|3", {"a/1+", "/-", "c/3+"}}, // an incomplete entry still takes its number
         {" x | 9 |more|| y|8", {"x/9+", "y/8+", "/-"}},
-        {"", {"x/9+", "/-", "/-"}},
+        {"", {"/+", "/-", "/-"}}, // a removed account is gone from its slot, the first too
     };
     for (const Step &step : steps) {
         box.setValue(QStringLiteral("GameAccts"), text(step.accounts), false);

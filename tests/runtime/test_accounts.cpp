@@ -110,6 +110,7 @@ TEST_F(NextAccount, ALoginAgainPicksTheCurrentAccountOnce)
 TEST_F(NextAccount, WithNoAccountLeftTheSwitchIsDone)
 {
     // The only account taking part is the one in the game, even at the run's first switch.
+    setAccounts(QStringLiteral("a|1||b|2"));
     content.properties()->setChangeAcctFlag(ChangeAcctSwitching);
     EXPECT_EQ(content.changeToNextAcct(), 0);
     EXPECT_EQ(handedOver, 0);
@@ -146,6 +147,49 @@ TEST_F(NextAccount, IncompleteAccountsAreSkippedReportedOnceAndTheListStaysAsTyp
     EXPECT_EQ(content.properties()->stringValue(QStringLiteral("GameAccts")), list);
     for (const SettingItem &item : content.properties()->pendingItems())
         EXPECT_NE(item.key(), QStringLiteral("GameAccts"));
+}
+
+// The user blanks the first line of the account list while the program runs, or starts it with
+// that list: the slot is empty in the box at once, and no switch takes it, the run's first one
+// neither. An account with only one half of its login data is never typed either.
+TEST_F(NextAccount, AnEmptiedOrIncompleteSlotIsNeverSwitchedTo)
+{
+    const struct
+    {
+        const char *name;
+        const char *list;
+        bool editedWhileRunning;
+        QStringList turns;
+    } cases[] = {
+        {"the first line blanked in the editor", " ||b|2||c|3", true, {"b", "c", "b", "c"}},
+        {"a start with the first line blank", " ||b|2||c|3", false, {"b", "c", "b", "c"}},
+        {"the first account without its password", "a||b|2", false, {"b", "b", "b", "b"}},
+        {"no account with its login data", " || ", false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAccounts(QStringLiteral("a|1||b|2||c|3"));
+        if (c.editedWhileRunning) {
+            setSetting(QStringLiteral("GameAccts"), QLatin1String(c.list));
+            content.properties()->updateGameAccts(-1);
+        } else {
+            setAccounts(QLatin1String(c.list));
+        }
+        content.properties()->setRunValue(QStringLiteral("FirstChangedAcct"), QVariant());
+        content.properties()->setCurrentAcctIndex(0);
+        setSetting(kTakingPart, 3);
+        EXPECT_TRUE(account(0)->password().isEmpty());
+
+        QStringList turns;
+        for (int i = 0; i < 4; ++i) {
+            GameAcct *next = content.chooseNextLoginAcct();
+            if (!next)
+                break;
+            turns << next->name();
+            content.properties()->setCurrentAcctIndex(next->index());
+        }
+        EXPECT_EQ(turns, c.turns);
+    }
 }
 
 namespace {

@@ -38,7 +38,11 @@ int main(int argc, char **argv)
     const QCommandLineOption ewan(QStringLiteral("ewan-every"),
                                   QStringLiteral("every N-th box plays ewan accounts (0: none)"),
                                   QStringLiteral("N"), QString::number(SoakOptions().ewanEvery));
-    parser.addOptions({boxes, minutes, seed, reportFile, logs, gap, ewan});
+    const QCommandLineOption mixed(QStringLiteral("mixed-every"),
+                                   QStringLiteral("every N-th box from the second on mixes sina and ewan "
+                                                  "accounts (0: none)"),
+                                   QStringLiteral("N"), QString::number(SoakOptions().mixedEvery));
+    parser.addOptions({boxes, minutes, seed, reportFile, logs, gap, ewan, mixed});
     parser.process(app);
 
     SoakOptions options;
@@ -53,6 +57,7 @@ int main(int argc, char **argv)
     options.userStops = qMax(1, options.boxes / 2) * int(options.durationMs / (60 * 60 * 1000) + 1);
     options.keepLogsIn = parser.value(logs);
     options.ewanEvery = qMax(0, parser.value(ewan).toInt());
+    options.mixedEvery = qMax(0, parser.value(mixed).toInt());
     options.progress = [](const QString &line) {
         std::cerr << line.toStdString() << std::endl;
     };

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
@@ -293,13 +294,14 @@ QString SoakReport::text() const
                .arg(heldCommands)
                .arg(heldCommandsKilled)
                .arg(seconds(longestHoldMs));
-    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches):\n");
+    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches, accounts that played):\n");
     for (const Box &box : boxFigures)
-        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches\n")
+        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches, %5 accounts\n")
                    .arg(box.instance, -20)
                    .arg(box.ticks)
                    .arg(box.cycles)
-                   .arg(box.switches);
+                   .arg(box.switches)
+                   .arg(box.accounts);
     out += QStringLiteral(
         "process (minute of play: resident KB, heap in use KB of which the soak's own records and the "
         "picture search's kept spectra, threads, open files, CPU s):\n");
@@ -373,7 +375,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
     copyResourceFiles(QStringLiteral(":/res/asset"), Configuration::instance().assetDir());
 
     // The plan: faults of every kind, some of them turned into a user's Stop and Start of a box.
-    const QList<SoakWorld::Instance> instances = SoakWorld::instances(options.boxes, options.ewanEvery);
+    const QList<SoakWorld::Instance> instances =
+        SoakWorld::instances(options.boxes, options.ewanEvery, options.mixedEvery);
     FaultSchedule::Options plan;
     plan.seed = options.seed;
     plan.fromMs = options.faultsFromMs;
@@ -579,8 +582,12 @@ SoakReport SoakRun::run(const SoakOptions &options)
         figures.cycles = cycles.size();
         const qint64 played = cycles.isEmpty() ? firstStartMs.at(box) : cycles.first().msecs - start;
         report.allPlayingMs = qMax(report.allPlayingMs, played < 0 ? options.durationMs : played);
-        for (int i = 1; i < cycles.size(); ++i)
-            figures.switches += cycles.at(i).account != cycles.at(i - 1).account ? 1 : 0;
+        QSet<int> accounts;
+        for (int i = 0; i < cycles.size(); ++i) {
+            accounts.insert(cycles.at(i).account);
+            figures.switches += i > 0 && cycles.at(i).account != cycles.at(i - 1).account ? 1 : 0;
+        }
+        figures.accounts = accounts.size();
         figures.lines = record.lines(box);
         report.boxFigures << figures;
 

@@ -26,6 +26,8 @@ struct SoakOptions
     // Every n-th box's accounts play on the ewan client, whose login form comes at every start of
     // the game (0: none).
     int ewanEvery = 3;
+    // Every n-th box from the second on takes turns between accounts of both clients (0: none).
+    int mixedEvery = 3;
     // Planned faults whose kind comes more than once give way to a user's Stop of that box, and a
     // Start this long after.
     int userStops = 2;
@@ -56,6 +58,7 @@ struct SoakReport
         qint64 ticks = 0; // ticks with a recognised scene
         int cycles = 0;
         int switches = 0; // cycles on another account than the one before
+        int accounts = 0; // accounts that played a cycle
         int lines = 0;    // cycle lines the box was given to log
     };
     // The process, every sampleEveryMs of play.

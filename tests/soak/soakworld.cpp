@@ -25,15 +25,15 @@ QJsonObject game(int box, const SoakWorld::Instance &instance, int accountsPerBo
     for (int a = 0; a < accountsPerBox; ++a)
         accounts.append(QJsonObject{{"name", SoakWorld::accountName(box, a)},
                                     {"password", SoakWorld::accountPassword(box, a)},
-                                    {"client", instance.ewan ? kEwanClient : kSinaClient}});
+                                    {"client", instance.onEwan(a) ? kEwanClient : kSinaClient}});
     // The ewan client keeps no login: its form asks at every start, with the last name in it.
-    if (instance.ewan)
+    if (instance.onEwan(0))
         return QJsonObject{{"accounts", accounts}};
     return QJsonObject{{"accounts", accounts}, {"loggedIn", SoakWorld::accountName(box, 0)}};
 }
 } // namespace
 
-QList<SoakWorld::Instance> SoakWorld::instances(int count, int ewanEvery)
+QList<SoakWorld::Instance> SoakWorld::instances(int count, int ewanEvery, int mixedEvery)
 {
     QList<Instance> list;
     int nox = 0;
@@ -55,6 +55,7 @@ QList<SoakWorld::Instance> SoakWorld::instances(int count, int ewanEvery)
         }
         instance.bootSeconds = 20 + (box % 3) * 5;
         instance.ewan = ewanEvery > 0 && (box + 1) % ewanEvery == 0;
+        instance.mixed = !instance.ewan && mixedEvery > 0 && (box + mixedEvery - 1) % mixedEvery == 0;
         list << instance;
     }
     return list;
@@ -136,8 +137,8 @@ void SoakWorld::writeBoxSettings(const QList<Instance> &instances, int accountsP
         // Every cycle looks at the account's name in the game, as careful users have it.
         ini.setValue(QStringLiteral("CheckSinaGameProgess"), true);
         ini.endGroup();
-        if (instance.ewan)
-            for (int a = 0; a < accountsPerBox; ++a)
+        for (int a = 0; a < accountsPerBox; ++a)
+            if (instance.onEwan(a))
                 ini.setValue(QStringLiteral("ACCT_%1_%2/GameClientType").arg(box).arg(a), kEwanClientType);
     }
     ini.sync();

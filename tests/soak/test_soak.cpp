@@ -47,6 +47,8 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
         EXPECT_GT(box.cycles, 10) << box.instance.toStdString();
         EXPECT_GT(box.ticks, 0) << box.instance.toStdString();
         EXPECT_GT(box.switches, 5) << box.instance.toStdString(); // its accounts take turns
+        // Every account plays, whatever client the one before it played on.
+        EXPECT_EQ(box.accounts, options.accountsPerBox) << box.instance.toStdString();
     }
     EXPECT_TRUE(report.settingFaults.isEmpty()) << report.settingFaults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.logFaults.isEmpty()) << report.logFaults.join(QLatin1Char('\n')).toStdString();

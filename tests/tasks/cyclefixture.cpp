@@ -68,6 +68,38 @@ void CycleTest::start(const QJsonValue &game)
     m_mode = std::make_unique<NormalMode>(&box);
 }
 
+void CycleTest::startThreeAccounts(const char *marchTime)
+{
+    start(oneAccount({{"marchSlots", 1},
+                      {"marches", QJsonArray{QJsonObject{{"state", QString::fromUtf8("采集")},
+                                                         {"time", QLatin1String(marchTime)}}}}}));
+    Properties *properties = content().properties();
+    properties->setValue(
+        QStringLiteral("GameAccts"),
+        QStringLiteral("corvid_one|first pass||corvid_two|second pass||corvid_three|third pass"), false);
+    properties->buildGameAccts();
+    set("TotalVliadAcctNum", 3);
+    content().enterWorldMap();
+}
+
+QStringList CycleTest::playTurns(int turns, qint64 cycleMs, const std::function<void()> &beforeEnd)
+{
+    QStringList chosen;
+    for (int turn = 0; turn < turns; ++turn) {
+        GameAcct *next = content().chooseNextLoginAcct();
+        if (!next)
+            break;
+        chosen << next->name();
+        content().properties()->setCurrentAcctIndex(next->index());
+        acct()->setRankTotal(1);
+        if (beforeEnd)
+            beforeEnd();
+        EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
+        clock.sleepMs(cycleMs);
+    }
+    return chosen;
+}
+
 void CycleTest::set(const char *key, const QVariant &value)
 {
     content().properties()->setValue(QString::fromLatin1(key), value, false);

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -34,6 +35,14 @@ protected:
     void start(const QJsonValue &game = QJsonValue(QJsonValue::Undefined));
     // A game object of one sina account with the keys given, over the default game.
     static QJsonObject oneAccount(const QJsonObject &keys, const QJsonObject &more = {});
+
+    // Three accounts take part, each with the march of the game's one march slot out, the time in
+    // its row as given; the box is on the world map.
+    void startThreeAccounts(const char *marchTime);
+    // Turns of the three: the box chooses the next account, before the end of its cycle the
+    // march is changed as given (when set), the cycle's end tells when it may log in again, and
+    // the rest of its cycle takes cycleMs. Returns the names of the accounts chosen.
+    QStringList playTurns(int turns, qint64 cycleMs, const std::function<void()> &beforeEnd = {});
 
     // A setting of the box (or, for an account key, of the current account), in memory only.
     void set(const char *key, const QVariant &value);

@@ -206,26 +206,8 @@ TEST_F(CycleTest, TransportsGoBeforeTheTroopsAreReleased)
 // counts as read.
 TEST_F(CycleTest, AnUnreadableMarchTimeHoldsItsAccountBackSoTheAccountsTakeTurns)
 {
-    start(oneAccount(
-        {{"marchSlots", 1}, {"marches", QJsonArray{QJsonObject{{"state", kGather}, {"time", "0:42:10"}}}}}));
-    Properties *properties = content().properties();
-    properties->setValue(
-        QStringLiteral("GameAccts"),
-        QStringLiteral("corvid_one|first pass||corvid_two|second pass||corvid_three|third pass"), false);
-    properties->buildGameAccts();
-    set("TotalVliadAcctNum", 3);
-    content().enterWorldMap();
-
-    QStringList turns;
-    for (int turn = 0; turn < 6; ++turn) {
-        GameAcct *next = content().chooseNextLoginAcct();
-        ASSERT_NE(next, nullptr);
-        turns << next->name();
-        properties->setCurrentAcctIndex(next->index());
-        acct()->setRankTotal(1);
-        EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
-        clock.sleepMs(60000); // the rest of the account's cycle
-    }
+    startThreeAccounts("0:42:10");
+    const QStringList turns = playTurns(6, 60000); // the rest of the account's cycle
 
     EXPECT_EQ(turns, (QStringList{"corvid_one", "corvid_two", "corvid_three", "corvid_one", "corvid_two",
                                   "corvid_three"}));
@@ -237,4 +219,17 @@ TEST_F(CycleTest, AnUnreadableMarchTimeHoldsItsAccountBackSoTheAccountsTakeTurns
     EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
     EXPECT_EQ(acct()->loginWaitSeconds(), 120);
     EXPECT_EQ(countLogged(QStringLiteral("time is unreadable")), 6);
+}
+
+// Accounts whose marches come home between their cycles are as due as an account that has not
+// played yet: the turn decides, so every account plays, one after the other.
+TEST_F(CycleTest, AccountsWhoseMarchesAreHomeTakeTurnsWithOnesNotPlayedYet)
+{
+    startThreeAccounts("00:05:00");
+    // The march comes home within the next account's cycle.
+    const QStringList turns = playTurns(6, 600000, [this] { game().setMarchHome(0, 300000); });
+
+    EXPECT_EQ(turns, (QStringList{"corvid_one", "corvid_two", "corvid_three", "corvid_one", "corvid_two",
+                                  "corvid_three"}));
+    EXPECT_EQ(countLogged(QStringLiteral("next login time,5m later!")), 6);
 }

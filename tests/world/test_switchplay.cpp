@@ -316,6 +316,48 @@ TEST_F(SwitchPlay, ARefusedEwanLoginDropsTheAccount)
     ASSERT_TRUE(waitFor([&] { return game().account == QLatin1String("e2"); }, 90));
 }
 
+// A box whose accounts play on both clients, without login waits: a switch to an account of the
+// other client starts that account's client before anything is typed, so the sina account after
+// the ewan one logs in on the sina client, and every account plays its cycles in turn.
+TEST_F(SwitchPlay, AccountsOfBothClientsTakeTurnsEachOnItsOwnClient)
+{
+    run(QJsonObject{{"accounts",
+                     QJsonArray{gameAccount("a", "1"), gameAccount("e", "p", kEwan), gameAccount("b", "2")}},
+                    {"loggedIn", "a"}},
+        QStringLiteral("a|1||e|p||b|2"), 0, [](GameBox &box) {
+            box.parseRemoteScenes(QLatin1String(kEwanScene));
+            Properties &properties = *box.content()->properties();
+            properties.setValue(QStringLiteral("TotalVliadAcctNum"), 3, true);
+            properties.gameAccts().at(1)->setSetting(QStringLiteral("GameClientType"), 5);
+        });
+    // At each switch, the account that had the turn and the client it played on.
+    struct Played
+    {
+        std::mutex mutex;
+        QStringList turns;
+    };
+    const auto played = std::make_shared<Played>(); // the box may log on after the test's end
+    QObject::connect(
+        box->content()->logger(), &Logger::active_logger_updated, [this, played](const Line &line) {
+            if (!line.text().contains(QLatin1String(" next acct ")))
+                return;
+            const SimulatedGame::Snapshot now = game();
+            std::lock_guard<std::mutex> lock(played->mutex);
+            played->turns << now.account + QLatin1Char('/') + now.package.section(QLatin1Char('.'), -1);
+        });
+    const auto turns = [played] {
+        std::lock_guard<std::mutex> lock(played->mutex);
+        return played->turns;
+    };
+    ASSERT_TRUE(waitFor([&] { return turns().size() >= 8; }, 3600));
+    // The first switch finds the sina client's own account in the game.
+    EXPECT_EQ(turns().mid(0, 8),
+              QStringList({"a/cn1", "a/cn1", "e/ewan", "b/cn1", "a/cn1", "e/ewan", "b/cn1", "a/cn1"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(slot(i)->isValid()) << i;
+    EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty());
+}
+
 // Without a switch under way the login screen's own action runs: escape, nothing typed.
 TEST_F(SwitchPlay, WithoutASwitchTheEwanScenesOwnActionRuns)
 {
