@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -475,22 +476,31 @@ TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
         {"a \"#\" line", "[GLOBAL]\r\n# typed by hand\r\n_globalLocale=en\r\n"},
         {"a byte order mark", "\xef\xbb\xbf[GLOBAL]\r\n_globalLocale=en\r\n"},
     };
+    // The queued changes and a single key written at once.
+    const std::function<bool(Configuration &)> saves[] = {
+        [](Configuration &configuration) {
+            configuration.setValue(QStringLiteral("global_tabs"), 3);
+            configuration.writePendingItems();
+            return configuration.pendingItems().isEmpty();
+        },
+        [](Configuration &configuration) {
+            return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
+        },
+    };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDataRoot root;
-        Configuration configuration;
-        const QString path = configuration.iniPath();
-        writeBytes(path, row.text);
-        SaveFailures::instance().clear();
-        QSignalSpy told(&SaveFailures::instance(), &SaveFailures::failed);
+        for (const auto &save : saves) {
+            SCOPED_TRACE(row.name);
+            TempDataRoot root;
+            Configuration configuration;
+            const QString path = configuration.iniPath();
+            writeBytes(path, row.text);
+            SaveFailures::instance().clear();
+            QSignalSpy told(&SaveFailures::instance(), &SaveFailures::failed);
 
-        configuration.setValue(QStringLiteral("global_tabs"), 3);
-        configuration.writePendingItems();
-        EXPECT_TRUE(configuration.pendingItems().isEmpty());
-        EXPECT_TRUE(configuration.writeGlobalIniValue(QStringLiteral("FirstRun"), QStringLiteral("false")));
-        EXPECT_TRUE(told.isEmpty());
-        EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
-        EXPECT_EQ(valueOnDisk(path, "GLOBAL/FirstRun"), "false");
-        EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+            EXPECT_TRUE(save(configuration));
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+        }
     }
 }

@@ -139,7 +139,7 @@ TEST(Registry, AStoreWithAByteOrderMarkIsReadAsUtf8)
 {
     const QString owner = QStringLiteral("\u5f20\u4e09");
     const QByteArray marked =
-        "\xef\xbb\xbf[HKEY_CURRENT_USER\\Software\\Hand]\r\nOwner=" + owner.toUtf8() + "\r\n";
+        "\xef\xbb\xbf[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner=" + owner.toUtf8() + "\r\n";
     for (const bool setAsideFirst : {true, false}) {
         SCOPED_TRACE(setAsideFirst ? "checked at the start" : "written at once");
         TempDataRoot root;

@@ -292,8 +292,8 @@ TEST_F(SimulatedWorldTest, AHandEditedOrDamagedRegistryStoreLoadsTheWorldTheFirs
         bool damaged;
     } rows[] = {
         {"a byte order mark",
-         "\xef\xbb\xbf[HKEY_CURRENT_USER\\Software\\Hand]\r\nOwner=" + owner.toUtf8() + "\r\n", false},
-        {"a line without \"=\"", "[HKEY_CURRENT_USER\\Software\\Hand]\r\nOwner\r\n", true},
+         "\xef\xbb\xbf[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner=" + owner.toUtf8() + "\r\n", false},
+        {"a line without \"=\"", "[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner\r\n", true},
         {"bytes of no text", noise, true},
     };
     for (const auto &row : rows) {
@@ -305,7 +305,7 @@ TEST_F(SimulatedWorldTest, AHandEditedOrDamagedRegistryStoreLoadsTheWorldTheFirs
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(row.text);
         }
-        ASSERT_TRUE(world.load(worldOf(kThreeLines))) << world.lastError().toStdString();
+        EXPECT_TRUE(world.load(worldOf(kThreeLines))) << world.lastError().toStdString();
         EXPECT_EQ(registry(kBlueStacksKey, QStringLiteral("Version")), QStringLiteral("0.9.30.4239"));
         QFile kept(store + QStringLiteral(".damaged"));
         ASSERT_EQ(kept.exists(), row.damaged);
