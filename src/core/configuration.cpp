@@ -85,13 +85,7 @@ bool Configuration::writeIniFile(const std::function<void(QSettings &)> &fill, c
 {
     const QString path = iniPath();
     secureIniFile();
-    QSettings::Status status = QSettings::NoError;
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        fill(ini);
-        ini.sync();
-        status = ini.status();
-    }
+    const QSettings::Status status = IniFileCheck::write(path, fill);
     secureIniFile();
     const bool written = status == QSettings::NoError;
     if (!written && !failing) {
@@ -107,8 +101,13 @@ Configuration::SetAside Configuration::setAsideUnreadableIni() const
 {
     const QString path = iniPath();
     const QString damage = IniFileCheck::damageOf(path);
-    if (damage.isEmpty())
+    if (damage.isEmpty()) {
+        if (IniFileCheck::dropByteOrderMark(path))
+            debugLog(
+                QStringLiteral("%1 began with a byte order mark: read as UTF-8 and written back without it")
+                    .arg(path));
         return {};
+    }
     const QString aside = IniFileCheck::setAside(path);
     if (aside.isEmpty()) {
         debugLog(QStringLiteral("could not set aside %1 (%2): it is left as it is").arg(path, damage));

@@ -57,7 +57,8 @@ public:
     // such a file is renamed "cfg.ini.damaged" (a number added when that name is taken) before
     // anything reads or writes settings, so the program starts with defaults and the user keeps
     // the file. Returns the new path and why the file could not be read; an empty path when the
-    // file is fine or missing.
+    // file is fine or missing. A file an editor saved with a UTF-8 byte order mark first is read
+    // as UTF-8 and written back without the mark, so its names read the same at every start.
     struct SetAside
     {
         QString path;

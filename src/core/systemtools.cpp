@@ -2,6 +2,7 @@
 
 #include "core/adbrunner.h"
 #include "core/jsontool.h"
+#include "platform/inifilecheck.h"
 #include "platform/processtable.h"
 #include "platform/registry.h"
 #include "platform/shelltools.h"
@@ -91,12 +92,12 @@ QString readIniValue(const QString &group, const QString &key, const QString &fi
 bool writeIniValue(const QString &group, const QString &key, const QVariant &value, const QString &file)
 {
     ensureFolderOf(file);
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(group);
-    ini.setValue(key, value);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    const auto fill = [&](QSettings &ini) {
+        ini.beginGroup(group);
+        ini.setValue(key, value);
+        ini.endGroup();
+    };
+    return IniFileCheck::write(file, fill) == QSettings::NoError;
 }
 
 QString readTextFile(const QString &path)

@@ -2,8 +2,27 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+
+namespace {
+const QByteArray kUtf8Mark("\xef\xbb\xbf");
+
+QByteArray bytesOf(const QString &path, bool *read = nullptr)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (read)
+        *read = opened;
+    return opened ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(QFileDevice &file, const QByteArray &bytes)
+{
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+} // namespace
 
 QString IniFileCheck::damageOfText(const QByteArray &text)
 {
@@ -16,20 +35,25 @@ QString IniFileCheck::damageOfText(const QByteArray &text)
 
 QString IniFileCheck::damageOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    bool read = false;
+    QByteArray text = bytesOf(path, &read);
+    if (!read)
         return QString();
-    const QByteArray text = file.readAll();
-    file.close();
     const QString damage = damageOfText(text);
     if (!damage.isEmpty())
         return damage;
+    // Qt takes the mark itself for a line it cannot parse; what follows it is what counts.
+    if (text.startsWith(kUtf8Mark))
+        text.remove(0, kUtf8Mark.size());
     // Read from a copy of a name of its own: Qt keeps what it read of a path and may not read
     // a file of the same size and time again, so the path itself could answer from that.
     QTemporaryFile copy;
     if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
         return QString();
-    if (QSettings(copy.fileName(), QSettings::IniFormat).status() == QSettings::FormatError)
+    // Qt parses a group, and finds its format errors, only when it is first read.
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
+    settings.allKeys();
+    if (settings.status() == QSettings::FormatError)
         return QStringLiteral("a format error");
     return QString();
 }
@@ -40,4 +64,48 @@ QString IniFileCheck::setAside(const QString &path)
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".damaged.%1").arg(n);
     return QFile::rename(path, aside) ? aside : QString();
+}
+
+bool IniFileCheck::dropByteOrderMark(const QString &path)
+{
+    const QByteArray text = bytesOf(path);
+    if (!text.startsWith(kUtf8Mark))
+        return false;
+    // Through files of names of their own, as damageOf reads.
+    QTemporaryDir dir;
+    const QString marked = dir.filePath(QStringLiteral("marked.ini"));
+    const QString plain = dir.filePath(QStringLiteral("plain.ini"));
+    QFile markedFile(marked);
+    if (!dir.isValid() || !writeBytes(markedFile, text.mid(kUtf8Mark.size())))
+        return false;
+    markedFile.close();
+    {
+        // Read without the mark, which Qt would take into a first key before any group; the file
+        // written has Qt's own form and no codec.
+        QSettings in(marked, QSettings::IniFormat);
+        in.setIniCodec("UTF-8");
+        QSettings out(plain, QSettings::IniFormat);
+        const QStringList keys = in.allKeys();
+        for (const QString &key : keys)
+            out.setValue(key, in.value(key));
+        out.sync();
+        if (out.status() != QSettings::NoError)
+            return false;
+    }
+    // Replaced whole and in place of the old one, which keeps its rights.
+    QSaveFile file(path);
+    return writeBytes(file, bytesOf(plain)) && file.commit();
+}
+
+QSettings::Status IniFileCheck::write(const QString &path, const std::function<void(QSettings &)> &fill)
+{
+    // Qt keeps one parsed copy of a file for the whole process: once a reader has parsed every
+    // group (and met what errors there are), a second QSettings shares that copy and has nothing
+    // left to parse, so its status tells of the write.
+    QSettings reader(path, QSettings::IniFormat);
+    reader.allKeys();
+    QSettings writer(path, QSettings::IniFormat);
+    fill(writer);
+    writer.sync();
+    return writer.status();
 }

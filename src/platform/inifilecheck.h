@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSettings>
 #include <QString>
+#include <functional>
 
 // Settings files that QSettings cannot read as INI text. Qt reads UTF-16 text or NUL bytes as a
 // few junk keys without a word and writes them back as junk at the next save, so such a file is
@@ -9,10 +11,20 @@
 namespace IniFileCheck {
 // Why the text cannot be read as an INI file; empty when it can (a UTF-8 byte order mark is fine).
 QString damageOfText(const QByteArray &text);
-// Why the file cannot be read as an INI file (its text, or a format error QSettings reports);
-// empty when it can or when there is no such file.
+// Why the file cannot be read as an INI file (its text, or a format error QSettings reports in
+// any of its groups); empty when it can or when there is no such file.
 QString damageOf(const QString &path);
 // Renames the file "<path>.damaged" (".damaged.1", ".damaged.2", ... when taken): a rename
 // keeps its bytes and its owner-only rights. The new path, empty when the rename failed.
 QString setAside(const QString &path);
+// A file an editor saved with a UTF-8 byte order mark first is read by QSettings as UTF-8 only
+// while the mark is there, and the mark is gone after Qt's first write, so that every later start
+// reads its names as Latin-1. Such a file is read as UTF-8 once and written back in Qt's own form
+// (no mark, other letters escaped), keeping its rights. True when the file was rewritten.
+bool dropByteOrderMark(const QString &path);
+// Lets fill change the file through a QSettings and saves it; the status of the save alone.
+// A QSettings keeps the first error it meets, and a save reads every group of the file first, so
+// a group Qt cannot parse (a "#" line typed by hand) would make a save that was written read as
+// failed.
+QSettings::Status write(const QString &path, const std::function<void(QSettings &)> &fill);
 } // namespace IniFileCheck

@@ -12,7 +12,8 @@ namespace Registry {
 QString storePath();
 // A store Qt cannot read as INI text (UTF-16, NUL bytes, a format error) fails every write:
 // it is renamed aside (IniFileCheck::setAside) so that the store can be built anew. The path
-// it was kept as; empty when the store is fine, missing, or could not be renamed.
+// it was kept as; empty when the store is fine, missing, or could not be renamed. A store saved
+// with a UTF-8 byte order mark is read as UTF-8 and written back without it.
 QString setAsideDamagedStore();
 
 // The value, or an invalid variant when the key or the value name (exact case) is missing.

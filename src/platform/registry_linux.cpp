@@ -40,7 +40,11 @@ QString Registry::setAsideDamagedStore()
 {
     std::lock_guard<std::mutex> lock(g_storeMutex);
     const QString path = storePath();
-    return IniFileCheck::damageOf(path).isEmpty() ? QString() : IniFileCheck::setAside(path);
+    if (IniFileCheck::damageOf(path).isEmpty()) {
+        IniFileCheck::dropByteOrderMark(path);
+        return QString();
+    }
+    return IniFileCheck::setAside(path);
 }
 
 QVariant Registry::readValue(const QString &root, const QString &keyPath, const QString &name)
@@ -73,16 +77,21 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
     const QString path = storePath();
     if (!OwnerFile::prepare(path))
         return false;
-    QSettings store(path, QSettings::IniFormat);
-    store.beginGroup(groupName(root, keyPath));
-    const QVariant previous = store.value(name);
-    store.setValue(name, value);
-    store.sync();
+    const QString group = groupName(root, keyPath);
+    QVariant previous;
+    const auto set = [&](QSettings &store) {
+        store.beginGroup(group);
+        previous = store.value(name);
+        store.setValue(name, value);
+    };
+    const bool written = IniFileCheck::write(path, set) == QSettings::NoError;
     OwnerFile::restrict(path);
-    if (store.status() == QSettings::NoError)
+    if (written)
         return true;
     // Qt keeps an unsaved change for every later reader of the file in this process: the value
     // that failed must not read as written.
+    QSettings store(path, QSettings::IniFormat);
+    store.beginGroup(group);
     if (previous.isValid())
         store.setValue(name, previous);
     else
@@ -93,12 +102,12 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
 bool Registry::removeValue(const QString &root, const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(g_storeMutex);
-    QSettings store(storePath(), QSettings::IniFormat);
-    store.beginGroup(groupName(root, keyPath));
-    if (!store.childKeys().contains(name))
-        return false;
-    store.remove(name);
-    store.endGroup();
-    store.sync();
-    return store.status() == QSettings::NoError;
+    bool present = false;
+    const auto remove = [&](QSettings &store) {
+        store.beginGroup(groupName(root, keyPath));
+        present = store.childKeys().contains(name);
+        if (present)
+            store.remove(name);
+    };
+    return IniFileCheck::write(storePath(), remove) == QSettings::NoError && present;
 }

@@ -8,9 +8,13 @@
 //   escape   on the virtual clock: starts the box, then presses Esc
 //   queue    on the system clock: once started up, clicks a check box and logs a line (both
 //            queued for the flusher's next pass, up to 2 s away), prints "queued" and goes on
+//   save     once started up, clicks a check box and saves the box's settings at once, as the
+//            flusher does; answers a box the save brings as "answer" does, then prints "saved"
+//            and quits
 
 #include "app/programentry.h"
 #include "core/logger.h"
+#include "core/properties.h"
 #include "platform/crashcapture.h"
 #include "platform/virtualclock.h"
 #include "runtime/gamebox.h"
@@ -89,7 +93,7 @@ int main(int argc, char **argv)
 
     ProgramEntry::Hooks hooks;
     hooks.applicationCreated = [&](QApplication &application) {
-        if (scenario != QLatin1String("answer"))
+        if (scenario != QLatin1String("answer") && scenario != QLatin1String("save"))
             return;
         // Goes with the application object.
         auto *answerer = new ModalAnswerer(&application);
@@ -123,6 +127,21 @@ int main(int argc, char **argv)
                      window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
                      currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
                      say(QStringLiteral("queued"));
+                 });
+        } else if (scenario == QLatin1String("save")) {
+            when([&window] { return startedUp(window); },
+                 [&window] {
+                     window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
+                     currentContent()->properties()->onWriteItemsTimer();
+                     // A failed save reaches the window through a queued signal; its box, if any,
+                     // is shown and answered before the program quits.
+                     QTimer::singleShot(0, qApp, [] {
+                         when([] { return !QApplication::activeModalWidget(); },
+                              [] {
+                                  say(QStringLiteral("saved"));
+                                  QCoreApplication::quit();
+                              });
+                     });
                  });
         } else if (scenario == QLatin1String("escape")) {
             playThen(window, [&window] {

@@ -357,23 +357,52 @@ TEST(ProgramEntry, ASettingsFileInUtf16IsKeptAsideAndTheUserIsTold)
     EXPECT_FALSE(fileText(installation.iniPath()).contains(QChar())); // written anew, not as junk
 }
 
-TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
+// A user typed an account name into "cfg.ini" with an editor that saved it with a byte order mark
+// first: a settings change is saved without a word, and the name reads the same at the next start
+// and the one after.
+TEST(ProgramEntry, AHandTypedNameInASettingsFileWithAByteOrderMarkSurvivesSavesAndStarts)
 {
     Installation installation;
     QDir().mkpath(installation.path("data/Corvid"));
-    const QString store = installation.path("data/Corvid/registry.ini");
-    const QByteArray damaged("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44);
+    const QString account = QStringLiteral("\u5f20\u4e09|pw");
     {
-        QFile file(store);
+        QFile file(installation.iniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(damaged);
+        file.write("\xef\xbb\xbf[GAME_0]\r\nGameAccts=" + account.toUtf8() + "\r\n");
     }
-    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("hold"));
-    const QStringList lines = readUntil(*program, QStringLiteral("ready"));
-    program->kill();
-    program->waitForFinished(10000);
-    EXPECT_TRUE(lines.contains(QStringLiteral("ready"))) << qPrintable(lines.join('\n'));
-    QFile kept(store + ".damaged");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
+    for (const char *autoSign : {"false", "true"}) {
+        const Finished run = runToEnd(installation, QStringLiteral("save"));
+        EXPECT_TRUE(run.lines.contains(QStringLiteral("saved"))) << qPrintable(run.lines.join('\n'));
+        EXPECT_TRUE(run.lines.filter(QStringLiteral("box: ")).isEmpty()) << qPrintable(run.lines.join('\n'));
+        // Read as the next start reads it.
+        QTemporaryDir copy;
+        ASSERT_TRUE(QFile::copy(installation.iniPath(), copy.filePath("cfg.ini")));
+        QSettings ini(copy.filePath("cfg.ini"), QSettings::IniFormat);
+        EXPECT_EQ(ini.value("GAME_0/GameAccts").toString(), account);
+        EXPECT_EQ(ini.value("SHARE_0/AutoSign").toString(), autoSign);
+        EXPECT_FALSE(QFileInfo::exists(installation.iniPath() + ".damaged"));
+    }
+}
+
+TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
+{
+    for (const QByteArray &damaged : {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44),
+                                      QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\nVersion\r\n")}) {
+        Installation installation;
+        QDir().mkpath(installation.path("data/Corvid"));
+        const QString store = installation.path("data/Corvid/registry.ini");
+        {
+            QFile file(store);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("hold"));
+        const QStringList lines = readUntil(*program, QStringLiteral("ready"));
+        program->kill();
+        program->waitForFinished(10000);
+        EXPECT_TRUE(lines.contains(QStringLiteral("ready"))) << qPrintable(lines.join('\n'));
+        QFile kept(store + ".damaged");
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+    }
 }

@@ -1,5 +1,6 @@
 #include "core/configuration.h"
 #include "core/programexit.h"
+#include "core/savefailures.h"
 #include "support/tempdataroot.h"
 #include "tracecapture.h"
 
@@ -8,7 +9,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +32,23 @@ QString readIni(const QString &path, const QString &group, const QString &key)
 {
     QSettings ini(path, QSettings::IniFormat);
     return ini.value(group + QLatin1Char('/') + key).toString();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What a new process reads from the file: Qt in this one may answer from what it read before.
+QString valueOnDisk(const QString &path, const QString &key)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+    QFile::copy(path, copy);
+    return QSettings(copy, QSettings::IniFormat).value(key).toString();
 }
 
 QFileDevice::Permissions ownerOnly()
@@ -372,6 +393,10 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         {"UTF-16 without a mark", utf16NoMark, "NUL bytes"},
         {"a NUL inside", QByteArray("[GLOBAL]\r\n_globalLocale=en\0\r\n", 27), "NUL bytes"},
         {"an open group", "[GLOBAL\r\n_globalLocale=\"en\r\n", "a format error"},
+        // Qt finds these only when it reads their group, which may be long after the start.
+        {"a \"#\" comment", "[GLOBAL]\r\n_globalLocale=en\r\n# typed by hand\r\n", "a format error"},
+        {"a line without \"=\" in a later group", "[GLOBAL]\r\n_globalLocale=en\r\n[SHARE_0]\r\nAutoSign\r\n",
+         "a format error"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -393,7 +418,7 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         }
         EXPECT_EQ(aside.path, path + ".damaged");
         QFile kept(aside.path);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), row.text);
         EXPECT_FALSE(QFileInfo::exists(path)); // defaults from here on, and a clean file at the first write
         // A second damaged file does not replace the first one's copy.
@@ -402,5 +427,80 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         again.write(row.text);
         again.close();
         EXPECT_EQ(configuration.setAsideUnreadableIni().path, path + ".damaged.1");
+    }
+}
+
+// Editors on the user's system may save "cfg.ini" with a byte order mark first. The start reads it
+// as UTF-8 and keeps it in Qt's own form, so that a hand-typed account name reads the same at every
+// later start, and the next save is no failure.
+TEST_F(ConfigurationTest, ASettingsFileWithAByteOrderMarkKeepsItsHandTypedNames)
+{
+    const QString account = QStringLiteral("\u5f20\u4e09|pw");
+    QByteArray text = "\xef\xbb\xbf[GAME_0]\r\nGameAccts=" + account.toUtf8() + "\r\n";
+    // As many keys as a real file, in many groups: Qt reads a group only when it is first asked for.
+    for (int box = 0; box < 8; ++box) {
+        text += "[SHARE_" + QByteArray::number(box) + "]\r\n";
+        for (int key = 0; key < 48; ++key)
+            text += "Key" + QByteArray::number(key) + '=' + QByteArray::number(box) + "\r\n";
+    }
+    const QString path = m_configuration.iniPath();
+    writeBytes(path, text);
+
+    EXPECT_TRUE(m_configuration.setAsideUnreadableIni().path.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+    SaveFailures::instance().clear();
+    QSignalSpy told(&SaveFailures::instance(), &SaveFailures::failed);
+    m_configuration.setValue(QStringLiteral("global_tabs"), 3);
+    m_configuration.writePendingItems();
+    EXPECT_TRUE(m_configuration.pendingItems().isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+
+    EXPECT_EQ(valueOnDisk(path, "GAME_0/GameAccts"), account);
+    EXPECT_EQ(valueOnDisk(path, "SHARE_7/Key47"), "7");
+    EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().startsWith("\xef\xbb\xbf"));
+    EXPECT_EQ(written.permissions(), ownerOnly());
+}
+
+// A file changed by hand while the program runs is read as well as Qt can; a save that was
+// written is no failure, whatever Qt met while reading.
+TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } rows[] = {
+        {"a \"#\" line", "[GLOBAL]\r\n# typed by hand\r\n_globalLocale=en\r\n"},
+        {"a byte order mark", "\xef\xbb\xbf[GLOBAL]\r\n_globalLocale=en\r\n"},
+    };
+    // The queued changes and a single key written at once.
+    const std::function<bool(Configuration &)> saves[] = {
+        [](Configuration &configuration) {
+            configuration.setValue(QStringLiteral("global_tabs"), 3);
+            configuration.writePendingItems();
+            return configuration.pendingItems().isEmpty();
+        },
+        [](Configuration &configuration) {
+            return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
+        },
+    };
+    for (const auto &row : rows) {
+        for (const auto &save : saves) {
+            SCOPED_TRACE(row.name);
+            TempDataRoot root;
+            Configuration configuration;
+            const QString path = configuration.iniPath();
+            writeBytes(path, row.text);
+            SaveFailures::instance().clear();
+            QSignalSpy told(&SaveFailures::instance(), &SaveFailures::failed);
+
+            EXPECT_TRUE(save(configuration));
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+        }
     }
 }

@@ -103,7 +103,18 @@ TEST(Registry, ADamagedStoreIsKeptAsideAndBuiltAnew)
     QByteArray utf16("\xff\xfe", 2);
     for (const char c : QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion=1\r\n"))
         utf16 += QByteArray(1, c) + QByteArray(1, '\0');
-    for (const QByteArray &damaged : {utf16, QByteArray("[HKEY_LOCAL_MACHINE\r\nVersion=\"1\r\n")}) {
+    // Bytes of no text, with no NUL and no "[" (which Qt would find before it reads a group).
+    QByteArray noise;
+    for (unsigned seed = 3; noise.size() < 300;) {
+        seed = seed * 1103515245u + 12345u;
+        const char byte = char((seed >> 16) % 255 + 1);
+        noise += byte == '[' ? ']' : byte;
+    }
+    for (const QByteArray &damaged :
+         {utf16, QByteArray("[HKEY_LOCAL_MACHINE\r\nVersion=\"1\r\n"),
+          // Qt finds these only when it reads the group.
+          QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion=1\r\nhand typed\r\n"), noise}) {
+        SCOPED_TRACE(damaged.left(40).toHex().toStdString());
         TempDataRoot root;
         QDir().mkpath(QFileInfo(Registry::storePath()).absolutePath());
         {
@@ -114,10 +125,42 @@ TEST(Registry, ADamagedStoreIsKeptAsideAndBuiltAnew)
         const QString aside = Registry::setAsideDamagedStore();
         EXPECT_EQ(aside, Registry::storePath() + ".damaged");
         QFile kept(aside);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damaged);
         EXPECT_TRUE(Registry::writeValue(kRoot, kKey, QStringLiteral("Version"), QStringLiteral("2")));
         EXPECT_EQ(Registry::readValue(kRoot, kKey, QStringLiteral("Version")).toString(), "2");
         EXPECT_TRUE(Registry::setAsideDamagedStore().isEmpty()); // a sound store stays
+    }
+}
+
+// A store an editor saved with a byte order mark first is read as UTF-8, like "cfg.ini", and kept in
+// Qt's own form; a write into it before that is no failure either.
+TEST(Registry, AStoreWithAByteOrderMarkIsReadAsUtf8)
+{
+    const QString owner = QStringLiteral("\u5f20\u4e09");
+    const QByteArray marked =
+        "\xef\xbb\xbf[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner=" + owner.toUtf8() + "\r\n";
+    for (const bool setAsideFirst : {true, false}) {
+        SCOPED_TRACE(setAsideFirst ? "checked at the start" : "written at once");
+        TempDataRoot root;
+        QDir().mkpath(QFileInfo(Registry::storePath()).absolutePath());
+        {
+            QFile file(Registry::storePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(marked);
+        }
+        if (setAsideFirst) {
+            EXPECT_TRUE(Registry::setAsideDamagedStore().isEmpty());
+            QFile file(Registry::storePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().startsWith("\xef\xbb\xbf"));
+        }
+        EXPECT_TRUE(Registry::writeValue(kRoot, kKey, QStringLiteral("Version"), QStringLiteral("2")));
+        EXPECT_EQ(Registry::readValue(kRoot, kKey, QStringLiteral("Version")).toString(), "2");
+        EXPECT_EQ(Registry::readValue(QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("Software\\Hand"),
+                                      QStringLiteral("Owner"))
+                      .toString(),
+                  owner);
+        EXPECT_FALSE(QFileInfo::exists(Registry::storePath() + ".damaged"));
     }
 }

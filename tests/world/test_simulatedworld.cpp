@@ -272,6 +272,56 @@ TEST_F(SimulatedWorldTest, ABadWorldLeavesAnEmptyOne)
     EXPECT_TRUE(world.instances().isEmpty());
 }
 
+// A registry store an editor saved with a byte order mark first, or one damaged by hand or by the
+// disk (a line without "=", bytes of no text), keeps the world from loading not even once.
+TEST_F(SimulatedWorldTest, AHandEditedOrDamagedRegistryStoreLoadsTheWorldTheFirstTime)
+{
+    const QString store = Registry::storePath();
+    const QString owner = QStringLiteral("\u5f20\u4e09");
+    // Bytes of no text, with no NUL and no "[" (which Qt would find before it reads a group).
+    QByteArray noise;
+    for (unsigned seed = 5; noise.size() < 300;) {
+        seed = seed * 1103515245u + 12345u;
+        const char byte = char((seed >> 16) % 255 + 1);
+        noise += byte == '[' ? ']' : byte;
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool damaged;
+    } rows[] = {
+        {"a byte order mark",
+         "\xef\xbb\xbf[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner=" + owner.toUtf8() + "\r\n", false},
+        {"a line without \"=\"", "[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner\r\n", true},
+        {"bytes of no text", noise, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world.clear();
+        QDir().mkpath(QFileInfo(store).absolutePath());
+        {
+            QFile file(store);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.text);
+        }
+        EXPECT_TRUE(world.load(worldOf(kThreeLines))) << world.lastError().toStdString();
+        EXPECT_EQ(registry(kBlueStacksKey, QStringLiteral("Version")), QStringLiteral("0.9.30.4239"));
+        QFile kept(store + QStringLiteral(".damaged"));
+        ASSERT_EQ(kept.exists(), row.damaged);
+        if (row.damaged) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), row.text);
+            kept.remove();
+        } else {
+            EXPECT_EQ(Registry::readValue(QStringLiteral("HKEY_CURRENT_USER"),
+                                          QStringLiteral("Software\\Hand"), QStringLiteral("Owner"))
+                          .toString(),
+                      owner);
+        }
+    }
+}
+
 TEST_F(SimulatedWorldTest, MachineFilesGiveTheAdbPortOnlyThroughTheirRule)
 {
     ASSERT_TRUE(world.load(worldOf(R"({"emulators": [
