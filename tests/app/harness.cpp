@@ -8,6 +8,8 @@
 //   escape   on the virtual clock: starts the box, then presses Esc
 //   queue    on the system clock: once started up, clicks a check box and logs a line (both
 //            queued for the flusher's next pass, up to 2 s away), prints "queued" and goes on
+//   queue-playing  the same once the started box plays
+//   queue-linking  the same while the started box's link waits for its emulator
 
 #include "app/programentry.h"
 #include "core/logger.h"
@@ -64,14 +66,34 @@ GameBoxContent *currentContent()
     return box ? box->content() : nullptr;
 }
 
+// Starts the current box and runs the step once the box's state holds.
+void startThen(MainWindow &window, std::function<bool(GameBoxContent &)> state, std::function<void()> step)
+{
+    when([&window] { return startedUp(window); },
+         [&window, state, step] {
+             window.findChild<QPushButton *>(QStringLiteral("pushButton_Start"))->click();
+             when([state] { return currentContent() && state(*currentContent()); }, step);
+         });
+}
+
 // Starts the current box and runs the step once it plays.
 void playThen(MainWindow &window, std::function<void()> step)
 {
-    when([&window] { return startedUp(window); },
-         [&window, step] {
-             window.findChild<QPushButton *>(QStringLiteral("pushButton_Start"))->click();
-             when([] { return currentContent() && currentContent()->isRunning(); }, step);
-         });
+    startThen(
+        window, [](GameBoxContent &content) { return content.isRunning(); }, step);
+}
+
+// A setting changed and a line logged, both queued for the flusher's next pass.
+void changeAndLog(MainWindow &window)
+{
+    window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
+    currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
+}
+
+void queueAndGoOn(MainWindow &window)
+{
+    changeAndLog(window);
+    say(QStringLiteral("queued"));
 }
 } // namespace
 
@@ -112,18 +134,18 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else if (scenario == QLatin1String("close")) {
             playThen(window, [&window] {
-                window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
-                currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
+                changeAndLog(window);
                 say(QStringLiteral("closing"));
                 window.findChild<QPushButton *>(QStringLiteral("btnMenu_Close"))->click();
             });
         } else if (scenario == QLatin1String("queue")) {
-            when([&window] { return startedUp(window); },
-                 [&window] {
-                     window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
-                     currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
-                     say(QStringLiteral("queued"));
-                 });
+            when([&window] { return startedUp(window); }, [&window] { queueAndGoOn(window); });
+        } else if (scenario == QLatin1String("queue-playing")) {
+            playThen(window, [&window] { queueAndGoOn(window); });
+        } else if (scenario == QLatin1String("queue-linking")) {
+            startThen(
+                window, [](GameBoxContent &content) { return content.isLinking(); },
+                [&window] { queueAndGoOn(window); });
         } else if (scenario == QLatin1String("escape")) {
             playThen(window, [&window] {
                 say(QStringLiteral("escaping"));
