@@ -122,7 +122,12 @@ int appendTextToFile(const QString &path, const QString &text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return -1;
     const QByteArray bytes = text.toLocal8Bit();
-    return file.write(bytes) == bytes.size() ? 1 : -1;
+    // QFile takes a short text into its buffer: a full disk refuses it only at the flush, and the
+    // caller keeps and retries what did not reach the file.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return -1;
+    file.close();
+    return file.error() == QFileDevice::NoError ? 1 : -1;
 }
 
 int writeTextFile(const QString &path, const QString &text)

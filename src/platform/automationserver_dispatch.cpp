@@ -413,9 +413,12 @@ const QHash<int, AutomationServer::Method> &AutomationServer::methodTable(Interf
         }
         return byId;
     };
-    static const QHash<int, Method> dm = table(dmIds);
-    static const QHash<int, Method> ts = table(tsIds);
-    return interface == Interface::Dm ? dm : ts;
+    // Never destroyed: the program's final steps unbind the boxes' windows through them, and when
+    // the process ends by exit() (Qt's X11 plug-in on a lost display) those steps run after the
+    // static objects made since the steps' handler was registered are gone.
+    static const QHash<int, Method> *const dm = new QHash<int, Method>(table(dmIds));
+    static const QHash<int, Method> *const ts = new QHash<int, Method>(table(tsIds));
+    return interface == Interface::Dm ? *dm : *ts;
 }
 
 bool AutomationServer::invoke(int dispatchId, QVector<DispatchValue> &args, DispatchValue &result)

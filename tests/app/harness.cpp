@@ -11,6 +11,8 @@
 //   save     once started up, clicks a check box and saves the box's settings at once, as the
 //            flusher does; answers a box the save brings as "answer" does, then prints "saved"
 //            and quits
+//   queue-playing  the same as queue once the started box plays
+//   queue-linking  the same as queue while the started box's link waits for its emulator
 
 #include "app/programentry.h"
 #include "core/logger.h"
@@ -68,14 +70,34 @@ GameBoxContent *currentContent()
     return box ? box->content() : nullptr;
 }
 
+// Starts the current box and runs the step once the box's state holds.
+void startThen(MainWindow &window, std::function<bool(GameBoxContent &)> state, std::function<void()> step)
+{
+    when([&window] { return startedUp(window); },
+         [&window, state, step] {
+             window.findChild<QPushButton *>(QStringLiteral("pushButton_Start"))->click();
+             when([state] { return currentContent() && state(*currentContent()); }, step);
+         });
+}
+
 // Starts the current box and runs the step once it plays.
 void playThen(MainWindow &window, std::function<void()> step)
 {
-    when([&window] { return startedUp(window); },
-         [&window, step] {
-             window.findChild<QPushButton *>(QStringLiteral("pushButton_Start"))->click();
-             when([] { return currentContent() && currentContent()->isRunning(); }, step);
-         });
+    startThen(
+        window, [](GameBoxContent &content) { return content.isRunning(); }, step);
+}
+
+// A setting changed and a line logged, both queued for the flusher's next pass.
+void changeAndLog(MainWindow &window)
+{
+    window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
+    currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
+}
+
+void queueAndGoOn(MainWindow &window)
+{
+    changeAndLog(window);
+    say(QStringLiteral("queued"));
 }
 } // namespace
 
@@ -116,18 +138,12 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else if (scenario == QLatin1String("close")) {
             playThen(window, [&window] {
-                window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
-                currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
+                changeAndLog(window);
                 say(QStringLiteral("closing"));
                 window.findChild<QPushButton *>(QStringLiteral("btnMenu_Close"))->click();
             });
         } else if (scenario == QLatin1String("queue")) {
-            when([&window] { return startedUp(window); },
-                 [&window] {
-                     window.findChild<QCheckBox *>(QStringLiteral("checkBox_AutoSign"))->click();
-                     currentContent()->logger()->logLevel0(QStringLiteral("harness line"));
-                     say(QStringLiteral("queued"));
-                 });
+            when([&window] { return startedUp(window); }, [&window] { queueAndGoOn(window); });
         } else if (scenario == QLatin1String("save")) {
             when([&window] { return startedUp(window); },
                  [&window] {
@@ -143,6 +159,12 @@ int main(int argc, char **argv)
                               });
                      });
                  });
+        } else if (scenario == QLatin1String("queue-playing")) {
+            playThen(window, [&window] { queueAndGoOn(window); });
+        } else if (scenario == QLatin1String("queue-linking")) {
+            startThen(
+                window, [](GameBoxContent &content) { return content.isLinking(); },
+                [&window] { queueAndGoOn(window); });
         } else if (scenario == QLatin1String("escape")) {
             playThen(window, [&window] {
                 say(QStringLiteral("escaping"));

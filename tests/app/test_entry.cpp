@@ -271,30 +271,56 @@ TEST(ProgramEntry, ASignalToEndLeavesLikeTheCloseButtonAndWritesWhatWasQueued)
     }
 }
 
-// Qt's X11 plug-in ends the process with exit(1) when the X server goes away; what was queued
-// just before is still written.
+// Qt's X11 plug-in ends the process with exit(1) when the X server goes away (a logout); what was
+// queued just before is still written, also when a box plays or links then, and the exit is no
+// crash the next start would report.
 TEST(ProgramEntry, LosingTheDisplayWritesWhatWasQueued)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "no Xvfb";
-    QProcess server;
-    server.setStandardErrorFile(QProcess::nullDevice());
-    // A display of its own: the server picks a free number and prints it.
-    server.start(QStringLiteral("Xvfb"),
-                 {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    const QStringList announced = readUntil(server, QString(), 30000);
-    ASSERT_FALSE(announced.isEmpty()) << "Xvfb printed no display number";
+    const struct
+    {
+        const char *scenario;
+        const char *world; // none: the opened default world, its emulator up
+    } rows[] = {
+        {"queue", nullptr},
+        {"queue-playing", nullptr},
+        // The box's emulator is down: the link starts it and waits for its boot.
+        {"queue-linking",
+         R"({"emulators": [{"type": "BlueStacks", "instances": [{"id": "Android", "bootSeconds": 600}]}]})"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        QProcess server;
+        server.setStandardErrorFile(QProcess::nullDevice());
+        // A display of its own: the server picks a free number and prints it.
+        server.start(QStringLiteral("Xvfb"),
+                     {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        const QStringList announced = readUntil(server, QString(), 30000);
+        ASSERT_FALSE(announced.isEmpty()) << "Xvfb printed no display number";
 
-    Installation installation;
-    installation.setDisplay(QLatin1Char(':') + announced.first());
-    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("queue"));
-    const QStringList lines = readUntil(*program, QStringLiteral("queued"));
-    server.kill();
-    server.waitForFinished(10000);
-    ASSERT_TRUE(lines.contains(QStringLiteral("queued"))) << qPrintable(lines.join('\n'));
-    EXPECT_EQ(exitCodeOf(*program), 1);
-    expectQueuedWritesOnDisk(installation);
+        Installation installation;
+        installation.setDisplay(QLatin1Char(':') + announced.first());
+        if (row.world) {
+            installation.setWorldFile(row.world);
+            // The box is set to that emulator: detection finds running ones only.
+            QDir().mkpath(installation.path("data/Corvid"));
+            QSettings ini(installation.iniPath(), QSettings::IniFormat);
+            ini.setValue("GAME_0/EmulatorType", "BlueStacks_926");
+            ini.setValue("GAME_0/EmulatorPath", installation.path("data/Corvid/Simulated/BlueStacks/"));
+            ini.setValue("GAME_0/EmulatorVersion", "0.9.30.4239");
+            ini.setValue("GAME_0/AutoDetectEmulator", false);
+        }
+        const std::unique_ptr<QProcess> program = installation.start(QLatin1String(row.scenario));
+        const QStringList lines = readUntil(*program, QStringLiteral("queued"));
+        server.kill();
+        server.waitForFinished(10000);
+        ASSERT_TRUE(lines.contains(QStringLiteral("queued"))) << qPrintable(lines.join('\n'));
+        EXPECT_EQ(exitCodeOf(*program), 1);
+        expectQueuedWritesOnDisk(installation);
+        EXPECT_TRUE(QDir(installation.path("app/Corvid/err")).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST(ProgramEntry, EscapeEndsTheEventLoopAndMainReturns)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ struct LoggerFixture : ::testing::Test
         QFile blocker(logs);
         EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
         return logs;
+    }
+
+    // The log file on a full disk: every write to it fails (ENOSPC) once it leaves Qt's buffer.
+    static QString fillDisk(const Logger &logger)
+    {
+        QDir().mkpath(QFileInfo(logger.logFilePath()).absolutePath());
+        EXPECT_TRUE(QFile::link(QStringLiteral("/dev/full"), logger.logFilePath()));
+        return logger.logFilePath();
     }
 };
 } // namespace
@@ -118,28 +127,34 @@ TEST_F(LoggerFixture, BoxesStartedInTheSameSecondGetTheirOwnFiles)
     EXPECT_NE(first.logFilePath(), second.logFilePath());
 }
 
+// A logs folder that cannot be made and a full disk: the lines are kept, the user is told once,
+// and they reach the file in order once it takes them (the blocker gone, the disk freed).
 TEST_F(LoggerFixture, LinesTheFileDidNotTakeAreWrittenLaterInOrderAndTheUserIsToldOnce)
 {
-    Logger logger(0);
-    SaveFailures::instance().clear();
-    QSignalSpy failures(&SaveFailures::instance(), &SaveFailures::failed);
-    const QString logs = blockLogs();
-    logger.logLevel0(QStringLiteral("one"));
-    logger.flush();
-    logger.logLevel0(QStringLiteral("two"));
-    logger.flush();
-    EXPECT_EQ(logger.queuedLines(), 2);
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_EQ(failures.at(0).at(0).toInt(), int(SaveFailures::Log));
-    EXPECT_EQ(failures.at(0).at(1).toString(), logger.logFilePath());
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "logs folder blocked");
+        const int box = fullDisk ? 1 : 0; // each its own log file
+        Logger logger(box);
+        SaveFailures::instance().clear();
+        QSignalSpy failures(&SaveFailures::instance(), &SaveFailures::failed);
+        const QString refusing = fullDisk ? fillDisk(logger) : blockLogs();
+        logger.logLevel0(QStringLiteral("one"));
+        logger.flush();
+        logger.logLevel0(QStringLiteral("two"));
+        logger.flush();
+        EXPECT_EQ(logger.queuedLines(), 2);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures.at(0).at(0).toInt(), int(SaveFailures::Log));
+        EXPECT_EQ(failures.at(0).at(1).toString(), logger.logFilePath());
 
-    ASSERT_TRUE(QFile::remove(logs));
-    logger.logLevel0(QStringLiteral("three"));
-    logger.flush();
-    EXPECT_EQ(readAll(logger.logFilePath()), QByteArray("[1-1]01-07 09:05:03 one\r\n"
-                                                        "[1-1]01-07 09:05:03 two\r\n"
-                                                        "[1-1]01-07 09:05:03 three\r\n"));
-    EXPECT_EQ(logger.queuedLines(), 0);
+        ASSERT_TRUE(QFile::remove(refusing));
+        logger.logLevel0(QStringLiteral("three"));
+        logger.flush();
+        const QString prefix = QStringLiteral("[%1-1]01-07 09:05:03 ").arg(box + 1);
+        EXPECT_EQ(readAll(logger.logFilePath()),
+                  (prefix + "one\r\n" + prefix + "two\r\n" + prefix + "three\r\n").toLatin1());
+        EXPECT_EQ(logger.queuedLines(), 0);
+    }
 }
 
 TEST_F(LoggerFixture, KeptLinesAreBoundedAndTheDroppedOnesCounted)

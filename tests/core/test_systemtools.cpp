@@ -92,6 +92,7 @@ TEST(SystemTools, TextFilesUseCrLfAndStopAtNul)
     EXPECT_EQ(readAll(readOnly), QByteArray("[SHARE]\r\nA=1\r\n"));
 
     EXPECT_EQ(appendTextToFile(dir.path(), QStringLiteral("x")), -1); // a folder cannot be appended to
+    EXPECT_EQ(appendTextToFile(QStringLiteral("/dev/full"), QStringLiteral("x\n")), -1); // a full disk
 }
 
 TEST(SystemTools, ForceRemoveFile)
