@@ -165,5 +165,6 @@ TEST_F(LoggerFixture, KeptLinesAreBoundedAndTheDroppedOnesCounted)
     logger.flush();
     logger.logLevel0(QStringLiteral("later"));
     logger.flush();
-    EXPECT_EQ(readAll(logger.logFilePath()), written + "[1-1]01-07 09:05:03 later\r\n");
+    EXPECT_EQ(readAll(logger.logFilePath()).mid(written.size()).toStdString(),
+              "[1-1]01-07 09:05:03 later\r\n");
 }

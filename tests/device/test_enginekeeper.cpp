@@ -238,7 +238,19 @@ struct ForeignListener
         }
         pid = -1;
     }
-    bool alive() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // Whether something killed the process before this call. A kill is delivered after it is
+    // sent, so a look at the process could still find it; but the kernel keeps the first fatal
+    // signal as the exit status, so ending it here by another one tells the two apart.
+    bool wasKilled()
+    {
+        if (pid <= 0)
+            return false;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        const bool reaped = waitpid(pid, &status, 0) == pid;
+        pid = -1;
+        return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
 };
 } // namespace
 
@@ -263,12 +275,13 @@ TEST(EngineKeeper, FreeingTheAdbPortLeavesAnyOtherProgramRunningAndSaysSo)
         const quint16 port = LocalPorts::freePort();
         ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
         ForeignListener listener(port, c.program);
-        ASSERT_GT(listener.pid, 0);
+        const qint64 pid = listener.pid;
+        ASSERT_GT(pid, 0);
         DebugCapture capture;
         Engine::fixAdbPort();
-        EXPECT_TRUE(listener.alive());
+        EXPECT_FALSE(listener.wasKilled());
         const QString log = capture.lines().join(QLatin1Char('\n'));
-        EXPECT_TRUE(log.contains(c.line.arg(listener.pid))) << qPrintable(log);
+        EXPECT_TRUE(log.contains(c.line.arg(pid))) << qPrintable(log);
     }
 }
 

@@ -349,16 +349,17 @@ TEST_F(WorldMap, TheMapIsWaitedForAfterMoreSlidesThanTheLimit)
         {8, 9, 0, true},
         {4, 5, 0, true},
     };
+    const QString slidesKey = QStringLiteral("LastFindNum");
     qint64 slideMs = 0; // what a slide takes, from the first case, which has no loading wait
     for (const auto &c : cases) {
         SCOPED_TRACE(c.limit);
         content.clearAborted();
-        acct->setRuntimeValue(QStringLiteral("LastFindNum"), 0);
+        acct->setRuntimeValue(slidesKey, 0);
         setSetting(QStringLiteral("LastMaxFindFieldNum"), c.limit);
         const qint64 before = slept();
         EXPECT_TRUE(content.worldCollect(5));
         EXPECT_EQ(dragStarts(takeInput()).size(), c.slides);
-        EXPECT_EQ(acct->runtimeInt(QStringLiteral("LastFindNum")), c.slidesSinceWait);
+        EXPECT_EQ(acct->runtimeInt(slidesKey), c.slidesSinceWait);
         EXPECT_EQ(content.isAborted(), c.waited);
         if (!slideMs)
             slideMs = (slept() - before) / c.slides;
