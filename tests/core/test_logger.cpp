@@ -174,4 +174,12 @@ TEST_F(LoggerFixture, KeptLinesAreBoundedAndTheDroppedOnesCounted)
     EXPECT_EQ(lines.at(1), "[1-1]01-07 09:05:03 5\r");
     EXPECT_EQ(lines.at(Logger::kMaxKeptLines),
               QByteArray("[1-1]01-07 09:05:03 ") + QByteArray::number(Logger::kMaxKeptLines + 4) + "\r");
+
+    // Once said, the count is done with: later writes add only their own lines.
+    const QByteArray written = readAll(logger.logFilePath());
+    logger.flush();
+    logger.logLevel0(QStringLiteral("later"));
+    logger.flush();
+    EXPECT_EQ(readAll(logger.logFilePath()).mid(written.size()).toStdString(),
+              "[1-1]01-07 09:05:03 later\r\n");
 }

@@ -9,11 +9,13 @@
 #include "support/scopedenv.h"
 #include "world/virtualprocesses.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
 #include <future>
 #include <netinet/in.h>
 #include <signal.h>
@@ -181,35 +183,49 @@ TEST(EngineKeeper, TasklistImageNameReadsTheRowOfThePid)
 }
 
 namespace {
-// A process of the user's own (not adb) that listens on a port until it is killed.
+// A process of the user's own (not adb) that listens on a port until it is killed. Given a
+// program, the process becomes that program once it listens, keeping the socket.
 struct ForeignListener
 {
     pid_t pid = -1;
 
-    explicit ForeignListener(quint16 port)
+    explicit ForeignListener(quint16 port, const QString &program = QString())
     {
+        // Prepared before the fork: the child of a threaded process may only make
+        // async-signal-safe calls.
+        const QByteArray path = QFile::encodeName(program);
+        char seconds[] = "1000";
+        char *const arguments[] = {const_cast<char *>(path.constData()), seconds, nullptr};
         int ready[2];
-        if (pipe(ready) != 0)
+        // The write end closes on a successful exec, which the parent reads as the end of the pipe.
+        if (pipe2(ready, O_CLOEXEC) != 0)
             return;
         pid = fork();
         if (pid == 0) {
-            // Only async-signal-safe calls in the child of a threaded process.
             const int fd = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_port = htons(port);
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            const char ok =
+            char ok =
                 bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(fd, 1) == 0
                     ? 1
                     : 0;
+            if (ok && !path.isEmpty()) {
+                execv(arguments[0], arguments);
+                ok = 0;
+            }
             (void)!write(ready[1], &ok, 1);
+            if (!ok)
+                _exit(1);
             for (;;)
                 pause();
         }
         close(ready[1]);
         char ok = 0;
-        if (pid < 0 || read(ready[0], &ok, 1) != 1 || ok != 1)
+        const ssize_t got = pid > 0 ? read(ready[0], &ok, 1) : -1;
+        const bool listening = path.isEmpty() ? got == 1 && ok == 1 : got == 0;
+        if (!listening)
             stop();
         close(ready[0]);
     }
@@ -222,21 +238,51 @@ struct ForeignListener
         }
         pid = -1;
     }
-    bool alive() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // Whether something killed the process before this call. A kill is delivered after it is
+    // sent, so a look at the process could still find it; but the kernel keeps the first fatal
+    // signal as the exit status, so ending it here by another one tells the two apart.
+    bool wasKilled()
+    {
+        if (pid <= 0)
+            return false;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        const bool reaped = waitpid(pid, &status, 0) == pid;
+        pid = -1;
+        return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
 };
 } // namespace
 
-TEST(EngineKeeper, FreeingTheAdbPortLeavesAnotherProgramRunningAndSaysSo)
+// Whatever holds the adb port and is not known to be adb is the user's: a program whose tasklist
+// row names it, and one whose row cannot be read (its image name starts with a blank here).
+TEST(EngineKeeper, FreeingTheAdbPortLeavesAnyOtherProgramRunningAndSaysSo)
 {
-    const quint16 port = LocalPorts::freePort();
-    ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
-    ForeignListener listener(port);
-    ASSERT_GT(listener.pid, 0);
-    DebugCapture capture;
-    Engine::fixAdbPort();
-    EXPECT_TRUE(listener.alive());
-    EXPECT_TRUE(capture.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not adb: left running")))
-        << qPrintable(capture.lines().join(QLatin1Char('\n')));
+    QTemporaryDir dir;
+    const QString unreadable = dir.filePath(QStringLiteral(" listener"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), unreadable));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::ExeOwner | QFileDevice::ReadOwner));
+    const struct
+    {
+        QString program;
+        QString line;
+    } cases[] = {
+        {QString(), QStringLiteral("(pid %1), not adb: left running")},
+        {unreadable, QStringLiteral("is held by an unknown process (pid %1), not adb: left running")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const quint16 port = LocalPorts::freePort();
+        ScopedEnv portEnv("ANDROID_ADB_SERVER_PORT", QByteArray::number(port));
+        ForeignListener listener(port, c.program);
+        const qint64 pid = listener.pid;
+        ASSERT_GT(pid, 0);
+        DebugCapture capture;
+        Engine::fixAdbPort();
+        EXPECT_FALSE(listener.wasKilled());
+        const QString log = capture.lines().join(QLatin1Char('\n'));
+        EXPECT_TRUE(log.contains(c.line.arg(pid))) << qPrintable(log);
+    }
 }
 
 TEST(EngineKeeper, FreeingTheAdbPortEndsAnAdbServerThereAndSaysSo)

@@ -302,6 +302,71 @@ TEST_F(WorldMap, EachViewOfTheRingIsSearchedAndEveryReturnIsInShortSlides)
                              "0_1_200_200|-1_1_200_200"));
 }
 
+// However many fields a view shows and marches are free, five marches go from one view at most;
+// the others go from the next views.
+TEST_F(WorldMap, OneViewSendsFiveMarchesAtMost)
+{
+    GameAcct *acct = content.currentAcct();
+    acct->setRankTotal(5);
+    setSetting(QStringLiteral("CollectRoundNum"), 1);
+    QImage frame = gatheringScreen(false);
+    for (const QPoint &at : {QPoint(60, 130), QPoint(250, 130), QPoint(360, 130), QPoint(470, 130),
+                             QPoint(250, 230), QPoint(360, 230), QPoint(470, 230)})
+        pasteCentred(frame, QStringLiteral("ab_world_wood_field.bmp"), at);
+    show(frame);
+    EXPECT_TRUE(content.worldCollect(5));
+
+    QMap<QString, int> marchesOfView;
+    const QStringList targets =
+        acct->runtimeValue(QStringLiteral("LocatedFileds")).toString().split(QLatin1Char('|'));
+    for (const QString &target : targets)
+        ++marchesOfView[target.section(QLatin1Char('_'), 0, 1)];
+    EXPECT_EQ(marchesOfView.size(), 8);
+    for (auto it = marchesOfView.cbegin(); it != marchesOfView.cend(); ++it)
+        EXPECT_EQ(it.value(), 5) << it.key().toStdString();
+    EXPECT_EQ(count(takeInput(), QStringLiteral("down left 377,592")), 8 * 5);
+}
+
+// The map is given time to load after more slides than "LastMaxFindFieldNum", and only then:
+// here it never ends loading, so the wait runs out and ends the search.
+TEST_F(WorldMap, TheMapIsWaitedForAfterMoreSlidesThanTheLimit)
+{
+    GameAcct *acct = content.currentAcct();
+    acct->setRankTotal(5);
+    setSetting(QStringLiteral("CollectRoundNum"), 1);
+    setSetting(QStringLiteral("MaxWaitLoadingTime"), 3);
+    QImage loading = worldHud();
+    paint(loading, 5, 483, 43, 521, qRgb(0xfa, 0xfa, 0x2e), 51);
+    show(loading);
+    const struct
+    {
+        int limit;
+        int slides;
+        int slidesSinceWait;
+        bool waited;
+    } cases[] = {
+        {9, 9, 9, false}, // the ring's nine slides
+        {8, 9, 0, true},
+        {4, 5, 0, true},
+    };
+    const QString slidesKey = QStringLiteral("LastFindNum");
+    qint64 slideMs = 0; // what a slide takes, from the first case, which has no loading wait
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        content.clearAborted();
+        acct->setRuntimeValue(slidesKey, 0);
+        setSetting(QStringLiteral("LastMaxFindFieldNum"), c.limit);
+        const qint64 before = slept();
+        EXPECT_TRUE(content.worldCollect(5));
+        EXPECT_EQ(dragStarts(takeInput()).size(), c.slides);
+        EXPECT_EQ(acct->runtimeInt(slidesKey), c.slidesSinceWait);
+        EXPECT_EQ(content.isAborted(), c.waited);
+        if (!slideMs)
+            slideMs = (slept() - before) / c.slides;
+        EXPECT_EQ(slept() - before - c.slides * slideMs, c.waited ? 3 * 1000 : 0); // three polls
+    }
+}
+
 TEST_F(WorldMap, AFieldWithoutItsButtonsIsLeftWithTheMapDraggedBack)
 {
     GameAcct *acct = content.currentAcct();

@@ -455,3 +455,35 @@ TEST(FaultSchedule, APlanIsSeededSpacedAndDealsEveryKind)
     for (const WorldFault &f : FaultSchedule::plan(options))
         EXPECT_NE(f.kind, WorldFault::Kind::SceneLines);
 }
+
+// The bound holds for the whole plan: a hundred instances with a hundred and one faults each
+// are refused, though no one instance comes near it.
+TEST(FaultSchedule, TheBoundCountsTheFaultsOfEveryInstance)
+{
+    QStringList instances;
+    for (int i = 0; i < 100; ++i)
+        instances << QStringLiteral("Nox/Nox_%1").arg(i);
+    const struct
+    {
+        int toSeconds; // a fault a minute for each instance
+        const char *reason;
+    } cases[] = {
+        {99 * 60, nullptr},
+        {101 * 60, "it would plan up to 10100 faults, at most 10000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.toSeconds);
+        FaultSchedule::Options options;
+        QString error;
+        const bool accepted = FaultSchedule::parse(
+            QJsonObject{{"toSeconds", c.toSeconds}, {"gapSeconds", 60}}, instances, {}, &options, &error);
+        EXPECT_EQ(accepted, c.reason == nullptr) << error.toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        } else {
+            const int planned = FaultSchedule::plan(options).size();
+            EXPECT_GT(planned, 9000);
+            EXPECT_LE(planned, FaultSchedule::kMaxPlannedFaults);
+        }
+    }
+}
