@@ -236,14 +236,14 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     QSettings ini(m_dir.filePath("data/Corvid/cfg.ini"), QSettings::IniFormat);
     EXPECT_EQ(ini.value("GAME_0/FirstRun").toString(), "false");
     EXPECT_EQ(ini.value("GAME_0/EmulatorType").toString(), "BlueStacks_926");
-    // The close stops the box; the box's own last line reaches the file too, and a cycle the stop
-    // cut short reports no time-out. Every line shows a text of the language, none the key of one.
+    // Every line shows a text of the language, none the key of one. The close stops the box; the
+    // box's own last line reaches the file too, and a cycle the stop cut short reports no time-out.
     const QString finalLog = boxLog().trimmed();
+    const QStringList keys = BareKeys::linesOf(finalLog);
+    EXPECT_TRUE(keys.isEmpty()) << qPrintable(keys.join(QLatin1Char('\n')));
     const int stopped = finalLog.lastIndexOf(texts.closing);
     ASSERT_GE(stopped, 0) << qPrintable(finalLog.right(500));
     EXPECT_TRUE(finalLog.endsWith(texts.stopped)) << qPrintable(finalLog.right(500));
     EXPECT_FALSE(finalLog.mid(stopped).contains(texts.timeOut)) << qPrintable(finalLog.right(500));
-    const QStringList keys = BareKeys::linesOf(finalLog);
-    EXPECT_TRUE(keys.isEmpty()) << qPrintable(keys.join(QLatin1Char('\n')));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("opened-urls")));
 }
