@@ -78,6 +78,13 @@
     </message>
 </context>
 <context>
+    <name>DynamicScene</name>
+    <message>
+        <source>ewan_login</source>
+        <translation>The Ewan login screen</translation>
+    </message>
+</context>
+<context>
     <name>Engine</name>
     <message>
         <source>restart_game</source>
@@ -151,6 +158,10 @@
     <message>
         <source>restart_engine</source>
         <translation>Restarting the emulator.</translation>
+    </message>
+    <message>
+        <source>[%1][%2]</source>
+        <translation>The box is stopping (index %1, reason %2).</translation>
     </message>
 </context>
 <context>
@@ -1503,6 +1514,32 @@ If something is wrong, please send it to the administrator.</translation>
     </message>
 </context>
 <context>
+    <name>Nox_2_5</name>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation>Changing the emulator settings; the emulator closes.</translation>
+    </message>
+</context>
+<context>
+    <name>Nox_3_1</name>
+    <message>
+        <source>start_emulator</source>
+        <translation>Starting the emulator.</translation>
+    </message>
+    <message>
+        <source>start_emulator_failed_then_try_again</source>
+        <translation>The emulator did not start; trying again.</translation>
+    </message>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation>Changing the emulator settings; the emulator closes.</translation>
+    </message>
+    <message>
+        <source>now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me</source>
+        <translation>The resolution is %1*%2; please change it to %3*%4 and restart the program.</translation>
+    </message>
+</context>
+<context>
     <name>QCopyer</name>
     <message>
         <source>start create mirror,please wait patiently</source>
@@ -1632,6 +1669,22 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>connect_emulator_failed</source>
         <translation>Connecting to the emulator failed.</translation>
+    </message>
+    <message>
+        <source>start_emulator</source>
+        <translation>Starting the emulator.</translation>
+    </message>
+    <message>
+        <source>start_emulator_failed_then_try_again</source>
+        <translation>The emulator did not start; trying again.</translation>
+    </message>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation>Changing the emulator settings; the emulator closes.</translation>
+    </message>
+    <message>
+        <source>now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me</source>
+        <translation>The resolution is %1*%2; please change it to %3*%4 and restart the program.</translation>
     </message>
 </context>
 <context>

@@ -78,6 +78,13 @@
     </message>
 </context>
 <context>
+    <name>DynamicScene</name>
+    <message>
+        <source>ewan_login</source>
+        <translation>益玩登录界面</translation>
+    </message>
+</context>
+<context>
     <name>Engine</name>
     <message>
         <source>restart_game</source>
@@ -151,6 +158,10 @@
     <message>
         <source>restart_engine</source>
         <translation>重启模拟器</translation>
+    </message>
+    <message>
+        <source>[%1][%2]</source>
+        <translation>盒子正在停止运行（序号%1，原因%2）</translation>
     </message>
 </context>
 <context>
@@ -1503,6 +1514,32 @@ file path %1 <byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>Nox_2_5</name>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation>正在修改模拟器设置，模拟器将关闭</translation>
+    </message>
+</context>
+<context>
+    <name>Nox_3_1</name>
+    <message>
+        <source>start_emulator</source>
+        <translation>正在启动模拟器</translation>
+    </message>
+    <message>
+        <source>start_emulator_failed_then_try_again</source>
+        <translation>启动模拟器失败，正在重试</translation>
+    </message>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation>正在修改模拟器设置，模拟器将关闭</translation>
+    </message>
+    <message>
+        <source>now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me</source>
+        <translation>当前分辨率为%1*%2，请改为%3*%4后重启辅助</translation>
+    </message>
+</context>
+<context>
     <name>QCopyer</name>
     <message>
         <source>start create mirror,please wait patiently</source>
@@ -1632,6 +1669,22 @@ file path %1 <byte value="xd"/>
     <message>
         <source>connect_emulator_failed</source>
         <translation>连接模拟器失败</translation>
+    </message>
+    <message>
+        <source>start_emulator</source>
+        <translation>正在启动模拟器</translation>
+    </message>
+    <message>
+        <source>start_emulator_failed_then_try_again</source>
+        <translation>启动模拟器失败，正在重试</translation>
+    </message>
+    <message>
+        <source>modify_engine_settings</source>
+        <translation>正在修改模拟器设置，模拟器将关闭</translation>
+    </message>
+    <message>
+        <source>now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me</source>
+        <translation>当前分辨率为%1*%2，请改为%3*%4后重启辅助</translation>
     </message>
 </context>
 <context>

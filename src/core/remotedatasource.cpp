@@ -49,9 +49,12 @@ const char *const kDefaultGameClients[] = {
 
 // The ewan client's login form (its orange button), shown at every start of that client. The login
 // hook of a switching box takes it over; a box that is not switching logs in with what the form
-// holds ("enter"). 90 ticks outlast every loading screen of the game.
-const char kDefaultScenes[] = "ewan_login/90/true/GetColorNum:141,420,378,451:fe6700-0f0f0f:1.0:4000/"
-                              "key:enter:1000/ewan_login";
+// holds ("enter"). 90 ticks outlast every loading screen of the game. The scene's name is what the
+// box logs on entering it, looked up in the scene's catalogue context.
+const char kDefaultScenes[] =
+    QT_TRANSLATE_NOOP("DynamicScene", "ewan_login") "/90/true/"
+                                                    "GetColorNum:141,420,378,451:fe6700-0f0f0f:1.0:4000/"
+                                                    "key:enter:1000/ewan_login";
 } // namespace
 
 RemoteDataSource::RemoteDataSource()

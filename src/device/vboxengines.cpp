@@ -35,6 +35,21 @@ constexpr int kBindDisplayDelayMs = 500;
 constexpr int kBindSettleMs = 1000;
 constexpr int kRestoreState = 1;
 
+// The box texts of these steps are looked up in the calling engine's class, which only the run
+// knows: each one is marked here in every class that passes itself, so that the catalogues carry
+// it there and no key reaches a box log as it stands.
+[[maybe_unused]] const char *const kEngineTexts[] = {
+    QT_TRANSLATE_NOOP("Nox_3_1", "start_emulator"),
+    QT_TRANSLATE_NOOP("Nox_3_1", "start_emulator_failed_then_try_again"),
+    QT_TRANSLATE_NOOP("Nox_3_1", "modify_engine_settings"),
+    QT_TRANSLATE_NOOP("Nox_3_1", "now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me"),
+    QT_TRANSLATE_NOOP("Nox_2_5", "modify_engine_settings"),
+    QT_TRANSLATE_NOOP("TianTian_35", "start_emulator"),
+    QT_TRANSLATE_NOOP("TianTian_35", "start_emulator_failed_then_try_again"),
+    QT_TRANSLATE_NOOP("TianTian_35", "modify_engine_settings"),
+    QT_TRANSLATE_NOOP("TianTian_35", "now_resolution_is_%1*%2__please_modify_to_%3*%4_and_restart_me"),
+};
+
 QString translated(const char *context, const char *key)
 {
     return QCoreApplication::translate(context, key);

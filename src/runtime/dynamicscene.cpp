@@ -4,6 +4,7 @@
 #include "core/properties.h"
 #include "runtime/gameboxcontent.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 namespace {
@@ -191,5 +192,7 @@ int DynamicScene::isDynamic() const
 
 QString DynamicScene::description() const
 {
-    return m_name;
+    // A scene line's name is a key of the catalogues when the program's own lines define it; a
+    // name they lack is shown as the line gives it.
+    return QCoreApplication::translate(staticMetaObject.className(), m_name.toUtf8().constData());
 }

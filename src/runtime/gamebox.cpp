@@ -184,7 +184,7 @@ bool GameBox::startBox()
 void GameBox::stopBox(int reason)
 {
     if (!m_content->isStopped()) {
-        m_content->logger()->logLevel0(QStringLiteral("[%1][%2]").arg(index()).arg(reason));
+        m_content->logger()->logLevel0(tr("[%1][%2]").arg(index()).arg(reason));
         // A box still linking may have no engine yet.
         if (const std::shared_ptr<Engine> current = engine())
             current->unlock();

@@ -5,6 +5,7 @@
 // With CORVID_E2E_SCREENSHOT set to a PNG path, the window of the playing box is saved there.
 
 #include "core/programversion.h"
+#include "support/barekeys.h"
 #include "support/localports.h"
 #include "ui/xdialog.h"
 #include "ui_mainwindow.h"
@@ -87,12 +88,13 @@ QString usageOf(qint64 pid)
 }
 
 // What the box log says in the interface language of the run: Chinese, as its players see it,
-// unless CORVID_E2E_LOCALE=en asks for the English catalogue (the running-window picture of both).
+// unless CORVID_E2E_LOCALE=en asks for the English catalogue (ctest runs both).
 struct LogTexts
 {
     const char *locale;
     QString mainScene;
     QString troops;
+    QString closing; // the window's close stops the first box
     QString stopped;
     QString timeOut;
 };
@@ -100,9 +102,17 @@ struct LogTexts
 LogTexts logTexts()
 {
     if (qEnvironmentVariable("CORVID_E2E_LOCALE") == QLatin1String("en"))
-        return {"en", QStringLiteral("The game main screen"), QStringLiteral(" Troops: "),
-                QStringLiteral("The box stopped."), QStringLiteral("Timed out")};
-    return {"zh", QStringLiteral("游戏主界面"), QStringLiteral(" 部队数"), QStringLiteral("已停止运行"),
+        return {"en",
+                QStringLiteral("The game main screen"),
+                QStringLiteral(" Troops: "),
+                QStringLiteral("The box is stopping (index 0, reason -1)."),
+                QStringLiteral("The box stopped."),
+                QStringLiteral("timed out")};
+    return {"zh",
+            QStringLiteral("游戏主界面"),
+            QStringLiteral(" 部队数"),
+            QStringLiteral("盒子正在停止运行（序号0，原因-1）"),
+            QStringLiteral("已停止运行"),
             QStringLiteral("超时")};
 }
 
@@ -226,10 +236,12 @@ TEST_F(EndToEnd, ABoxPlaysUntilTheWindowIsClosed)
     QSettings ini(m_dir.filePath("data/Corvid/cfg.ini"), QSettings::IniFormat);
     EXPECT_EQ(ini.value("GAME_0/FirstRun").toString(), "false");
     EXPECT_EQ(ini.value("GAME_0/EmulatorType").toString(), "BlueStacks_926");
-    // The close stops the box ("[0][-1]"); the box's own last line reaches the file too, and a
-    // cycle the stop cut short reports no time-out.
+    // Every line shows a text of the language, none the key of one. The close stops the box; the
+    // box's own last line reaches the file too, and a cycle the stop cut short reports no time-out.
     const QString finalLog = boxLog().trimmed();
-    const int stopped = finalLog.lastIndexOf(QStringLiteral("[0][-1]"));
+    const QStringList keys = BareKeys::linesOf(finalLog);
+    EXPECT_TRUE(keys.isEmpty()) << qPrintable(keys.join(QLatin1Char('\n')));
+    const int stopped = finalLog.lastIndexOf(texts.closing);
     ASSERT_GE(stopped, 0) << qPrintable(finalLog.right(500));
     EXPECT_TRUE(finalLog.endsWith(texts.stopped)) << qPrintable(finalLog.right(500));
     EXPECT_FALSE(finalLog.mid(stopped).contains(texts.timeOut)) << qPrintable(finalLog.right(500));

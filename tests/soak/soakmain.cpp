@@ -1,6 +1,6 @@
 // A soak run of any size, for tools/soak.sh: corvid_soak [--boxes N] [--minutes M] [--seed S]
 // [--report FILE]. Prints its progress and the report; exits with 1 when a box did not get over a
-// fault, a setting or a log line was lost.
+// fault, a setting or a log line was lost, or a log line shows a bare key.
 #include "platform/localencoding.h"
 #include "platform/memorypolicy.h"
 #include "soak/soakrun.h"
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(text.toUtf8());
     }
-    bool ok = report.settingFaults.isEmpty() && report.logFaults.isEmpty();
+    bool ok = report.settingFaults.isEmpty() && report.logFaults.isEmpty() && report.keyLines.isEmpty();
     for (const SoakReport::Recovery &recovery : report.recoveries)
         ok = ok && recovery.recovered();
     return ok ? 0 : 1;

@@ -18,6 +18,7 @@
 #include "soak/soakmode.h"
 #include "soak/soakrecord.h"
 #include "soak/soakworld.h"
+#include "support/barekeys.h"
 #include "support/localports.h"
 #include "support/resourcecopy.h"
 #include "support/scopedenv.h"
@@ -35,6 +36,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QThread>
+#include <QTranslator>
 #include <algorithm>
 #include <functional>
 #include <malloc.h>
@@ -106,11 +108,10 @@ QList<std::pair<int, qint64>> takeUserStops(QList<WorldFault> &faults,
     return stops;
 }
 
-// The cycle numbers the box's log file holds, in order.
-QList<int> loggedCycles(const QString &logFolder, int box)
+// What the box's log files hold, file after file.
+QString boxLogText(const QString &logFolder, int box)
 {
-    QList<int> numbers;
-    static const QRegularExpression cycle(QStringLiteral(" soak cycle (\\d+)$"));
+    QString text;
     // Brackets are a character class in a name filter: the box number is compared whole.
     const QString suffix = QStringLiteral(" [%1].log").arg(box + 1);
     for (const QString &name :
@@ -118,13 +119,21 @@ QList<int> loggedCycles(const QString &logFolder, int box)
         if (!name.endsWith(suffix))
             continue;
         QFile file(logFolder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QString &line : QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\r\n"))) {
-            const QRegularExpressionMatch m = cycle.match(line);
-            if (m.hasMatch())
-                numbers << m.captured(1).toInt();
-        }
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromLocal8Bit(file.readAll());
+    }
+    return text;
+}
+
+// The cycle numbers a box log holds, in order.
+QList<int> loggedCycles(const QString &logText)
+{
+    QList<int> numbers;
+    static const QRegularExpression cycle(QStringLiteral(" soak cycle (\\d+)$"));
+    for (const QString &line : logText.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch m = cycle.match(line);
+        if (m.hasMatch())
+            numbers << m.captured(1).toInt();
     }
     return numbers;
 }
@@ -334,6 +343,8 @@ QString SoakReport::text() const
         out += QStringLiteral("setting not kept: ") + line + QLatin1Char('\n');
     for (const QString &line : logFaults)
         out += QStringLiteral("log incomplete: ") + line + QLatin1Char('\n');
+    for (const QString &line : keyLines)
+        out += QStringLiteral("log line is a bare key: ") + line + QLatin1Char('\n');
     return out;
 }
 
@@ -349,6 +360,13 @@ SoakReport SoakRun::run(const SoakOptions &options)
         if (options.progress)
             options.progress(line);
     };
+
+    // The boxes log through the catalogue of the interface language, as in the program.
+    QTranslator catalogue;
+    if (!catalogue.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(options.locale))) {
+        report.keyLines << QStringLiteral("no catalogue for the language ") + options.locale;
+        return report;
+    }
 
     TempDataRoot root;
     QDir().mkpath(root.path(QStringLiteral("home")));
@@ -405,6 +423,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     const qint64 start = clock.msecsSinceEpoch();
 
     SoakRecord record(options.boxes);
+    QCoreApplication::installTranslator(&catalogue);
     ScopedWorkModeMaker normal(WorkModeFactory::Normal, SoakMode::maker(&record));
     ScopedWorkModeMaker harvest(WorkModeFactory::Harvest, SoakMode::maker(&record));
     Workstation *station = Workstation::instance();
@@ -492,6 +511,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         Clock::JoinScope joining;
         delete station; // stops the boxes; the flusher's last pass writes what they queued
     }
+    QCoreApplication::removeTranslator(&catalogue);
     runAdb(QStringLiteral("kill-server")); // the run's own server
     setAdbExePath(QString());
 
@@ -591,8 +611,12 @@ SoakReport SoakRun::run(const SoakOptions &options)
         figures.lines = record.lines(box);
         report.boxFigures << figures;
 
-        // The log holds every cycle line from the first to the last, in order.
-        const QList<int> logged = loggedCycles(root.programDir() + QStringLiteral("/Corvid/logs"), box);
+        // The log holds every cycle line from the first to the last, in order, and no line that
+        // shows a key for its text.
+        const QString logText = boxLogText(root.programDir() + QStringLiteral("/Corvid/logs"), box);
+        for (const QString &line : BareKeys::linesOf(logText))
+            report.keyLines << figures.instance + QStringLiteral(": ") + line;
+        const QList<int> logged = loggedCycles(logText);
         QList<int> expected;
         for (int n = 1; n <= figures.lines; ++n)
             expected << n;

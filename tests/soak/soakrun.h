@@ -33,6 +33,8 @@ struct SoakOptions
     int userStops = 2;
     qint64 userStopMs = 60 * 1000;
     qint64 sampleEveryMs = 10 * 60 * 1000;
+    // The interface language whose catalogue the boxes log through ("zh" or "en").
+    QString locale = QStringLiteral("zh");
     // When set, the boxes' logs and the world's fault log are copied here at the end.
     QString keepLogsIn;
     // Told a line now and then while the run goes (long runs).
@@ -95,6 +97,7 @@ struct SoakReport
     QList<Sample> samples;
     QStringList settingFaults; // "group/key: queued X, file Y"
     QStringList logFaults;     // a box log that lacks lines
+    QStringList keyLines;      // "type/id: line" of a box log line that shows a bare key
     QStringList kindsSeen;
     // adb commands the devices held, and how many of them the keeper's kill ended (the others the
     // runner's time limit), with the longest hold.

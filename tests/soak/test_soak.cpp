@@ -1,5 +1,6 @@
 // The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
 #include "soak/soakrun.h"
+#include "support/barekeys.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -16,11 +17,17 @@ constexpr qint64 kResidentSlackKb = 40 * 1024;
 constexpr qint64 kHeapSlackKb = 12 * 1024;
 } // namespace
 
-TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
+// In each interface language: the boxes' logs show texts, never the keys they are looked up by.
+class Soak : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
 {
     if (!QFileInfo(QStringLiteral("/usr/bin/adb")).isExecutable())
         GTEST_SKIP() << "adb is not installed";
     SoakOptions options;
+    options.locale = QLatin1String(GetParam());
     const SoakReport report = SoakRun::run(options);
     std::cout << report.text().toStdString() << std::flush;
 
@@ -52,6 +59,7 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
     }
     EXPECT_TRUE(report.settingFaults.isEmpty()) << report.settingFaults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.logFaults.isEmpty()) << report.logFaults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report.keyLines.isEmpty()) << report.keyLines.join(QLatin1Char('\n')).toStdString();
 
     const SoakReport::Sample *settled = report.sampleAt(10 * 60 * 1000);
     ASSERT_TRUE(settled);
@@ -69,6 +77,11 @@ TEST(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
 #endif
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Soak, ::testing::Values("zh", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
 
 // The memory growth line starts once every box plays: on a run shorter than the three hours it
 // covers, not inside the boxes' start-up, while each box that comes adds its share. The soak's own
@@ -98,4 +111,31 @@ TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlaysApartFromTheSoaksRec
     EXPECT_TRUE(
         text.contains(QStringLiteral("    60: 154000 KB, 160000 KB (soak 6000 KB, spectra 1200 KB), ")))
         << text.toStdString();
+}
+
+// The check the end-to-end and soak runs make on their box logs: a key that reached the log is
+// found, with its numbers or as bracketed numbers; a line of either language, a name or a number
+// is not.
+TEST(BareKeys, AKeyIsFoundAndTheTextsOfEitherLanguagePass)
+{
+    const QString log = QStringLiteral(
+        "[1-1]03-05 10:00:00 start_emulator\r\n"
+        "[1-1]03-05 10:00:01 游戏主界面\r\n"
+        "[1-2]03-05 10:00:02 unknown_scene_will_restart_game 3\r\n"
+        "[1-2]03-05 10:00:03 The screen is not recognised; the game restarts after 3 more checks.\r\n"
+        "[1-2]03-05 10:00:04 now_resolution_is_800*600__please_modify_to_540*960_and_restart_me\r\n"
+        "[1-2]03-05 10:00:05 当前分辨率为800*600，请改为540*960后重启辅助\r\n"
+        "[2-1]03-05 10:00:06 [0][-1]\r\n"
+        "[2-1]03-05 10:00:07 ewan_login\r\n"
+        "[2-1]03-05 10:00:08 soak cycle 12\r\n"
+        "[2-1]03-05 10:00:09 BlueStacks\r\n"
+        "[2-1]03-05 10:00:10 1280\r\n"
+        "[2-1]03-05 10:00:11 Switching to the next Ewan account alice_2.\r\n"
+        "[2-1]03-05 10:00:12 [12:30] 部队数 3/5\r\n");
+    EXPECT_EQ(
+        BareKeys::linesOf(log),
+        QStringList({"[1-1]03-05 10:00:00 start_emulator",
+                     "[1-2]03-05 10:00:02 unknown_scene_will_restart_game 3",
+                     "[1-2]03-05 10:00:04 now_resolution_is_800*600__please_modify_to_540*960_and_restart_me",
+                     "[2-1]03-05 10:00:06 [0][-1]", "[2-1]03-05 10:00:07 ewan_login"}));
 }
