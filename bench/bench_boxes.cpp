@@ -41,9 +41,10 @@
 // BM_PlayingBoxes: boxes that play, as the soak runs them (tests/soak) without its faults and user
 // stops: the real box manager with its boxes, flusher and adb keeper on one simulated instance per
 // box, three accounts each, the soak's scripted work cycle looking at the screen every second, on
-// the virtual clock's lockstep. The boxes are started one after the other; the case measures from
-// the first ten minutes of play by which every box plays ("all_playing_min" tells when the last
-// began) to the end. Counters: core_percent, the CPU time over the time played in percent of one
+// the virtual clock's lockstep. The boxes are started one after the other, each after a linking
+// pass of at most a minute and a half; the case measures from the first whole ten minutes of play
+// by then (all_playing_min: when the last box began to play) for the minutes of the second
+// argument. Counters: core_percent, the CPU time over the time played in percent of one
 // core, split by sampling into the program's share (program_core_percent) and what the harness
 // costs besides: the simulated world with its emulation of the emulators, adb and their processes
 // (world_core_percent), the virtual clock (clock_core_percent), the soak's driver
@@ -52,9 +53,9 @@
 // harness_heap_mb is the soak's records and the world's logs and screens and spectra_mb the
 // template spectra the picture search keeps; program_heap_mb the heap in use less the harness's.
 //
-// Goals for 16 boxes: at most 3 % of one core, at most 150 MB (base_rss_mb + peak_rss_mb), every
-// box still ticking once a second (intervals as with one box); playing, the program's share at
-// most 3 % of a core and its heap at most 100 MB.
+// Goals for 16 boxes: playing, the program's own share at most 3 % of one core and at most 150 MB
+// resident; idle, at most 150 MB (base_rss_mb + peak_rss_mb) and every box still ticking once a
+// second (intervals as with one box).
 //   corvid_bench_boxes
 namespace {
 constexpr int kSeconds = 60;
@@ -268,6 +269,10 @@ void BM_PlayingBoxes(benchmark::State &state)
     const SoakReport::Sample *from = report.sampleAt(measuredFromMs);
     if (!from || report.samples.isEmpty() || from == &report.samples.last()) {
         state.SkipWithError("the soak took no samples");
+        return;
+    }
+    if (report.allPlayingMs > measuredFromMs) {
+        state.SkipWithError("a box did not play before the measured time");
         return;
     }
     const SoakReport::Sample &last = report.samples.last();
