@@ -56,7 +56,7 @@
 // Goals for 16 boxes: playing, the program's own share at most 3 % of one core and at most 150 MB
 // resident; idle, at most 150 MB (base_rss_mb + peak_rss_mb) and every box still ticking once a
 // second (intervals as with one box).
-//   corvid_bench_boxes
+//   corvid_bench_boxes [--benchmark_filter=Playing]
 namespace {
 constexpr int kSeconds = 60;
 const char kClient[] = "com.hcg.cok.cn1/org.cocos2dx.lib.MainActivity";
