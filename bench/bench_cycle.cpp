@@ -1,14 +1,19 @@
 // One normal work cycle of an account of the default world, with every switch of the cycle, the
 // walk and the world-map work on, as a box runs it on the virtual clock, under the program's
-// allocator policy. Each repetition is the next cycle of the same process, on a box booted
-// afresh: the first computes the template spectra the cycle needs, the later ones find them kept.
+// allocator policy. Every cycle of the process runs on the same box, one after the other as a box
+// plays them: the first computes the template spectra the cycle needs, the later ones find them
+// kept. The argument is the budget of the spectra cache: 0 the program's own, 99 a hundredth
+// below what a cycle's spectra take, so that they push each other out.
 // The goals: a cycle costs at most 1.04 s of CPU and at most 1/16 of the virtual time it takes,
 // so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); the third cycle of the
 // process no slower than the second. Counters: the virtual seconds of the cycle, the captures the
 // box made, the frames the game drew again, the cycle's CPU seconds and minor page faults, and the
-// template spectra cache: its size at the end, its hit rate and evictions over the cycle.
+// template spectra cache: its size and budget at the end, its hit rate and evictions over the
+// cycle.
 //   corvid_bench_cycle --benchmark_repetitions=3
+//   corvid_bench_cycle --benchmark_enable_random_interleaving=true --benchmark_repetitions=6
 #include "core/configuration.h"
+#include "core/gameacct.h"
 #include "core/properties.h"
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
@@ -22,6 +27,7 @@
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -115,40 +121,81 @@ struct BootedBox
     std::unique_ptr<GameBoxContent> content;
     std::unique_ptr<NormalMode> mode;
 };
+
+// The box every cycle of the process runs on, as a box plays one cycle after the other; it goes
+// with the application object, before the temporary folder it plays in.
+BootedBox &sharedBox()
+{
+    static BootedBox *box = [] {
+        auto *booted = new BootedBox;
+        qAddPostRoutine([] { delete box; });
+        return booted;
+    }();
+    return *box;
+}
+
+// The account's own cycle may only come once the login wait it set has passed: with manual login
+// on, a cycle while it lasts only waits, as on a box that plays.
+void passLoginWait(BootedBox &box)
+{
+    const GameAcct *acct = box.content->currentAcct();
+    if (acct && acct->loginWaitSeconds() > 0)
+        box.mode->doWork();
+}
+
+// What the template spectra of one cycle take: the cache emptied, a cycle, and the size it left.
+size_t cycleNeed(BootedBox &box)
+{
+    VeskFrequencyCache &cache = VeskFrequencyCache::shared();
+    const size_t budget = cache.budget();
+    cache.setBudget(0);
+    cache.setBudget(budget);
+    passLoginWait(box);
+    box.mode->doWork();
+    return cache.figures().bytes;
+}
 } // namespace
 
+// The argument: the spectra cache's budget, 0 the program's own, otherwise that share in percent
+// of what a cycle's spectra take, measured on a cycle run before.
 static void BM_NormalCycle(benchmark::State &state)
 {
+    BootedBox &box = sharedBox();
+    VeskFrequencyCache &cache = VeskFrequencyCache::shared();
+    const size_t ownBudget = cache.budget();
+    if (state.range(0) > 0)
+        cache.setBudget(cycleNeed(box) * size_t(state.range(0)) / 100);
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = std::make_unique<BootedBox>();
-        const qint64 startMs = box->clock.msecsSinceEpoch();
-        const int captures = box->game->frameRequests();
-        const int redraws = box->game->renders();
-        const VeskFrequencyCache::Figures spectra = VeskFrequencyCache::shared().figures();
+        passLoginWait(box);
+        const qint64 startMs = box.clock.msecsSinceEpoch();
+        const int captures = box.game->frameRequests();
+        const int redraws = box.game->renders();
+        const VeskFrequencyCache::Figures spectra = cache.figures();
         const long faults = minorFaults();
         const double cpu = processCpuSeconds();
         state.ResumeTiming();
 
-        const int result = box->mode->doWork();
+        const int result = box.mode->doWork();
 
         state.PauseTiming();
         const double cpuSeconds = processCpuSeconds() - cpu;
         state.counters["cpu_s"] = cpuSeconds;
         state.counters["faults"] = double(minorFaults() - faults);
-        const VeskFrequencyCache::Figures kept = VeskFrequencyCache::shared().figures();
+        const VeskFrequencyCache::Figures kept = cache.figures();
         const double lookups = double(kept.hits + kept.misses - spectra.hits - spectra.misses);
         state.counters["spectra_mb"] = double(kept.bytes) / (1 << 20);
+        state.counters["spectra_budget_mb"] = double(cache.budget()) / (1 << 20);
         state.counters["spectra_hit_rate"] = lookups > 0 ? double(kept.hits - spectra.hits) / lookups : 0.0;
         state.counters["spectra_evictions"] = double(kept.evictions - spectra.evictions);
-        const double virtualSeconds = (box->clock.msecsSinceEpoch() - startMs) / 1000.0;
+        const double virtualSeconds = (box.clock.msecsSinceEpoch() - startMs) / 1000.0;
         state.counters["result"] = result;
         state.counters["virtual_s"] = virtualSeconds;
-        state.counters["captures"] = box->game->frameRequests() - captures;
-        state.counters["redraws"] = box->game->renders() - redraws;
+        state.counters["captures"] = box.game->frameRequests() - captures;
+        state.counters["redraws"] = box.game->renders() - redraws;
         state.counters["virtual_per_cpu"] = virtualSeconds / cpuSeconds;
-        box.reset();
         state.ResumeTiming();
     }
+    cache.setBudget(ownBudget);
 }
-BENCHMARK(BM_NormalCycle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalCycle)->Arg(0)->Arg(99)->Iterations(1)->Unit(benchmark::kMillisecond);

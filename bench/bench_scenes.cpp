@@ -3,6 +3,7 @@
 #include "device/vesk_bmp.h"
 #include "device/veskbuffers.h"
 #include "device/vesktemplate.h"
+#include "keptfreedmemory.h"
 #include "minorfaults.h"
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
@@ -32,7 +33,9 @@
 //
 // BM_SceneTick runs the recognition through the scene classes. BM_PlainTick makes the same
 // captures and colour counts, but searches each template with plain cv::matchTemplate + minMaxLoc
-// on the same grown rectangle: the cost of the search before it was bounded. The others split the
+// on the same grown rectangle: the cost of the search before it was bounded. The plain searches
+// run warm, with the memory they free kept for their next call (KeptFreedMemory), as the program's
+// search keeps its buffers: both fault no page in once they ran (faults_per_tick). The others split the
 // tick into its parts, on the searches and counts the tick makes on that frame: the captures
 // (BM_TickCapture), the BMP decoding (BM_TickDecode), the matching alone (BM_TickMatch), matching
 // and collecting (BM_TickMatchCollect), the colour counts (BM_TickColourCounts), and plain matching
@@ -41,8 +44,8 @@
 // Every search of the tick decides as the plain search on the same capture does (a place found,
 // or none); the benchmarks of a frame where one does not stop with an error.
 //
-// Goals, under the program's allocator policy: a no-match tick (noise, unknown) at most 0.2 times
-// the plain tick, a main-scene tick at most 2 ms of CPU. The program holds the findPic benchmarks
+// Goals, under the program's allocator policy: a no-match tick (noise, unknown) at most 0.4 times
+// the warm plain tick, a main-scene tick at most 2 ms of CPU. The program holds the findPic benchmarks
 // too (bench_vesk.cpp), so that every goal of the picture search is checked in one run:
 //   corvid_bench_scenes --benchmark_enable_random_interleaving=true --benchmark_repetitions=10
 namespace {
@@ -324,12 +327,19 @@ void BM_PlainTick(benchmark::State &state)
     if (!agrees(state, bench.frames[state.range(0)]))
         return;
     bench.show(int(state.range(0)));
-    for (auto _ : state) {
+    const auto tick = [&] {
         const bool found = recognise([&](const Pic &p) { return bench.plainFind(p); },
                                      [&](const Count &c) { return bench.count(c); }, bench.remotes);
         bench.content->useScreenInput();
-        benchmark::DoNotOptimize(found);
-    }
+        return found;
+    };
+    KeptFreedMemory kept;
+    tick();
+    const long faults = minorFaults();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tick());
+    state.counters["faults_per_tick"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     label(state, bench.frames[state.range(0)]);
 }
 BENCHMARK(BM_PlainTick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -409,10 +419,17 @@ void BM_PlainMatch(benchmark::State &state)
     const ScenesBench::Frame &frame = bench.frames[state.range(0)];
     if (!agrees(state, frame))
         return;
-    for (auto _ : state) {
+    const auto match = [&] {
         for (int i = 0; i < frame.searches.size(); ++i)
             benchmark::DoNotOptimize(bench.plainMatch(frame.captures.at(i), frame.searches.at(i)));
-    }
+    };
+    KeptFreedMemory kept;
+    match();
+    const long faults = minorFaults();
+    for (auto _ : state)
+        match();
+    state.counters["faults_per_tick"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     label(state, frame);
 }
 BENCHMARK(BM_PlainMatch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

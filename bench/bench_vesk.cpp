@@ -1,6 +1,7 @@
 #include "device/qdmsoft.h"
 #include "device/vesk.h"
 #include "device/vesk_bmp.h"
+#include "keptfreedmemory.h"
 #include "minorfaults.h"
 #include "platform/recordingwindow.h"
 #include "platform/virtualclock.h"
@@ -16,10 +17,11 @@
 // Vesk::findPic against a bare search over the same grown region of a 517 x 642 window: the
 // window's 32-bit pixels turned into the 3-channel image every search needs, then
 // cv::matchTemplate + minMaxLoc, each into memory kept from the last run, as findPic keeps its
-// own. findPic adds the capture through the automation server (a BMP in the server's memory), the
-// BMP decoding, the collection of places and the trace line, and bounds the search. The first
-// argument is the frame: 0 random noise with the template at (250, 300) (found), 1 the simulated
-// game's city (not found); the second the rectangle: 0 the city view, 1 the whole game area. The
+// own, and with the memory cv::matchTemplate frees kept for its next call (KeptFreedMemory): a
+// warm baseline, which faults no page in either. findPic adds the capture through the automation server (a
+// BMP in the server's memory), the BMP decoding, the collection of places and the trace line, and bounds the
+// search. The first argument is the frame: 0 random noise with the template at (250, 300) (found), 1 the
+// simulated game's city (not found); the second the rectangle: 0 the city view, 1 the whole game area. The
 // goals: findPic on the city view at most 0.5 times the bare search, with the same decision (the
 // same place found, or none: the benchmark stops when they differ); once the largest search has
 // run, no search faults a page in (the counter faults_per_search, from the process's count of
@@ -138,8 +140,13 @@ void BM_BareMatchTemplate(benchmark::State &state)
     VeskBench &bench = VeskBench::instance();
     const int frame = int(state.range(0));
     const Scene &scene = kScenes[state.range(1)];
+    KeptFreedMemory kept;
+    bench.bareFind(frame, scene);
+    const long faults = minorFaults();
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.bareFind(frame, scene));
+    state.counters["faults_per_search"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BareMatchTemplate)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 } // namespace

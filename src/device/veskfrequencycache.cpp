@@ -42,10 +42,7 @@ void VeskFrequencyCache::insert(const Key &key, const cv::Mat &spectra)
         drop(found->second);
     if (bytes > m_budget)
         return;
-    while (m_figures.bytes + bytes > m_budget) {
-        drop(std::prev(m_order.end()));
-        ++m_figures.evictions;
-    }
+    shrinkTo(m_budget - bytes);
     m_order.push_front({key, spectra, bytes});
     m_index.emplace(key, m_order.begin());
     m_figures.bytes += bytes;
@@ -63,6 +60,19 @@ void VeskFrequencyCache::removeOwner(const void *owner)
     }
 }
 
+size_t VeskFrequencyCache::budget() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_budget;
+}
+
+void VeskFrequencyCache::setBudget(size_t budgetBytes)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_budget = budgetBytes;
+    shrinkTo(m_budget);
+}
+
 VeskFrequencyCache::Figures VeskFrequencyCache::figures() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -75,4 +85,12 @@ void VeskFrequencyCache::drop(Order::iterator entry)
     --m_figures.entries;
     m_index.erase(entry->key);
     m_order.erase(entry);
+}
+
+void VeskFrequencyCache::shrinkTo(size_t bytes)
+{
+    while (m_figures.bytes > bytes) {
+        drop(std::prev(m_order.end()));
+        ++m_figures.evictions;
+    }
 }

@@ -60,7 +60,9 @@ public:
     void removeOwner(const void *owner);
 
     Figures figures() const;
-    size_t budget() const { return m_budget; }
+    size_t budget() const;
+    // A new budget; the spectra used longest ago go until the rest fit it.
+    void setBudget(size_t budgetBytes);
 
 private:
     struct Entry
@@ -72,8 +74,9 @@ private:
     using Order = std::list<Entry>; // the most recently used first
 
     void drop(Order::iterator entry);
+    void shrinkTo(size_t bytes);
 
-    const size_t m_budget;
+    size_t m_budget;
     mutable std::mutex m_lock;
     Order m_order;
     std::map<Key, Order::iterator> m_index;

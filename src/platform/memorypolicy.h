@@ -7,6 +7,10 @@
 // capture's size are mapped on their own and given back to the system when freed, so the resident
 // size follows the memory in use instead of the highest it has ever been.
 namespace MemoryPolicy {
+// Captures and the pictures made from them are a megabyte or more; smaller buffers stay in the
+// arenas, where mapping each anew would cost more than it saves.
+constexpr int kMappedFromBytes = 1 << 20;
+
 // Call once, first thing in main, before any thread starts.
 void apply();
 } // namespace MemoryPolicy

@@ -6,9 +6,6 @@ namespace {
 // Two arenas were enough for sixteen boxes: the box threads spend their time waiting for the
 // next tick, not allocating.
 constexpr int kArenas = 2;
-// Captures and the pictures made from them are a megabyte or more; smaller buffers stay in the
-// arenas, where mapping each anew would cost more than it saves.
-constexpr int kMappedFromBytes = 1 << 20;
 } // namespace
 
 void MemoryPolicy::apply()

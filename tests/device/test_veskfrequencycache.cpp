@@ -98,3 +98,23 @@ TEST(VeskFrequencyCache, AnOwnerThatGoesTakesOnlyItsOwnSpectraWhileHandedOutOnes
     EXPECT_EQ(cache.figures().entries, 1u);
     EXPECT_EQ(cache.find(key(1, 0)).at<float>(0, 0), 4.0f);
 }
+
+TEST(VeskFrequencyCache, AFallingBudgetDropsTheLeastRecentlyUsedUntilTheRestFit)
+{
+    VeskFrequencyCache cache(4 * 1024);
+    for (int i = 0; i < 3; ++i)
+        cache.insert(key(i), spectra(1));
+    EXPECT_TRUE(kept(cache, key(0))); // the second is now the least recently used
+
+    cache.setBudget(2 * 1024);
+
+    EXPECT_EQ(cache.budget(), 2u * 1024);
+    EXPECT_FALSE(kept(cache, key(1)));
+    EXPECT_TRUE(kept(cache, key(2)));
+    EXPECT_TRUE(kept(cache, key(0)));
+    EXPECT_EQ(cache.figures().evictions, 1u);
+    // Later spectra fit the new budget, not the old one.
+    cache.insert(key(3), spectra(1));
+    EXPECT_EQ(cache.figures().bytes, 2u * 1024);
+    EXPECT_FALSE(kept(cache, key(2)));
+}
