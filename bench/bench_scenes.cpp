@@ -44,7 +44,7 @@
 // Every search of the tick decides as the plain search on the same capture does (a place found,
 // or none); the benchmarks of a frame where one does not stop with an error.
 //
-// Goals, under the program's allocator policy: a no-match tick (noise, unknown) at most 0.4 times
+// Goals, under the program's allocator policy: a no-match tick (noise, unknown) at most 0.2 times
 // the warm plain tick, a main-scene tick at most 2 ms of CPU. The program holds the findPic benchmarks
 // too (bench_vesk.cpp), so that every goal of the picture search is checked in one run:
 //   corvid_bench_scenes --benchmark_enable_random_interleaving=true --benchmark_repetitions=10

@@ -86,7 +86,8 @@ void Logger::flush()
         return;
     QString text;
     if (m_dropped > 0)
-        text += QStringLiteral("(%1 earlier lines could not be written and were dropped)\r\n").arg(m_dropped);
+        text += tr("(%1 earlier lines could not be written and were dropped)").arg(m_dropped) +
+                QStringLiteral("\r\n");
     for (const Line &line : qAsConst(lines))
         text += line.text() + QStringLiteral("\r\n");
     if (appendTextToFile(m_logFilePath, text) == 1) {
