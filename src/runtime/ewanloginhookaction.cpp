@@ -64,6 +64,9 @@ int ewanLoginHookAction::performHook()
     sleepMs(200);
     dm->KeyPressChar(QStringLiteral("enter"));
     sleepMs(1000);
+    // After a Stop nothing was typed: the form still showing says nothing about the account.
+    if (!box->isRunning())
+        return 0;
 
     if (dm->GetColorNum(141, 420, 379, 452, QString::fromLatin1(kLoginButton), 1.0) > kLoginButtonPixels) {
         // The password never appears in a log line: the key keeps its place, the text is masked.

@@ -10,7 +10,7 @@ class ewanLoginHookAction : public HookAction
 public:
     using HookAction::HookAction;
 
-    // 1 logged in; 0 the login failed (the account is dropped) or typing failed.
+    // 1 logged in; 0 the login failed (the account is dropped), typing failed or the box stopped.
     int performHook() override;
     // While a switch to an account of the ewan client is under way.
     bool isHookScene() override;

@@ -43,7 +43,9 @@ void GameBox::run()
                               .arg(ProcessTable::currentThreadId())
                               .arg(m_content->dm()->Ver());
     if (!bound || !bound->lock()) {
-        m_content->logger()->logLevel1(tr("bind_failed"));
+        // A bind that a Stop overtook did not fail for the user: the box just stops.
+        if (m_content->isStarting())
+            m_content->logger()->logLevel1(tr("bind_failed"));
     } else if (m_content->setRunningFromStarting()) {
         runLoop(*bound);
     }
@@ -213,6 +215,10 @@ bool GameBox::restartEngineAndRebind()
             m_bindFailCount = 0;
             return true;
         }
+        // An emulator start that a Stop cut short leaves no window to bind; that is no failure:
+        // the next round unbinds and gives up.
+        if (!m_content->isRunning())
+            continue;
         m_content->logger()->logLevel1(tr("bind_failed"));
         if (++m_bindFailCount > kMaxBindFailures) {
             m_content->stop(true);

@@ -68,7 +68,9 @@ int GameSceneMain::workCycle()
 
     switch (checkGameAcctInfo()) {
     case 2:
-        box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
+        // The account panel never opened, unless a Stop ended the wait for it.
+        if (box->isRunning())
+            box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
         return 0;
     case 0:
         box->logger()->logLevel1(tr("acct valid ,login game acct again"));

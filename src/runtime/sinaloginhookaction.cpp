@@ -68,7 +68,7 @@ int sinaLoginHookAction::performHook()
         box->clickAt(p);
     if (!box->pollWait(
             {nullptr, 1000, false, false, false, [dm] { return shows(dm, kForm); }, {}, kFormTries}))
-        return RestartGame;
+        return restartUnlessStopped();
 
     dm->clickAtPoint(kPasswordField, 1, 30);
     if (!typeText(next->password()))
@@ -97,13 +97,19 @@ int sinaLoginHookAction::performHook()
     for (int confirmation = 0; confirmation < 2; ++confirmation) {
         const QPoint ok = waitConfirmation();
         if (ok.x() <= 0)
-            return RestartGame;
+            return restartUnlessStopped();
         box->clickAt(ok);
     }
     properties->setCurrentAcctIndex(next->index());
     box->logger()->logLevel0(tr("change acct success %1|%2").arg(next->name(), QStringLiteral("***")));
     finishSwitch();
     return 1;
+}
+
+int sinaLoginHookAction::restartUnlessStopped() const
+{
+    // A wait that a Stop cut short saw nothing wrong with the game.
+    return content()->isRunning() ? RestartGame : NothingMore;
 }
 
 QPoint sinaLoginHookAction::waitConfirmation()

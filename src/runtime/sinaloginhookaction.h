@@ -14,8 +14,9 @@ public:
     using HookAction::HookAction;
 
     // 1 logged in; 2 a form or confirmation never showed (the box restarts the game and the hook
-    // runs again); 0 the login was refused (the account is dropped), typing failed, or the next
-    // account plays through another client (made current, the game restarted).
+    // runs again); 0 the login was refused (the account is dropped), typing failed, the next
+    // account plays through another client (made current, the game restarted), or a Stop ended a
+    // wait.
     int performHook() override;
     // While a switch to an account of the sina client is under way.
     bool isHookScene() override;
@@ -23,4 +24,6 @@ public:
 private:
     // The confirmation button, or a point with x 0 when it never showed.
     QPoint waitConfirmation();
+    // What a wait that saw nothing answers: restart the game, unless the box no longer runs.
+    int restartUnlessStopped() const;
 };

@@ -34,7 +34,8 @@ public:
     // ---- The cycle and its schedule (normalmode_cycle.cpp) ----
     // True when it waited out the account's login delay with the game stopped.
     bool waitManualLogin();
-    // The end-of-cycle wait for returning marches: 0 manual login off, 1 done, 2 aborted.
+    // The end-of-cycle wait for returning marches: 0 manual login off, 1 done, 2 aborted or
+    // stopped.
     int scheduleNextLogin();
 
     // ---- The city walk (normalmode_walk.cpp) ----

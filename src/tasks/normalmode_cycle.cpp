@@ -181,12 +181,14 @@ int NormalMode::scheduleNextLogin()
         } else {
             box->readRankSlots();
         }
-        holdUnreadMarches();
+        // A reading that a Stop came into may be of a screen left half-way: it holds nobody back.
+        if (box->isRunning())
+            holdUnreadMarches();
     };
     refreshMarches();
     if (a->rankUsed() > 0) {
         const int longest = settings().intValue(QStringLiteral("MaxRuntimeWaitFootingTime"));
-        for (int wait = 0; wait < kMaxFootWaits; ++wait) {
+        for (int wait = 0; wait < kMaxFootWaits && box->isRunning(); ++wait) {
             const int seconds = qMax(0, a->secondWaitSeconds());
             if (seconds > longest)
                 break;
@@ -198,6 +200,9 @@ int NormalMode::scheduleNextLogin()
             refreshMarches();
         }
     }
+    // After a Stop the marches were not followed to the end: there is no next login to tell.
+    if (!box->isRunning())
+        return Aborted;
     box->logger()->logLevel0(
         tr("next login time,%1m later!").arg(GameBoxContent::minutesText(qMax(0, a->loginWaitSeconds()))));
     return Done;

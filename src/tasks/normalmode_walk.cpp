@@ -51,12 +51,15 @@ int NormalMode::runTaskLoop()
     const auto reachTopLeft = [box] {
         if (box->slideLeftTop(kTopLeftRounds))
             return true;
-        box->logger()->logLevel1(tr("slide left top error,restart game"));
-        box->setAborted(true);
+        // Drags a Stop cut short did not lose the corner: nothing failed, nothing to restart.
+        if (box->isRunning()) {
+            box->logger()->logLevel1(tr("slide left top error,restart game"));
+            box->setAborted(true);
+        }
         return false;
     };
     if (!reachTopLeft())
-        return Aborted;
+        return box->isRunning() ? Aborted : Done;
 
     bool rightward = true;
     bool restarted = false;
@@ -77,7 +80,7 @@ int NormalMode::runTaskLoop()
                 return Failed;
             restarted = true;
             if (!reachTopLeft())
-                return Aborted;
+                return box->isRunning() ? Aborted : Done;
             n = 0;
             rightward = true;
         }

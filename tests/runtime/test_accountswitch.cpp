@@ -329,7 +329,8 @@ TEST_F(HookLogin, TheSinaHookRestartsTheGameForAnAccountOfAnotherClient)
 
 // The long waits of the login and of the game's start poll once a second for a fixed number of
 // tries (30 for the account panel and the sina form, 60 for the sina confirmation, 300 for a
-// version's install); a Stop ends each within one poll, at whichever moment of a poll it comes.
+// version's install); a Stop ends each within one poll, at whichever moment of a poll it comes,
+// and the sina hook then asks for no restart.
 TEST_F(HookLogin, TheLongWaitsEndWithinAPollOfAStop)
 {
     QImage versionUpdate = BoxScreen::blank();
@@ -352,11 +353,11 @@ TEST_F(HookLogin, TheLongWaitsEndWithinAPollOfAStop)
          }},
         {"sina form", sinaScreen(false, false, false, false),
          [&] {
-             EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), 2);
+             EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), HookAction::NothingMore);
          }},
         {"sina confirmation", sinaScreen(true, false, false, false),
          [&] {
-             EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), 2);
+             EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), HookAction::NothingMore);
          }},
     };
     for (const auto &c : cases) {

@@ -56,7 +56,10 @@ void CycleTest::start(const QJsonValue &game)
         if (fixMode == 7)
             shell(QStringLiteral("am force-stop com.hcg.cok.cn1"));
     });
-    QObject::connect(&box, &GameBoxContent::inputText, [this](const QString &text) {
+    // Typing, as the engine's: nothing once the box no longer runs.
+    QObject::connect(&box, &GameBoxContent::inputText, [this, &box](const QString &text) {
+        if (!box.isActive())
+            return 0;
         shell(QStringLiteral("input text ") + text);
         return 1;
     });

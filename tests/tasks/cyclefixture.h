@@ -23,7 +23,7 @@ class NormalMode;
 // content bound to it with the box's two account slots built, and a normal work mode for it. What
 // the box would see is recorded: its log lines (level and text), the operation codes, the fix
 // modes it asked for (7 force-stops the game as the engine would), and the text it typed (sent
-// to the device as the engine's "input text" would).
+// to the device as the engine's "input text" would, and as it does only while the box is active).
 class CycleTest : public GameFixture
 {
 protected:

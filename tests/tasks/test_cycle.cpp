@@ -164,8 +164,7 @@ TEST_F(CycleTest, ReturningMarchesAreWaitedForWithinTheLimit)
     }
 }
 
-// A stop ends the wait for a returning march within a poll; the cycle's end then goes on without
-// waiting again.
+// A stop ends the wait for a returning march within a poll, and with it the cycle's end.
 TEST_F(CycleTest, AStopEndsTheWaitForReturningMarchesWithinAPoll)
 {
     start(oneAccount(
@@ -176,7 +175,7 @@ TEST_F(CycleTest, AStopEndsTheWaitForReturningMarchesWithinAPoll)
     const qint64 stopAt = clock.msecsSinceEpoch() + 20500;
     clock.callAt(stopAt, [this] { content().setStopRequested(); });
 
-    EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Done);
+    EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Aborted);
 
     EXPECT_TRUE(logged(QStringLiteral("runtime wait 60s for troop foot")));
     EXPECT_LE(clock.msecsSinceEpoch() - stopAt, 1000);
