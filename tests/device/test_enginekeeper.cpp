@@ -233,8 +233,10 @@ TEST(EngineKeeper, FreeingTheAdbPortLeavesAnotherProgramRunningAndSaysSo)
     ForeignListener listener(port);
     ASSERT_GT(listener.pid, 0);
     DebugCapture capture;
-    Engine::fixAdbPort();
+    const Engine::AdbPortHolder holder = Engine::fixAdbPort();
     EXPECT_TRUE(listener.alive());
+    EXPECT_EQ(holder.pid, listener.pid);
+    EXPECT_EQ(holder.port, QString::number(port));
     EXPECT_TRUE(capture.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not adb: left running")))
         << qPrintable(capture.lines().join(QLatin1Char('\n')));
 }
@@ -251,7 +253,7 @@ TEST(EngineKeeper, FreeingTheAdbPortEndsAnAdbServerThereAndSaysSo)
     ASSERT_EQ(QProcess::execute(adb, {QStringLiteral("start-server")}), 0);
     ASSERT_TRUE(LocalPorts::listens(port));
     DebugCapture capture;
-    Engine::fixAdbPort();
+    EXPECT_EQ(Engine::fixAdbPort().pid, 0); // ended, so it holds the port no longer
     // The kill is asynchronous to the port's release; adb's own exit, not a wait of the program.
     for (int i = 0; i < 500 && LocalPorts::listens(port); ++i)
         QThread::msleep(10);
