@@ -72,8 +72,14 @@ void XMessageBox::fitText()
                             .expandedTo(size());
     // The text area takes every pixel the box grows by: wider for words that do not break (a
     // path), then taller for the lines the text wraps into at that width.
-    layout()->activate();
-    layout()->setGeometry(contentsRect());
+    // Laid out now at the present size, level by level: a hidden box's inner layouts would wait
+    // for the show.
+    ensurePolished();
+    for (QWidget *level :
+         {static_cast<QWidget *>(this), m_ui->widget_main, static_cast<QWidget *>(m_ui->groupBox)}) {
+        level->layout()->invalidate();
+        level->layout()->activate();
+    }
     const QSize area = m_ui->scrollArea_info->size();
     const QLabel *label = m_ui->labInfo;
     const int newWidth =

@@ -245,4 +245,5 @@ TEST_F(DownloaderTest, aStalledOrCancelledDownloadFailsOnceAtOnce)
         QCoreApplication::processEvents();
         EXPECT_EQ(failed.count(), 0);
     }
+    responder.setOnStall({});
 }
