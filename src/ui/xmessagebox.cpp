@@ -70,8 +70,6 @@ void XMessageBox::fitText()
     const QSize limit = QSize(desktop.width() * kMaxDesktopShareNumerator / kMaxDesktopShareDenominator,
                               desktop.height() * kMaxDesktopShareNumerator / kMaxDesktopShareDenominator)
                             .expandedTo(size());
-    // The text area takes every pixel the box grows by: wider for words that do not break (a
-    // path), then taller for the lines the text wraps into at that width.
     // Laid out now at the present size, level by level: a hidden box's inner layouts would wait
     // for the show.
     ensurePolished();
@@ -80,6 +78,8 @@ void XMessageBox::fitText()
         level->layout()->invalidate();
         level->layout()->activate();
     }
+    // The text area takes every pixel the box grows by: wider for words that do not break (a
+    // path), then taller for the lines the text wraps into at that width.
     const QSize area = m_ui->scrollArea_info->size();
     const QLabel *label = m_ui->labInfo;
     const int newWidth =
