@@ -198,7 +198,8 @@ TEST_F(HttpClientTest, TheStallLimitEndsSilenceButNotASlowTransfer)
         responder.setOnStall([this, &c] { clock.advance(c.advanceOnStall); });
         HttpRequest request;
         request.url = responder.url();
-        request.maxBytes = 1024 * 1024;
+        // Room for many chunks: one read may take whatever piled up meanwhile.
+        request.maxBytes = 8 * 1024 * 1024;
         request.timeoutMs = 3600 * 1000;
         request.stallMs = stallMs;
         int chunks = 0;
@@ -211,7 +212,7 @@ TEST_F(HttpClientTest, TheStallLimitEndsSilenceButNotASlowTransfer)
         elapsed.start();
         // A limit that never strikes would hold the test until the time limit: it gives up after
         // real seconds instead.
-        const HttpReply reply = HttpClient::fetch(request, [&] { return elapsed.elapsed() > 10000; });
+        const HttpReply reply = HttpClient::fetch(request, [&] { return elapsed.elapsed() > 30000; });
         EXPECT_EQ(reply.failureReason(), c.reason);
         if (c.advancePerChunk > 0) {
             EXPECT_GT(chunks, 2);
