@@ -76,6 +76,10 @@
         <source>自动更新</source>
         <translation>Automatic update</translation>
     </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>DynamicScene</name>
@@ -1191,6 +1195,14 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>The setting set %1 was loaded without %2 line(s) that are no setting of a box or whose value is out of range: %3</source>
         <translation>The setting set %1 was loaded without %2 line(s) that are no setting of a box or whose value is out of range: %3</translation>
+    </message>
+    <message>
+        <source>an unknown program</source>
+        <translation>an unknown program</translation>
+    </message>
+    <message>
+        <source>The adb server could not start: its port %1 is held by %2 (process %3), which was left running. Close that program, then start this one again.</source>
+        <translation>The adb server could not start: its port %1 is held by %2 (process %3), which was left running. Close that program, then start this one again.</translation>
     </message>
 </context>
 <context>

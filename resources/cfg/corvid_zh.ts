@@ -76,6 +76,10 @@
         <source>自动更新</source>
         <translation>自动更新</translation>
     </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>DynamicScene</name>
@@ -1191,6 +1195,14 @@ file path %1 <byte value="xd"/>
     <message>
         <source>The setting set %1 was loaded without %2 line(s) that are no setting of a box or whose value is out of range: %3</source>
         <translation>方案 %1 已加载，但跳过了 %2 行（不是本辅助的设置，或数值超出范围）：%3</translation>
+    </message>
+    <message>
+        <source>an unknown program</source>
+        <translation>一个未知的程序</translation>
+    </message>
+    <message>
+        <source>The adb server could not start: its port %1 is held by %2 (process %3), which was left running. Close that program, then start this one again.</source>
+        <translation>adb 服务无法启动：端口 %1 被 %2（进程 %3）占用，本软件没有关闭它。请关闭该程序，然后重新启动本软件。</translation>
     </message>
 </context>
 <context>

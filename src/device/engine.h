@@ -131,9 +131,16 @@ public:
 
     // The adb server's port: ANDROID_ADB_SERVER_PORT when set, else 5037.
     static QString adbServerPort();
+    // Another program listening on the adb port, which fixAdbPort left running.
+    struct AdbPortHolder
+    {
+        QString port;
+        qint64 pid = 0;    // 0: none (the port was free, or an adb server held it and was ended)
+        QString imageName; // empty when the process list does not name it
+    };
     // Frees the adb port: kills the adb process listening on it; any other program is left
-    // running, and both cases are logged.
-    static void fixAdbPort();
+    // running and returned, and both cases are logged.
+    static AdbPortHolder fixAdbPort();
     // Stops the adb server this program uses.
     static void forceKillAdb();
     // The process listening on the port in "netstat -ano" output, 0 when none.

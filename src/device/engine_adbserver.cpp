@@ -55,14 +55,16 @@ bool Engine::isAdbImageName(const QString &imageName)
            imageName.compare(QLatin1String("adb"), Qt::CaseInsensitive) == 0;
 }
 
-void Engine::fixAdbPort()
+Engine::AdbPortHolder Engine::fixAdbPort()
 {
     debugLog(QStringLiteral("FixAdbPort"));
-    const QString port = adbServerPort();
+    AdbPortHolder holder;
+    holder.port = adbServerPort();
+    const QString port = holder.port;
     const QString output = runCmdCaptured(QStringLiteral("netstat -ano | findstr \"%1\"").arg(port));
     const qint64 pid = adbPortListener(output, port);
     if (pid <= 0)
-        return;
+        return holder;
     // Whatever else listens there is the user's own program: only an adb server is ours to end.
     const QString image =
         tasklistImageName(runCmdCaptured(QStringLiteral("tasklist /fi \"pid eq %1\"").arg(pid)), pid);
@@ -70,10 +72,13 @@ void Engine::fixAdbPort()
         debugLog(QStringLiteral("FixAdbPort: port %1 is held by %2 (pid %3), not adb: left running")
                      .arg(port, image.isEmpty() ? QStringLiteral("an unknown process") : image)
                      .arg(pid));
-        return;
+        holder.pid = pid;
+        holder.imageName = image;
+        return holder;
     }
     debugLog(QStringLiteral("FixAdbPort: killing %1 (pid %2) on port %3").arg(image).arg(pid).arg(port));
     runCmdCaptured(QStringLiteral("taskkill /f /pid %1").arg(pid));
+    return holder;
 }
 
 void Engine::forceKillAdb()

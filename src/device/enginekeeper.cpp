@@ -14,7 +14,11 @@ EngineKeeper::EngineKeeper(QObject *parent) : QObject(parent) {}
 void EngineKeeper::restartADBServer()
 {
     debugLog(QStringLiteral("close other adb process"));
-    Engine::fixAdbPort();
+    const Engine::AdbPortHolder holder = Engine::fixAdbPort();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_adbPortHolder = holder;
+    }
     debugLog(QStringLiteral("restart adb"));
     Engine::forceKillAdb();
     const QString output = runAdb(QStringLiteral("start-server"));
@@ -32,6 +36,12 @@ void EngineKeeper::restartADBServer()
             break;
         killStuckCalls();
     }
+}
+
+Engine::AdbPortHolder EngineKeeper::adbPortHolder() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_adbPortHolder;
 }
 
 int EngineKeeper::killStuckCalls()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "device/engine.h"
+
+#include <QMutex>
 #include <QObject>
 #include <atomic>
 
@@ -20,6 +23,10 @@ public:
     // offline. The number of calls killed.
     int killStuckCalls();
 
+    // The program found on the adb port and left running at the server's start (pid 0 when none):
+    // the likely cause of a server that did not start. Set before started() goes out.
+    Engine::AdbPortHolder adbPortHolder() const;
+
 public slots:
     void restartADBServer();
 
@@ -28,4 +35,6 @@ signals:
 
 private:
     std::atomic<bool> m_running{true};
+    mutable QMutex m_mutex;
+    Engine::AdbPortHolder m_adbPortHolder;
 };

@@ -44,6 +44,8 @@ QString HttpReply::failureReason() const
         return QStringLiteral("address refused");
     case TimedOut:
         return QStringLiteral("time-out");
+    case Stalled:
+        return QStringLiteral("stalled");
     case TooLarge:
         return QStringLiteral("too large");
     case Incomplete:
@@ -104,7 +106,9 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
         networkRequest.setRawHeader(header.first, header.second);
 
     // The time limit starts before the request leaves, so no answer can come before it starts.
-    const qint64 deadline = Clock::instance().msecsSinceEpoch() + request.timeoutMs;
+    const qint64 started = Clock::instance().msecsSinceEpoch();
+    const qint64 deadline = started + request.timeoutMs;
+    qint64 lastByte = started;
     QNetworkReply *reply = request.method == "GET" && request.body.isEmpty()
                                ? manager.get(networkRequest)
                                : manager.sendCustomRequest(networkRequest, request.method, request.body);
@@ -132,6 +136,7 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
         if (received > request.maxBytes || announced > request.maxBytes)
             return failWith(HttpReply::TooLarge);
         if (!chunk.isEmpty()) {
+            lastByte = Clock::instance().msecsSinceEpoch();
             if (!request.bodySink)
                 result.body += chunk;
             else if (!request.bodySink(chunk))
@@ -144,8 +149,11 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
         // A thread told to end is stopped as well: its event loops no longer wait.
         if ((stopRequested && stopRequested()) || QThread::currentThread()->isInterruptionRequested())
             return failWith(HttpReply::Stopped);
-        if (Clock::instance().msecsSinceEpoch() >= deadline)
+        const qint64 now = Clock::instance().msecsSinceEpoch();
+        if (now >= deadline)
             return failWith(HttpReply::TimedOut);
+        if (request.stallMs > 0 && now - lastByte >= request.stallMs)
+            return failWith(HttpReply::Stalled);
         slice.start(kSliceMs);
         loop.exec();
         slice.stop();

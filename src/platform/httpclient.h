@@ -16,6 +16,9 @@ struct HttpRequest
     QByteArray body;
     qint64 maxBytes = 4 * 1024 * 1024; // a longer body fails the request
     qint64 timeoutMs = 15000; // from the start of the request to the end of the body, on the clock seam
+    // When above 0: this long without a body byte, from the start of the request or from the
+    // last byte, ends the request as Stalled (on the clock seam), however far off timeoutMs is.
+    qint64 stallMs = 0;
     // When set, the body goes to the sink chunk by chunk as it arrives (HttpReply::body stays
     // empty), so a long download never sits in memory; a sink that answers false (a failed
     // write) ends the request as Stopped. Called on the fetching thread.
@@ -32,6 +35,7 @@ struct HttpReply
         AddressRefused, // the address rule refused the address; nothing was sent
         NetworkError,   // no answer, or the connection broke (errorText says how)
         TimedOut,
+        Stalled, // no body byte for HttpRequest::stallMs
         TooLarge,
         Incomplete, // the body ended before its announced length
         Stopped,    // the caller asked the request to stop
@@ -45,7 +49,7 @@ struct HttpReply
 
     // A finished request with status 200: the only reply a caller may use.
     bool isOk() const { return outcome == Finished && status == 200; }
-    // Why the reply cannot be used, for log lines: "HTTP status 500", "time-out", "too large",
+    // Why the reply cannot be used, for log lines: "HTTP status 500", "time-out", "stalled", "too large",
     // "incomplete", "address refused", "stopped" or Qt's error text; empty for a usable reply.
     QString failureReason() const;
 };

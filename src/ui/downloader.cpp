@@ -5,8 +5,10 @@
 #include "online/requestthread.h"
 #include "ui_downloader.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -15,8 +17,14 @@ Downloader::Downloader(QWidget *parent) : QDialog(parent), m_ui(new Ui::Download
     m_ui->setupUi(this);
     m_progressBar = new QProgressBar(this);
     m_progressBar->hide();
+    m_cancelButton = new QPushButton(tr("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("pushButton_cancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &Downloader::cancel);
     m_layout = new QVBoxLayout(this);
-    m_layout->addWidget(m_progressBar);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_progressBar, 1);
+    row->addWidget(m_cancelButton);
+    m_layout->addLayout(row);
     setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
 }
 
@@ -65,6 +73,7 @@ void Downloader::start()
     request.url = QUrl(m_url, QUrl::TolerantMode);
     request.maxBytes = MaxBytes;
     request.timeoutMs = TimeoutMs;
+    request.stallMs = StallMs;
     QSaveFile *file = m_file.get();
     request.bodySink = [file](const QByteArray &chunk) {
         return file->write(chunk) == chunk.size();
@@ -88,6 +97,21 @@ void Downloader::stop()
     if (m_request)
         m_request->requestStop();
     m_stopped = true;
+}
+
+void Downloader::cancel()
+{
+    // The request ends within a slice and replyFinished reports it like any failed download.
+    if (m_request)
+        m_request->requestStop();
+}
+
+void Downloader::reject()
+{
+    if (m_request)
+        cancel();
+    else
+        QDialog::reject();
 }
 
 void Downloader::onDownloadProgress(qint64 received, qint64 total)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QProgressBar;
+class QPushButton;
 class QSaveFile;
 class QVBoxLayout;
 class RequestThread;
@@ -18,7 +19,8 @@ class Downloader;
 // into UpdateHandOff::downloadPath() and then sends downloadCompleted(). The file only
 // appears when the whole answer arrived: status 200, as many bytes as announced, every byte
 // written; anything else leaves no file and sends downloadFailed() with the reason, and the
-// window hides either way.
+// window hides either way. A download that receives nothing for StallMs, or that the user
+// cancels (its Cancel button, Esc), ends the same way: failed, told once.
 class Downloader : public QDialog
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     static constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
     // The whole download, on the clock seam.
     static constexpr qint64 TimeoutMs = 60LL * 60 * 1000;
+    // No byte for this long ends the download long before TimeoutMs, on the clock seam.
+    static constexpr qint64 StallMs = 60LL * 1000;
 
     explicit Downloader(QWidget *parent = nullptr);
     ~Downloader() override;
@@ -48,6 +52,10 @@ public slots:
     void start();
     // Aborts the running download, or, after an abort, starts again.
     void stop();
+    // Ends the running download as failed; nothing when none runs.
+    void cancel();
+    // Esc cancels a running download rather than hiding a window that goes on downloading.
+    void reject() override;
 
 private slots:
     void onDownloadProgress(qint64 received, qint64 total);
@@ -57,6 +65,7 @@ private:
     std::unique_ptr<Ui::Downloader> m_ui;
     QVBoxLayout *m_layout;
     QProgressBar *m_progressBar;
+    QPushButton *m_cancelButton;
     QString m_url;
     std::unique_ptr<QSaveFile> m_file;
     RequestThread *m_request = nullptr;

@@ -340,7 +340,17 @@ void MainWindow::on_adbStarted(int ok)
         ui->pushButton_Start->setEnabled(true);
         return;
     }
-    xMessageBoxError(tr("init failed,please uninstall 360 and restart your computer!"));
+    // A program that holds the adb port is the likely cause, and the user can close it.
+    const Engine::AdbPortHolder holder = Workstation::instance()->engineKeeper()->adbPortHolder();
+    if (holder.pid > 0) {
+        const QString name = holder.imageName.isEmpty() ? tr("an unknown program") : holder.imageName;
+        xMessageBoxError(tr("The adb server could not start: its port %1 is held by %2 (process %3), "
+                            "which was left running. Close that program, then start this one again.")
+                             .arg(holder.port, name)
+                             .arg(holder.pid));
+    } else {
+        xMessageBoxError(tr("init failed,please uninstall 360 and restart your computer!"));
+    }
     terminate();
 }
 

@@ -7,6 +7,9 @@
 namespace {
 constexpr QChar kCloseGlyph(0xF00D);
 constexpr int kCloseGlyphPixels = 10;
+// A long text makes the box grow up to this share of the desktop; beyond it the text scrolls.
+constexpr int kMaxDesktopShareNumerator = 2;
+constexpr int kMaxDesktopShareDenominator = 3;
 
 // How each kind looks; the titles are translated in context "XMessageBox".
 struct KindLook
@@ -58,6 +61,34 @@ void XMessageBox::setMessage(const QString &text, int kind)
         m_ui->lab_Title->setText(tr(look.title));
     }
     m_ui->labInfo->setText(text);
+    fitText();
+}
+
+void XMessageBox::fitText()
+{
+    const QSize desktop = desktopArea().size();
+    const QSize limit = QSize(desktop.width() * kMaxDesktopShareNumerator / kMaxDesktopShareDenominator,
+                              desktop.height() * kMaxDesktopShareNumerator / kMaxDesktopShareDenominator)
+                            .expandedTo(size());
+    // Laid out now at the present size, level by level: a hidden box's inner layouts would wait
+    // for the show.
+    ensurePolished();
+    for (QWidget *level :
+         {static_cast<QWidget *>(this), m_ui->widget_main, static_cast<QWidget *>(m_ui->groupBox)}) {
+        level->layout()->invalidate();
+        level->layout()->activate();
+    }
+    // The text area takes every pixel the box grows by: wider for words that do not break (a
+    // path), then taller for the lines the text wraps into at that width.
+    const QSize area = m_ui->scrollArea_info->size();
+    const QLabel *label = m_ui->labInfo;
+    const int newWidth =
+        qMin(limit.width(), width() + qMax(0, label->minimumSizeHint().width() - area.width()));
+    const int areaWidth = area.width() + newWidth - width();
+    const int newHeight =
+        qMin(limit.height(), height() + qMax(0, label->heightForWidth(areaWidth) - area.height()));
+    resize(newWidth, newHeight);
+    XHelper::instance()->centreOnDesktop(this);
 }
 
 void XMessageBox::on_btnOk_clicked()

@@ -23,7 +23,10 @@ public:
     explicit XMessageBox(QWidget *parent = nullptr);
     ~XMessageBox() override;
 
-    // The text (plain or rich, detected) and, for the three kinds, icon, title and Cancel.
+    // The text, shown as plain text (it may carry names from files and other programs), and, for
+    // the three kinds, icon, title and Cancel. A text longer than the form holds makes the box
+    // grow, up to a share of the desktop, and scroll beyond; the box is centred on the desktop
+    // again.
     void setMessage(const QString &text, int kind);
 
 protected:
@@ -35,6 +38,8 @@ private slots:
     void on_btnOk_clicked();
 
 private:
+    void fitText();
+
     Ui::XMessageBox *m_ui;
     WindowDrag m_drag;
 };

@@ -278,8 +278,10 @@ TEST(EngineKeeper, FreeingTheAdbPortLeavesAnyOtherProgramRunningAndSaysSo)
         const qint64 pid = listener.pid;
         ASSERT_GT(pid, 0);
         DebugCapture capture;
-        Engine::fixAdbPort();
+        const Engine::AdbPortHolder holder = Engine::fixAdbPort();
         EXPECT_FALSE(listener.wasKilled());
+        EXPECT_EQ(holder.pid, pid);
+        EXPECT_EQ(holder.port, QString::number(port));
         const QString log = capture.lines().join(QLatin1Char('\n'));
         EXPECT_TRUE(log.contains(c.line.arg(pid))) << qPrintable(log);
     }
@@ -297,7 +299,7 @@ TEST(EngineKeeper, FreeingTheAdbPortEndsAnAdbServerThereAndSaysSo)
     ASSERT_EQ(QProcess::execute(adb, {QStringLiteral("start-server")}), 0);
     ASSERT_TRUE(LocalPorts::listens(port));
     DebugCapture capture;
-    Engine::fixAdbPort();
+    EXPECT_EQ(Engine::fixAdbPort().pid, 0); // ended, so it holds the port no longer
     // The kill is asynchronous to the port's release; adb's own exit, not a wait of the program.
     for (int i = 0; i < 500 && LocalPorts::listens(port); ++i)
         QThread::msleep(10);

@@ -174,6 +174,53 @@ TEST_F(HttpClientTest, AStallEndsWhenTheClockPassesTheLimit)
     EXPECT_EQ(clock.totalSleptMs(), 0);
 }
 
+// The stall limit counts from the last body byte: silence ends a request whose time limit is far
+// off, while bytes that keep coming hold it off for much longer than the limit.
+TEST_F(HttpClientTest, TheStallLimitEndsSilenceButNotASlowTransfer)
+{
+    using Reply = HttpResponder::Reply;
+    constexpr qint64 stallMs = 60000;
+    const struct
+    {
+        const char *name;
+        Reply reply;
+        qint64 advanceOnStall;  // clock time the silence lasts
+        qint64 advancePerChunk; // clock time between two chunks
+        QString reason;
+    } cases[] = {
+        {"silent after the headers", Reply::endingWith(Reply::Stall, "{}"), stallMs, 0, "stalled"},
+        {"a byte stream slower than the limit in all", Reply::endingWith(Reply::Endless, QByteArray()), 0,
+         stallMs - 1, "too large"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.setReply(c.reply);
+        responder.setOnStall([this, &c] { clock.advance(c.advanceOnStall); });
+        HttpRequest request;
+        request.url = responder.url();
+        // Room for many chunks: one read may take whatever piled up meanwhile.
+        request.maxBytes = 8 * 1024 * 1024;
+        request.timeoutMs = 3600 * 1000;
+        request.stallMs = stallMs;
+        int chunks = 0;
+        request.onProgress = [&](qint64, qint64) {
+            ++chunks;
+            clock.advance(c.advancePerChunk);
+        };
+        const qint64 start = clock.msecsSinceEpoch();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        // A limit that never strikes would hold the test until the time limit: it gives up after
+        // real seconds instead.
+        const HttpReply reply = HttpClient::fetch(request, [&] { return elapsed.elapsed() > 30000; });
+        EXPECT_EQ(reply.failureReason(), c.reason);
+        if (c.advancePerChunk > 0) {
+            EXPECT_GT(chunks, 2);
+            EXPECT_GT(clock.msecsSinceEpoch() - start, 2 * stallMs);
+        }
+    }
+}
+
 TEST_F(HttpClientTest, AStopRequestEndsAStallWithinASlice)
 {
     std::atomic<bool> stop{false};

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +103,51 @@ TEST(XMessageBox, EachKindShowsItsIconTitleAndButtons)
             runDeferredDeletes();
             EXPECT_TRUE(answerer.last().window.isNull()) << c.what;
         }
+    }
+}
+
+// A text longer than the form holds is never cut off: the box grows with it, up to a share of
+// the desktop, and beyond that the text scrolls.
+TEST(XMessageBox, ALongTextGrowsTheBoxAndScrollsBeyondAShareOfTheDesktop)
+{
+    const QString sentence = QStringLiteral("The setting set was loaded without some of its lines. ");
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool grows;
+        bool scrolls;
+    } cases[] = {
+        {"short", QStringLiteral("done"), false, false},
+        {"a few lines", sentence.repeated(6), true, false},
+        {"a path that does not break", QStringLiteral("/home/user/%1/default.ini").arg(QString(30, 'x')),
+         true, false},
+        {"pages", sentence.repeated(300), true, true},
+    };
+    const QRect desktop = desktopArea();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswerer answerer;
+        answerer.press(QStringLiteral("btnOk"), [&](QWidget *box) {
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("labInfo"));
+            const auto *area = box->findChild<QScrollArea *>();
+            ASSERT_TRUE(label && area && area->widget() == label);
+            EXPECT_EQ(label->text(), c.text);
+            // The label holds the whole wrapped text; what the box does not show, it scrolls to.
+            EXPECT_GE(label->width(), label->minimumSizeHint().width());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            const bool wholeInView = label->visibleRegion().boundingRect() == label->rect();
+            EXPECT_EQ(wholeInView, !c.scrolls);
+            if (c.scrolls) {
+                EXPECT_EQ(area->verticalScrollBar()->maximum(), label->height() - area->viewport()->height());
+            }
+            EXPECT_EQ(box->size() != QSize(293, 169), c.grows) << box->width() << "x" << box->height();
+            EXPECT_TRUE(desktop.contains(box->geometry())) << box->x() << "," << box->y();
+        });
+        xMessageBoxInfo(c.text);
+        ASSERT_EQ(answerer.records().size(), 1);
+        EXPECT_TRUE(answerer.last().error.isEmpty()) << qPrintable(answerer.last().error);
+        runDeferredDeletes();
     }
 }
 

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,4 +192,58 @@ TEST_F(DownloaderTest, aStartDuringADownloadIsIgnored)
     });
     EXPECT_EQ(responder.requestCount(), 1);
     EXPECT_EQ(completed.count(), 0);
+}
+
+// A download that stops receiving, or that the user cancels, must not hold the program until the
+// time limit: it ends as a failed download, told once, and leaves no file.
+TEST_F(DownloaderTest, aStalledOrCancelledDownloadFailsOnceAtOnce)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> end; // once the request has arrived; none: the stall limit ends it
+        const char *reason;
+    } cases[] = {
+        {"stalled", {}, "the download failed: stalled"},
+        {"Cancel",
+         [this] {
+             auto *cancel = downloader.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
+             ASSERT_TRUE(cancel);
+             EXPECT_TRUE(cancel->isVisible());
+             cancel->click();
+         },
+         "the download failed: stopped"},
+        {"Esc",
+         [this] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&downloader, &escape);
+         },
+         "the download failed: stopped"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.setReply(Reply::endingWith(Reply::Stall, buildBytes(1024)));
+        responder.setOnStall([this, &c] {
+            if (!c.end)
+                clock.advance(Downloader::StallMs);
+        });
+        const int before = responder.requestCount();
+        const qint64 start = clock.msecsSinceEpoch();
+        download(url(), [&] {
+            ASSERT_TRUE(responder.waitForRequests(before + 1));
+            if (c.end)
+                c.end();
+        });
+        EXPECT_LT(clock.msecsSinceEpoch() - start, Downloader::TimeoutMs);
+        EXPECT_EQ(completed.count(), 0);
+        EXPECT_EQ(takeFailure(), QLatin1String(c.reason));
+        EXPECT_EQ(programFiles(), QStringList());
+        EXPECT_FALSE(downloader.isVisible());
+        // A later Cancel or Esc finds nothing to end and tells nothing more.
+        downloader.cancel();
+        downloader.reject();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failed.count(), 0);
+    }
+    responder.setOnStall({});
 }

@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <functional>
 #include <thread>
@@ -347,6 +348,25 @@ TEST_F(MainWindowForm, ASetFileTakesOnlyTheBoxsSettingsAndSaysWhatItSkipped)
     ASSERT_EQ(refused.size(), 1);
     EXPECT_TRUE(refused.first().contains("is larger than 1 MB and was not loaded"))
         << qPrintable(refused.first());
+}
+
+// The skipped key names come from the file: one that looks like markup is shown as written.
+TEST_F(MainWindowForm, SkippedKeyNamesAreShownAsWrittenNotDrawnAsMarkup)
+{
+    openStarted();
+    writeFile(SettingSet::caseFolder() + "marked.ini", "[SHARE]\n<b>Bold</b>=1\n<i>Tilted</i>=2\n");
+    QString text;
+    bool plain = false;
+    m_answerer.press(QStringLiteral("btnOk"), [&](QWidget *box) {
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("labInfo"));
+        ASSERT_TRUE(label);
+        text = label->text();
+        plain = label->textFormat() == Qt::PlainText ||
+                (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text));
+    });
+    EXPECT_TRUE(m_window->loadGlobalINI("marked"));
+    EXPECT_TRUE(text.endsWith("<b>Bold</b>, <i>Tilted</i>")) << qPrintable(text);
+    EXPECT_TRUE(plain);
 }
 
 TEST_F(MainWindowForm, SettingsOrLogsThatCannotBeSavedAreToldOnceWithTheirPlace)

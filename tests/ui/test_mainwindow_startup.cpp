@@ -10,6 +10,7 @@
 #include "runtime/workstation.h"
 #include "support/desktoprecorder.h"
 #include "support/httpresponder.h"
+#include "ui/downloader.h"
 #include "ui/loadingdialog.h"
 #include "ui/mainwindow.h"
 #include "windowfixture.h"
@@ -18,12 +19,15 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest-spi.h>
@@ -224,6 +228,8 @@ TEST_F(MainWindowStartUp, AnUpdateThatCannotBeInstalledIsExplainedOnceAndTheProg
     QByteArray other = bytes;
     other[other.size() - 2] = 'X';
     using Reply = HttpResponder::Reply;
+    // How a download that stalls ends: the stall limit, or the user's Cancel.
+    enum Interruption { None, StallLimit, Cancel };
     const struct
     {
         const char *name;
@@ -231,6 +237,7 @@ TEST_F(MainWindowStartUp, AnUpdateThatCannotBeInstalledIsExplainedOnceAndTheProg
         Reply reply;
         int requests;
         const char *text; // how the box's text begins
+        Interruption interruption = None;
     } rows[] = {
         {"no size or checksum",
          {},
@@ -243,9 +250,19 @@ TEST_F(MainWindowStartUp, AnUpdateThatCannotBeInstalledIsExplainedOnceAndTheProg
          "update_failed the download failed: "},
         {"not the announced build", size, sha, Reply::ok(other), 1,
          "update_failed the download does not have the checksum of the update"},
+        {"stalled", size, sha, Reply::endingWith(Reply::Stall, bytes), 1,
+         "update_failed the download failed: stalled", StallLimit},
+        {"cancelled", size, sha, Reply::endingWith(Reply::Stall, bytes), 1,
+         "update_failed the download failed: stopped", Cancel},
     };
+    const auto *current = &rows[0];
+    build.setOnStall([&] {
+        if (current->interruption == StallLimit)
+            m_clock.advance(Downloader::StallMs);
+    });
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        current = &row;
         QJsonObject data{{"version", "1.9.99"},
                          {"update_log", "fixed things"},
                          {"update_down_url", build.url(QStringLiteral("/corvid.new")).toString()}};
@@ -260,8 +277,19 @@ TEST_F(MainWindowStartUp, AnUpdateThatCannotBeInstalledIsExplainedOnceAndTheProg
         m_answerer.press(QStringLiteral("btnOk"));
         const int mark = m_answerer.records().size();
         open();
+        if (row.interruption == Cancel) {
+            ASSERT_TRUE(waitReal([&] { return build.requestCount() > requestsBefore; }));
+            QPushButton *cancel = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<Downloader *>(window) && window->isVisible())
+                    cancel = window->findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
+            }
+            ASSERT_TRUE(cancel);
+            cancel->click();
+        }
         ASSERT_TRUE(
             waitReal([this] { return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled(); }));
+        EXPECT_EQ(m_window->windowOpacity(), 1.0);
         ASSERT_EQ(m_answerer.records().size(), mark + 2);
         const QStringList labels = m_answerer.last().labels;
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QString &label) {
@@ -298,6 +326,29 @@ TEST_F(MainWindowStartUp, AnAdbServerThatDidNotStartEndsTheProgram)
     m_window->on_adbStarted(0);
     EXPECT_TRUE(m_answerer.last().labels.contains("初始化失败，请卸载360等所有卫士和杀软，然后重启电脑！"))
         << qPrintable(m_answerer.last().labels.join('|'));
+    EXPECT_EQ(m_exits, QList<int>{4});
+}
+
+// Another program on the adb port keeps the server from starting: the box names it and says it
+// was left running, where the cause would otherwise be only in the debug log.
+TEST_F(MainWindowStartUp, AProgramHoldingTheAdbPortIsNamedInTheBox)
+{
+    // Drops every connection, as a program that speaks no adb would.
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, m_adbPort));
+    QObject::connect(&holder, &QTcpServer::newConnection, [&holder] {
+        while (QTcpSocket *socket = holder.nextPendingConnection())
+            socket->abort();
+    });
+    m_answerer.press(QStringLiteral("btnOk"));
+    open();
+    ASSERT_TRUE(waitReal([this] { return m_answerer.records().size() == 1; }));
+    const QString text = m_answerer.last().labels.join('|');
+    for (const QString &part : {QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                QString::number(QCoreApplication::applicationPid()),
+                                QString::number(m_adbPort), QStringLiteral("left running")}) {
+        EXPECT_TRUE(text.contains(part)) << qPrintable(part) << " in " << qPrintable(text);
+    }
     EXPECT_EQ(m_exits, QList<int>{4});
 }
 
