@@ -307,6 +307,13 @@
     </message>
 </context>
 <context>
+    <name>Logger</name>
+    <message>
+        <source>(%1 earlier lines could not be written and were dropped)</source>
+        <translation>(%1 earlier lines could not be written and were dropped.)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>init_failed_please_update_soft</source>
