@@ -271,7 +271,7 @@ TEST_F(SwitchPlay, ALoginDelayStopsTheGameForItsMinutesAndAStopEndsTheWait)
         EXPECT_EQ(requests.at(1).second - requests.at(0).second, 120'000);
     }
 
-    // A stop during a second delay ends it at once, and the game is started again.
+    // A stop during a second delay ends it at once, and the stopped box starts nothing.
     ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success a|***")); }, 60));
     for (int i : {0, 1}) {
         slot(i)->setRankSlot(0, RankSlot(int(clock.msecsSinceEpoch() / 1000) + 600, 0, 0, 3));
@@ -280,11 +280,12 @@ TEST_F(SwitchPlay, ALoginDelayStopsTheGameForItsMinutesAndAStopEndsTheWait)
     ASSERT_TRUE(waitFor([&] { return modes().size() >= 3; }, 60));
     const qint64 stoppedAt = clock.msecsSinceEpoch();
     box->requestStop();
-    ASSERT_TRUE(waitFor([&] { return modes().size() >= 4; }, 5));
+    ASSERT_TRUE(waitFor([&] { return box->content()->isStopped(); }, 5));
+    EXPECT_LE(clock.msecsSinceEpoch() - stoppedAt, 5000);
+    clock.sleepMs(5000);
     std::lock_guard<std::mutex> lock(requestsMutex);
+    ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests.at(2).first, 7);
-    EXPECT_EQ(requests.at(3).first, 0);
-    EXPECT_LE(requests.at(3).second - stoppedAt, 1000);
 }
 
 namespace {
