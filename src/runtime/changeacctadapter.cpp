@@ -53,8 +53,7 @@ int ChangeAcctAdapter::changeNextAcct()
     for (int i = 0; i < seconds && m_content->isRunning(); ++i)
         sleepMs(1000);
     // A Stop ended the wait: the stopped box starts nothing; its next Start starts the game.
-    if (!m_content->isRunning())
-        return 0;
-    m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
+    if (m_content->isRunning())
+        m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
     return 1;
 }

@@ -95,7 +95,8 @@ TEST_F(AccountSwitch, TheAdapterMakesTheAccountCurrentByItsClientAndWaitsItsLogi
         EXPECT_TRUE(typed.isEmpty());
     }
 
-    // A stopped box brings nothing in; a stop during the wait ends it, and the game starts again.
+    // A stopped box brings nothing in; a stop during the wait ends it, and the stopped box starts
+    // nothing.
     content.setStopRequested();
     EXPECT_EQ(adapter.changeNextAcct(), 0);
     content.setRunning();
@@ -106,7 +107,7 @@ TEST_F(AccountSwitch, TheAdapterMakesTheAccountCurrentByItsClientAndWaitsItsLogi
     const qint64 before = slept();
     EXPECT_EQ(adapter.changeNextAcct(), 1);
     EXPECT_EQ(slept() - before, 10'000);
-    EXPECT_EQ(restarts, QList<int>({7, 0}));
+    EXPECT_EQ(restarts, QList<int>({7}));
 }
 
 TEST_F(AccountSwitch, EachHookAppliesToItsOwnClientWhileASwitchIsUnderWay)

@@ -122,10 +122,11 @@ TEST_F(DownloaderTest, anIncompleteDownloadLeavesNoFileAndNoSignal)
     } cases[] = {
         {"404", Reply::withStatus(404, build), QString(), 1, false},
         {"302", Reply::redirect(closed.toLatin1()), QString(), 1, false},
-        {"cut short", Reply::endingWith(Reply::CutShort, build), QString(), 1, false},
         {"aborted", Reply::endingWith(Reply::Stall, build), QString(), 1, true},
         {"refused address", Reply::ok(build), withUser.toString(), 0, false},
         {"closed port", Reply::ok(build), closed, 0, false},
+        // Last: the request Qt may send once more can come after the case has ended.
+        {"cut short", Reply::endingWith(Reply::CutShort, build), QString(), 1, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
