@@ -198,8 +198,9 @@ TEST_F(HttpClientTest, TheStallLimitEndsSilenceButNotASlowTransfer)
         responder.setOnStall([this, &c] { clock.advance(c.advanceOnStall); });
         HttpRequest request;
         request.url = responder.url();
-        // Room for many chunks: one read may take whatever piled up meanwhile.
-        request.maxBytes = 8 * 1024 * 1024;
+        // Room for many chunks: one read may take whatever piled up meanwhile, a socket buffer's
+        // worth (some MiB) when the reader is slow, as under the thread sanitizer.
+        request.maxBytes = 24 * 1024 * 1024;
         request.timeoutMs = 3600 * 1000;
         request.stallMs = stallMs;
         int chunks = 0;
@@ -211,8 +212,8 @@ TEST_F(HttpClientTest, TheStallLimitEndsSilenceButNotASlowTransfer)
         QElapsedTimer elapsed;
         elapsed.start();
         // A limit that never strikes would hold the test until the time limit: it gives up after
-        // real seconds instead.
-        const HttpReply reply = HttpClient::fetch(request, [&] { return elapsed.elapsed() > 30000; });
+        // real seconds instead, more than the slow stream takes under a sanitizer.
+        const HttpReply reply = HttpClient::fetch(request, [&] { return elapsed.elapsed() > 120000; });
         EXPECT_EQ(reply.failureReason(), c.reason);
         if (c.advancePerChunk > 0) {
             EXPECT_GT(chunks, 2);
