@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -35,6 +36,8 @@ struct StuckWatch
 std::mutex g_tableMutex;
 QHash<quint32, qint64> g_adbPids;
 QHash<quint32, StuckWatch> g_watches;
+// Threads whose running adb call killStuckAdbCall has killed, until the call has seen it.
+QSet<quint32> g_killedCalls;
 
 QString decodeOutput(QByteArray bytes)
 {
@@ -66,7 +69,14 @@ AdbCallWatch tableWatch()
     return watch;
 }
 
-QString runWatched(const QString &path, const QString &arguments, const AdbCallWatch &watch)
+// Whether killStuckAdbCall killed the calling thread's adb call that has just ended; forgets it.
+bool takeKilledCall()
+{
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    return g_killedCalls.remove(ProcessTable::currentThreadId());
+}
+
+AdbCall runWatched(const QString &path, const QString &arguments, const AdbCallWatch &watch)
 {
     ProcessRunOptions options;
     options.startTimeoutMs = kStartTimeoutMs;
@@ -78,17 +88,18 @@ QString runWatched(const QString &path, const QString &arguments, const AdbCallW
     };
     options.onEnded = watch.onEnded;
     const ProcessRunResult result = ProcessTable::run(path, ShellTools::splitArguments(arguments), options);
-    return decodeOutput(result.standardOutput + result.standardError);
+    return AdbCall{decodeOutput(result.standardOutput + result.standardError),
+                   result.started && result.finished};
 }
 
-QString runPlain(const QString &path, const QString &arguments)
+AdbCall runPlain(const QString &path, const QString &arguments)
 {
     ProcessRunOptions options;
     options.startTimeoutMs = kStartTimeoutMs;
     options.finishTimeoutMs = adbTimeLimitMs();
     options.mergeChannels = true;
     const ProcessRunResult result = ProcessTable::run(path, ShellTools::splitArguments(arguments), options);
-    return decodeOutput(result.standardOutput);
+    return AdbCall{decodeOutput(result.standardOutput), result.started && result.finished};
 }
 
 // The program and the first word of a command, and nothing after them: the rest may be text
@@ -100,14 +111,14 @@ QString commandHead(const QString &command)
     return words.mid(0, 2).join(QLatin1Char(' '));
 }
 
-QString runCaptured(const QString &command, int timeoutMs)
+AdbCall runCaptured(const QString &command, int timeoutMs)
 {
     const ShellResult result = runSystemTool(command, timeoutMs);
     if (!result.accepted) {
         qDebug().noquote() << QStringLiteral("refused command: ") + cmdCommandLine(commandHead(command));
         return {};
     }
-    return decodeOutput(result.output);
+    return AdbCall{decodeOutput(result.output), result.ok};
 }
 } // namespace
 
@@ -135,7 +146,7 @@ ScopedAdbTimeLimit::~ScopedAdbTimeLimit()
     g_adbTimeLimitMs.store(m_previous);
 }
 
-QString runAdb(const QString &arguments)
+AdbCall runAdbCall(const QString &arguments)
 {
     const QString modeAndPath = adbExePath();
     if (modeAndPath.isEmpty()) {
@@ -151,22 +162,33 @@ QString runAdb(const QString &arguments)
     const QStringList argumentList = ShellTools::splitArguments(arguments);
     AdbCallWatch watch = mode == 1 || mode == 2 ? AdbCallWatch() : tableWatch();
     watch.timeLimitMs = adbTimeLimitMs();
-    if (const std::optional<AdbDeviceReply> reply = AdbDevices::answer(argumentList, watch))
-        return decodeOutput(reply->output);
+    if (const std::optional<AdbDeviceReply> reply = AdbDevices::answer(argumentList, watch)) {
+        const bool killed = takeKilledCall();
+        return AdbCall{decodeOutput(reply->output), !reply->cutShort && !killed};
+    }
     const bool listsDevices = argumentList == QStringList{QStringLiteral("devices")};
-    QString output;
+    AdbCall call;
     switch (mode) {
     case 1:
-        output = runCaptured(QLatin1Char('"') + path + QStringLiteral("\" ") + arguments, adbTimeLimitMs());
+        call = runCaptured(QLatin1Char('"') + path + QStringLiteral("\" ") + arguments, adbTimeLimitMs());
         break;
     case 2:
-        output = runPlain(path, arguments);
+        call = runPlain(path, arguments);
         break;
     default:
-        output = runWatched(path, arguments, watch);
+        call = runWatched(path, arguments, watch);
         break;
     }
-    return listsDevices ? AdbDevices::withSimulatedDevices(output) : output;
+    if (takeKilledCall())
+        call.answered = false;
+    if (listsDevices)
+        call.output = AdbDevices::withSimulatedDevices(call.output);
+    return call;
+}
+
+QString runAdb(const QString &arguments)
+{
+    return runAdbCall(arguments).output;
 }
 
 QString cmdCommandLine(const QString &command)
@@ -176,7 +198,7 @@ QString cmdCommandLine(const QString &command)
 
 QString runCmdCaptured(const QString &command)
 {
-    return runCaptured(command, kCommandTimeoutMs);
+    return runCaptured(command, kCommandTimeoutMs).output;
 }
 
 ShellResult runSystemTool(const QString &command, int timeoutMs)
@@ -228,7 +250,10 @@ bool killStuckAdbCall(quint32 threadId, qint64 pid)
     std::lock_guard<std::mutex> lock(g_tableMutex);
     if (pid == 0 || g_adbPids.value(threadId, 0) != pid)
         return false;
-    return ProcessTable::kill(pid, kKilledExitCode);
+    if (!ProcessTable::kill(pid, kKilledExitCode))
+        return false;
+    g_killedCalls.insert(threadId);
+    return true;
 }
 
 void clearAdbProcessTable()

@@ -29,8 +29,19 @@ private:
     int m_previous;
 };
 
-// adb's output (standard output then standard error); empty on failure. Every mode kills an
-// adb that outlives the time limit.
+// One adb call: what adb printed, and whether that is adb's answer.
+struct AdbCall
+{
+    QString output; // standard output then standard error; of a cut-short call, what came before its end
+    // adb ran and ended by itself. False when it could not run, outlived the time limit, or was
+    // killed as hung (killStuckAdbCall): whatever it printed, the device may never have had the
+    // command, or may have had it half.
+    bool answered = false;
+};
+// Every mode kills an adb that outlives the time limit.
+AdbCall runAdbCall(const QString &arguments);
+// adb's output (standard output then standard error), empty on failure: runAdbCall's output, for
+// the callers that read an empty or partial output as no answer.
 QString runAdb(const QString &arguments);
 // The output of one of the command texts the platform layer answers; empty when refused.
 QString runCmdCaptured(const QString &command);

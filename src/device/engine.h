@@ -97,6 +97,11 @@ public:
     virtual bool isSupportedVersion(const QString &version) = 0;
 
     // adb device layer.
+    // adb's output for a command to the box's device, sent again after a reconnect while adb says
+    // the device is not there. "-1" when the command never had the device's answer: adb was cut
+    // short (killed as hung, past its time limit, or it could not run), or the device stayed away
+    // through every try (then the box's cycle is aborted too). Nothing is sent for a box that is
+    // not active.
     QString runDeviceCmd(const QString &command);
     static QList<AdbDeviceEntry> adbDevices(const QString &serial);
     static QList<AdbDeviceEntry> parseDeviceList(const QString &output);
@@ -171,7 +176,8 @@ public slots:
     int show();
     void setDeviceStatusByTid(int tid, DeviceStatus status);
     // 1 typed, 0 nothing typed (empty text, box not active, or a line break in the text: the tool
-    // cannot type one, and an Enter key would submit the field half filled), -1 adb gave up.
+    // cannot type one, and an Enter key would submit the field half filled), -1 the text may not
+    // have reached the device whole (a piece's runDeviceCmd answered "-1").
     int inputText(const QString &text);
     int forceStop(int type);
     int forceStop();

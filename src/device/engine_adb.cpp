@@ -19,6 +19,8 @@
 
 namespace {
 constexpr int kDeviceTries = 4;
+// What runDeviceCmd answers for a command that never had the device's answer.
+const QString kNoAnswer = QStringLiteral("-1");
 
 // Texts in adb's output that mean the device must be connected again before a retry.
 const char *const kReconnectSignals[][2] = {
@@ -39,10 +41,17 @@ QString Engine::runDeviceCmd(const QString &command)
         if (attempt == kDeviceTries) {
             m_content->logger()->logLevel1(tr("last hook emulator failed to much,restart emulator later"));
             m_content->setAborted(true);
-            return QStringLiteral("-1");
+            return kNoAnswer;
         }
-        output = runAdb(QStringLiteral("-s ") + m_adbSerial + QLatin1Char(' ') + command);
+        const AdbCall call = runAdbCall(QStringLiteral("-s ") + m_adbSerial + QLatin1Char(' ') + command);
+        output = call.output;
         debugLog(QStringLiteral("runDeviceCmd  ") + output);
+        // What a hung adb printed before its end is no answer; nor is it sent again, since the
+        // device may have run it (a text typed twice is as wrong as one never typed).
+        if (!call.answered) {
+            debugLog(QStringLiteral("runDeviceCmd no answer"));
+            return kNoAnswer;
+        }
         bool retry = false;
         for (const auto &signal : kReconnectSignals) {
             if (output.contains(QLatin1String(signal[0]))) {
@@ -137,7 +146,7 @@ int Engine::inputText(const QString &text)
         return 0;
     }
     for (const QString &argument : inputTextArguments(text)) {
-        if (runDeviceCmd(QStringLiteral(" shell input text ") + argument) == QLatin1String("-1"))
+        if (runDeviceCmd(QStringLiteral(" shell input text ") + argument) == kNoAnswer)
             return -1;
     }
     return 1;

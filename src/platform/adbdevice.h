@@ -10,6 +10,9 @@ struct AdbDeviceReply
 {
     QByteArray output; // what adb prints for the command, standard output and error together
     int exitCode = 0;
+    // The command never ended by itself: a kill or the caller's time limit ended it, so the output
+    // is no answer of the device.
+    bool cutShort = false;
 };
 
 // How the caller of a device command watches it while it runs, the way it watches an adb process:
@@ -38,8 +41,9 @@ public:
     virtual AdbDeviceReply pull(const QString &remotePath, const QString &localPath) = 0;
     // A device that does not answer a command (the arguments after "-s SERIAL") keeps it running
     // as a hung adb would: as a process of its own, told to the watch, until a kill through the
-    // process seam or the watch's time limit ends it; then what the command printed. Nothing for a
-    // command the device answers at once, which is every command unless a device says otherwise.
+    // process seam or the watch's time limit ends it; then what the command printed, cut short.
+    // Nothing for a command the device answers at once, which is every command unless a device
+    // says otherwise.
     virtual std::optional<AdbDeviceReply> hold(const QStringList &command, const AdbCallWatch &watch)
     {
         Q_UNUSED(command)

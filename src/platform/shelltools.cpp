@@ -60,7 +60,7 @@ ShellResult runQuotedAdb(const QString &program, const QString &arguments, int t
     const ProcessRunResult run = ProcessTable::run(program, ShellTools::splitArguments(arguments), options);
     ShellResult result;
     result.accepted = true;
-    result.ok = run.started;
+    result.ok = run.started && run.finished;
     result.output = run.standardOutput + run.standardError;
     return result;
 }

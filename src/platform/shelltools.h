@@ -10,7 +10,8 @@
 struct ShellResult
 {
     bool accepted = false; // the command text is one the layer answers
-    bool ok = false;       // it ran (a refused or failed command has no output)
+    bool ok = false;       // it ran to its end (a refused command has no output, one cut short
+                           // what it printed before)
     QByteArray output;     // what the Windows tool would print, CR LF line ends
 };
 

@@ -38,7 +38,9 @@ protected:
     // the client type given; else null.
     GameAcct *switchingTo(int clientType) const;
     // Types a text into the game. False, with the emulator restarted (the switch stays under way),
-    // when adb failed: a good account must not be marked invalid for it.
+    // when the text may not have reached the game whole (adb gave up, hung or ran past its time
+    // limit): what the form then says of the account is no verdict, and a good account must not
+    // be marked invalid for it.
     bool typeText(const QString &text);
     // The account is not in the game: not valid, invalid in the account table, the next switch
     // wanted and the game restarted.

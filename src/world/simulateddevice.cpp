@@ -36,6 +36,19 @@ QString packageOf(const QString &component)
 {
     return component.section(QLatin1Char('/'), 0, 0);
 }
+
+// The argument of an "input text" command as adb hands it on ("shell input text ARG"); empty for
+// any other command.
+QString typedArgument(const QStringList &command)
+{
+    if (command.value(0) != QLatin1String("shell"))
+        return QString();
+    const DeviceShell::Command line = DeviceShell::parse(command.mid(1).join(QLatin1Char(' ')));
+    if (!line.simple || line.words.size() != 3 || line.words.at(0) != QLatin1String("input") ||
+        line.words.at(1) != QLatin1String("text"))
+        return QString();
+    return line.words.at(2);
+}
 } // namespace
 
 const QString SimulatedDevice::kGamePackageFamily = QStringLiteral("com.hcg.cok");
@@ -266,6 +279,12 @@ void SimulatedDevice::holdCalls(int count)
     m_callsToHold = qMax(0, count);
 }
 
+void SimulatedDevice::holdTyping(const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    m_typingToHold = text;
+}
+
 int SimulatedDevice::callsToHold() const
 {
     QMutexLocker lock(&m_mutex);
@@ -282,11 +301,15 @@ std::optional<AdbDeviceReply> SimulatedDevice::hold(const QStringList &command, 
 {
     HeldCall call;
     call.command = command.join(QLatin1Char(' '));
+    const QString typed = typedArgument(command);
     {
         QMutexLocker lock(&m_mutex);
-        if (m_callsToHold <= 0)
+        if (m_callsToHold > 0)
+            --m_callsToHold;
+        else if (!typed.isEmpty() && typed == m_typingToHold)
+            m_typingToHold.clear();
+        else
             return std::nullopt;
-        --m_callsToHold;
     }
     Clock &clock = Clock::instance();
     const qint64 pid =
@@ -308,7 +331,7 @@ std::optional<AdbDeviceReply> SimulatedDevice::hold(const QStringList &command, 
         while (m_heldCalls.size() > kRememberedHeldCalls)
             m_heldCalls.removeFirst();
     }
-    return AdbDeviceReply{QByteArray(), VirtualProcesses::exitCode(pid).value_or(kEndedExitCode)};
+    return AdbDeviceReply{QByteArray(), VirtualProcesses::exitCode(pid).value_or(kEndedExitCode), true};
 }
 
 AdbDeviceReply SimulatedDevice::startActivity(const QStringList &arguments)

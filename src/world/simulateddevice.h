@@ -26,9 +26,9 @@
 //   getprop sys.boot_completed   "1"
 //   pull PATH LOCAL        copies the device file; adb's transfer line, or its error for a missing file
 // Anything else is unknown to the device's shell ("/system/bin/sh: WORD: not found", exit code 127).
-// A device told to hold commands (holdCalls) answers nothing: each held command runs as a process
-// of its own (an "adb.exe" of the process seam) until a kill through the seam or the caller's time
-// limit ends it, and then prints nothing.
+// A device told to hold commands (holdCalls, holdTyping) answers nothing: each held command runs as
+// a process of its own (an "adb.exe" of the process seam) until a kill through the seam or the
+// caller's time limit ends it, and then prints nothing.
 // A line that is not a simple command (DeviceShell::parse) is refused with a shell error and
 // recorded, so a test sees text that escaped its quoting.
 // Thread-safe.
@@ -78,6 +78,9 @@ public:
     };
     // The next count commands hang; 0 answers every command again.
     void holdCalls(int count);
+    // The next "input text" command whose argument is exactly text (as the tool gets it, "%s" for
+    // a blank) hangs, whatever other commands come first; an empty text holds none.
+    void holdTyping(const QString &text);
     int callsToHold() const;
     QList<HeldCall> heldCalls() const; // the latest ones, in order of their end
     // The app stops without being asked, as when Android closes it; false when it did not run.
@@ -130,5 +133,6 @@ private:
     QString m_state = QStringLiteral("device");
     std::shared_ptr<AppListener> m_listener;
     int m_callsToHold = 0;
+    QString m_typingToHold;
     QList<HeldCall> m_heldCalls;
 };

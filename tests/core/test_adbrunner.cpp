@@ -59,17 +59,17 @@ qint64 waitForRecordedPid(quint32 tid, qint64 other = 0)
 struct CallThread
 {
     std::atomic<quint32> tid{0};
-    std::future<QStringList> calls;
+    std::future<QList<AdbCall>> calls;
 
     explicit CallThread(QStringList arguments, int repeat = 1)
     {
         calls = std::async(std::launch::async, [this, arguments, repeat] {
             tid = ProcessTable::currentThreadId();
-            QStringList outputs;
+            QList<AdbCall> done;
             for (int round = 0; round < repeat; ++round)
                 for (const QString &argument : arguments)
-                    outputs << runAdb(argument);
-            return outputs;
+                    done << runAdbCall(argument);
+            return done;
         });
         while (tid == 0)
             QThread::msleep(1);
@@ -107,6 +107,7 @@ TEST_F(AdbRunnerFixture, WithoutAPathNothingRuns)
 {
     setAdbExePath(QString());
     EXPECT_EQ(runAdb(QStringLiteral("devices")), QString());
+    EXPECT_FALSE(runAdbCall(QStringLiteral("devices")).answered);
 }
 
 TEST_F(AdbRunnerFixture, EveryModeRunsAdbWithAnArgumentList)
@@ -116,7 +117,9 @@ TEST_F(AdbRunnerFixture, EveryModeRunsAdbWithAnArgumentList)
         EXPECT_EQ(runAdb(QStringLiteral("-s 127.0.0.1:5555 shell input text a;b")),
                   QStringLiteral("args:-s 127.0.0.1:5555 shell input text a;b\n"))
             << mode;
-        EXPECT_EQ(runAdb(QStringLiteral("fail")), QStringLiteral("error: device offline\n")) << mode;
+        const AdbCall failed = runAdbCall(QStringLiteral("fail"));
+        EXPECT_EQ(failed.output, QStringLiteral("error: device offline\n")) << mode;
+        EXPECT_TRUE(failed.answered) << mode; // adb's own answer, though a refusal
         EXPECT_EQ(runAdb(QStringLiteral("big")).size(), 10000) << mode;
     }
 }
@@ -138,16 +141,20 @@ TEST(AdbRunner, ModeOneGoesThroughTheCommandRunnerText)
     EXPECT_EQ(runCmdCaptured(QStringLiteral("echo hi & whoami")), QString());
 }
 
-TEST_F(AdbRunnerFixture, WatchedCallIsRecordedOnlyWhileItRuns)
+// A killed call gave no answer; the thread's next call is answered again.
+TEST_F(AdbRunnerFixture, WatchedCallIsRecordedOnlyWhileItRunsAndAKilledOneIsNoAnswer)
 {
     setAdbExePath(QStringLiteral("0|") + adb);
-    CallThread call({QStringLiteral("hang")});
+    CallThread call({QStringLiteral("hang"), QStringLiteral("quick")});
     const qint64 pid = waitForRecordedPid(call.tid);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(ProcessTable::isAlive(pid));
     ASSERT_TRUE(killStuckAdbCall(call.tid, pid));
-    call.calls.get();
+    const QList<AdbCall> done = call.calls.get();
     EXPECT_EQ(adbPidOfThread(call.tid), 0);
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_FALSE(done.at(0).answered);
+    EXPECT_TRUE(done.at(1).answered);
 }
 
 TEST_F(AdbRunnerFixture, StuckCallIsReportedOnTheEleventhCheckAndKilled)
@@ -253,10 +260,12 @@ TEST_F(AdbRunnerFixture, EveryModeKillsAHungAdbAtTheTimeLimit)
         setAdbExePath(QStringLiteral("%1|%2").arg(QString::fromLatin1(mode), adb));
         QElapsedTimer timer;
         timer.start();
-        const QString output = runAdb(QStringLiteral("hang"));
+        const AdbCall call = runAdbCall(QStringLiteral("hang"));
         const qint64 elapsed = timer.elapsed();
         EXPECT_GE(elapsed, 300) << mode;
         EXPECT_LT(elapsed, 10000) << mode; // the stand-in would hang for 20 s
+        EXPECT_FALSE(call.answered) << mode;
+        const QString &output = call.output;
         const qint64 pid = output.trimmed().toLongLong();
         ASSERT_GT(pid, 0) << mode << ": " << qPrintable(output);
         EXPECT_FALSE(ProcessTable::isAlive(pid)) << mode;

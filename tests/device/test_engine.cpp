@@ -68,6 +68,25 @@ TEST_F(BoxEngine, FourOfflineAnswersGiveUpAndAbortTheCycle)
     EXPECT_EQ(engine.inputText(QStringLiteral("x")), -1);
 }
 
+// A hung command may have reached the device, or half of it: it is neither an answer nor sent
+// again, and what comes of it is its caller's to say.
+TEST_F(BoxEngine, AHungCommandIsNoAnswerAndIsNotSentAgain)
+{
+    QSignalSpy lines(content.logger(), &Logger::active_logger_updated);
+    device->callsToHang = 1;
+    EXPECT_EQ(engine.runDeviceCmd(QStringLiteral(" shell input keyevent 3")), QStringLiteral("-1"));
+    EXPECT_EQ(device->commands(), QStringList{"input keyevent 3"});
+    EXPECT_EQ(adbRuns(QStringLiteral("devices")), 0);
+    EXPECT_EQ(lines.size(), 0);
+    EXPECT_FALSE(content.isAborted());
+    // A text typed in two commands whose second hangs reached the device only in part.
+    device->onShell = [&](int) {
+        device->callsToHang = 1;
+    };
+    EXPECT_EQ(engine.inputText(QStringLiteral("a%sb")), -1);
+    EXPECT_EQ(device->commands().size(), 3);
+}
+
 TEST_F(BoxEngine, StoppingDuringRetriesEndsWithoutGivingUp)
 {
     QSignalSpy lines(content.logger(), &Logger::active_logger_updated);

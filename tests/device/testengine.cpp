@@ -35,6 +35,16 @@ AdbDeviceReply ScriptedDevice::shell(const QString &commandLine)
     return {replies.value(call, replies.last()).toUtf8(), 0};
 }
 
+std::optional<AdbDeviceReply> ScriptedDevice::hold(const QStringList &command, const AdbCallWatch &)
+{
+    QMutexLocker lock(&m_mutex);
+    if (callsToHang <= 0)
+        return std::nullopt;
+    --callsToHang;
+    m_commands << command.mid(1).join(QLatin1Char(' '));
+    return AdbDeviceReply{QByteArray(), 4, true};
+}
+
 AdbDeviceReply ScriptedDevice::pull(const QString &remote, const QString &local)
 {
     QMutexLocker lock(&m_mutex);

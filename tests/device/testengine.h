@@ -35,8 +35,10 @@ class ScriptedDevice : public AdbDevice
 public:
     QStringList replies{QString()};        // a command that prints nothing, as most do
     std::function<void(int call)> onShell; // runs before the reply of each call
+    int callsToHang = 0; // the next commands end as a hung adb's: cut short, printing nothing
 
     AdbDeviceReply shell(const QString &commandLine) override;
+    std::optional<AdbDeviceReply> hold(const QStringList &command, const AdbCallWatch &watch) override;
     AdbDeviceReply pull(const QString &remote, const QString &local) override;
     QStringList commands() const;
 

@@ -1,12 +1,14 @@
 // Account switching played by a running box against the simulated game: the box's own loop, its
 // engine and the login hooks; the game's logged-in account, the box log and the typed text are
 // the check.
+#include "core/adbrunner.h"
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/logger.h"
 #include "core/properties.h"
 #include "core/tracecapture.h"
 #include "device/bluestacks_926.h"
+#include "device/enginekeeper.h"
 #include "gamefixture.h"
 #include "platform/desktop.h"
 #include "platform/desktopwindow.h"
@@ -424,3 +426,80 @@ TEST_F(SwitchPlay, PasswordsReachTheGameExactlyAndNowhereElse)
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(cfg.readAll().contains("rm x & y"));
 }
+
+namespace {
+// An adb command typing into a login form that hangs, ended by the adb time limit or killed by the
+// adb keeper.
+struct HungTypingCase
+{
+    const char *form;    // "sina" or "ewan"
+    const char *hung;    // "password" or "name"
+    bool killedByKeeper; // else the time limit ends it
+};
+
+void PrintTo(const HungTypingCase &c, std::ostream *out)
+{
+    *out << c.form << " " << c.hung << (c.killedByKeeper ? " killed by the keeper" : " past the time limit");
+}
+} // namespace
+
+class HungTyping : public SwitchPlay, public ::testing::WithParamInterface<HungTypingCase>
+{
+};
+
+// What a hung adb command was to type never reached the form: the form's refusal of what it holds
+// says nothing about the account. The emulator restarts, the account stays valid and logs in.
+TEST_P(HungTyping, KeepsTheAccountAndLogsItInAfterARestart)
+{
+    const HungTypingCase c = GetParam();
+    const bool sina = QLatin1String(c.form) == QLatin1String("sina");
+    const QString name = sina ? QStringLiteral("a") : QStringLiteral("e1");
+    const QString password = sina ? QStringLiteral("1") : QStringLiteral("p1");
+    const ScopedAdbTimeLimit limit(5000);
+    const auto instance = [] {
+        return *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"),
+                                                        QStringLiteral("Android"));
+    };
+    const auto holdTyping = [&](GameBox &) {
+        instance().device->holdTyping(QLatin1String(c.hung) == QLatin1String("name") ? name : password);
+    };
+    if (sina)
+        run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
+                        {"loggedIn", "b"}},
+            QStringLiteral("a|1||b|2"), 0, holdTyping);
+    else
+        run(QJsonObject{{"accounts",
+                         QJsonArray{gameAccount("e1", "p1", kEwan), gameAccount("e2", "p2", kEwan)}}},
+            QStringLiteral("e1|p1||e2|p2"), 5, [&](GameBox &box) {
+                box.parseRemoteScenes(QLatin1String(kEwanScene));
+                holdTyping(box);
+            });
+    const qint64 emulator = instance().processId;
+    // The keeper checks four times a second, so its eleventh check comes before the time limit.
+    EngineKeeper keeper;
+    const auto held = [&] {
+        return instance().device->heldCalls();
+    };
+    for (int i = 0; i < 600 && held().isEmpty(); ++i) {
+        clock.sleepMs(c.killedByKeeper ? 250 : 1000);
+        if (c.killedByKeeper)
+            keeper.killStuckCalls();
+    }
+    ASSERT_EQ(held().size(), 1);
+    EXPECT_TRUE(held().first().command.startsWith(QLatin1String("shell input text ")))
+        << qPrintable(held().first().command);
+    EXPECT_EQ(held().first().killed, c.killedByKeeper);
+
+    ASSERT_TRUE(waitFor([&] { return game().account == name; }, 300));
+    EXPECT_NE(instance().processId, emulator);
+    EXPECT_TRUE(slot(0)->isValid());
+    EXPECT_NE(slot(0)->state(), int(GameAcct::Invalid));
+    EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty())
+        << qPrintable(lines.get().join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoginForms, HungTyping,
+    ::testing::Values(HungTypingCase{"sina", "password", false}, HungTypingCase{"sina", "name", false},
+                      HungTypingCase{"sina", "password", true}, HungTypingCase{"ewan", "password", false},
+                      HungTypingCase{"ewan", "name", false}, HungTypingCase{"ewan", "name", true}));
