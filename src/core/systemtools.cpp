@@ -119,13 +119,18 @@ int appendTextToFile(const QString &path, const QString &text)
 {
     ensureFolderOf(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered, so that a full disk refuses the text at the write and nothing of it is left in a
+    // buffer for the close to try again.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return -1;
+    const qint64 before = file.size();
     const QByteArray bytes = text.toLocal8Bit();
-    // QFile takes a short text into its buffer: a full disk refuses it only at the flush, and the
-    // caller keeps and retries what did not reach the file.
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (file.write(bytes) != bytes.size()) {
+        // A disk that fills part way through takes the bytes that fit. The caller writes the whole
+        // text again: what reached the file goes, or it would stand twice, the first time cut off.
+        file.resize(before);
         return -1;
+    }
     file.close();
     return file.error() == QFileDevice::NoError ? 1 : -1;
 }

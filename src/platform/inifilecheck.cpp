@@ -22,6 +22,13 @@ bool writeBytes(QFileDevice &file, const QByteArray &bytes)
 {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
+
+// Read from a copy of a name of its own: Qt keeps what it read of a path and may not read a file
+// of the same size and time again, so the path itself could answer from that.
+bool writeFresh(QTemporaryFile &copy, const QByteArray &text)
+{
+    return copy.open() && copy.write(text) == text.size() && copy.flush();
+}
 } // namespace
 
 QString IniFileCheck::damageOfText(const QByteArray &text)
@@ -45,16 +52,25 @@ QString IniFileCheck::damageOf(const QString &path)
     // Qt takes the mark itself for a line it cannot parse; what follows it is what counts.
     if (text.startsWith(kUtf8Mark))
         text.remove(0, kUtf8Mark.size());
-    // Read from a copy of a name of its own: Qt keeps what it read of a path and may not read
-    // a file of the same size and time again, so the path itself could answer from that.
     QTemporaryFile copy;
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+    if (!writeFresh(copy, text))
         return QString();
     // Qt parses a group, and finds its format errors, only when it is first read.
     QSettings settings(copy.fileName(), QSettings::IniFormat);
     settings.allKeys();
     if (settings.status() == QSettings::FormatError)
         return QStringLiteral("a format error");
+    // Qt reads some keys typed by hand that it cannot write back readably ("a/" in a group turns
+    // into "a\"), so the first save would damage the file: a save of the copy is read again.
+    settings.setValue(QStringLiteral("IniFileCheck/saved"), true);
+    settings.sync();
+    QTemporaryFile saved;
+    if (!writeFresh(saved, bytesOf(copy.fileName())))
+        return QString();
+    QSettings again(saved.fileName(), QSettings::IniFormat);
+    again.allKeys();
+    if (again.status() == QSettings::FormatError)
+        return QStringLiteral("a key that a save would make unreadable");
     return QString();
 }
 

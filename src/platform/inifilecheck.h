@@ -11,8 +11,9 @@
 namespace IniFileCheck {
 // Why the text cannot be read as an INI file; empty when it can (a UTF-8 byte order mark is fine).
 QString damageOfText(const QByteArray &text);
-// Why the file cannot be read as an INI file (its text, or a format error QSettings reports in
-// any of its groups); empty when it can or when there is no such file.
+// Why the file cannot be read as an INI file (its text, a format error QSettings reports in any
+// of its groups, or a key QSettings would save in a form it cannot read again); empty when it can
+// or when there is no such file.
 QString damageOf(const QString &path);
 // Renames the file "<path>.damaged" (".damaged.1", ".damaged.2", ... when taken): a rename
 // keeps its bytes and its owner-only rights. The new path, empty when the rename failed.

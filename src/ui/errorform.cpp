@@ -4,10 +4,10 @@
 #include "core/systemtools.h"
 #include "online/serviceaddress.h"
 #include "online/uploader.h"
+#include "ui/xmessagebox.h"
 #include "ui_errorform.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 const QString kTitle = QStringLiteral("程序崩溃");
@@ -64,7 +64,9 @@ int ErrorForm::upload()
 
 void ErrorForm::showReport(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, kTitle, text, QMessageBox::Ok, QMessageBox::NoButton);
+    // Many records make a long report: the box grows with it up to a share of the desktop and
+    // scrolls beyond, so its OK button stays on the screen.
+    xMessageBoxErrorReport(kTitle, text, parent);
 }
 
 void ErrorForm::on_pushButton_clicked()

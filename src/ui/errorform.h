@@ -13,7 +13,7 @@ class ErrorForm;
 
 // The report of one crash, made at the start after it: it uploads the crash record (already
 // renamed to its report name) and deletes it when the service took it (result code 500). What
-// happened is told in one critical message box for all the crashes reported at a start. The form
+// happened is told in one error box for all the crashes reported at a start. The form
 // itself is never shown.
 class ErrorForm : public QDialog
 {
@@ -43,7 +43,7 @@ public:
     // be read whole, with what it holds.
     static QString reportText(const std::vector<Sent> &sent, const std::vector<Unreadable> &unreadable,
                               const QString &installation);
-    // Shows the text in the critical message box over the parent; returns once the user closed it.
+    // Shows the text in the error box over the parent; returns once the user closed it.
     static void showReport(QWidget *parent, const QString &text);
 
 private slots:

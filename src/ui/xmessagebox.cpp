@@ -24,10 +24,13 @@ const KindLook kKindLooks[] = {
     {"border-image: url(:/image/error.png);", QT_TRANSLATE_NOOP("XMessageBox", "Error"), false},
 };
 
-int runMessageBox(const QString &text, XMessageBoxKind kind, QWidget *parent)
+int runMessageBox(const QString &text, XMessageBoxKind kind, QWidget *parent,
+                  Qt::TextFormat format = Qt::PlainText, const QString &title = QString())
 {
     auto *box = new XMessageBox(nullptr);
-    box->setMessage(text, static_cast<int>(kind));
+    box->setMessage(text, static_cast<int>(kind), format);
+    if (!title.isEmpty())
+        box->setTitle(title);
     if (parent)
         box->move(anchorCentredPos(anchorArea(parent), box->size()));
     return box->exec();
@@ -52,7 +55,7 @@ XMessageBox::~XMessageBox()
     delete m_ui;
 }
 
-void XMessageBox::setMessage(const QString &text, int kind)
+void XMessageBox::setMessage(const QString &text, int kind, Qt::TextFormat format)
 {
     if (kind >= 0 && kind < int(std::size(kKindLooks))) {
         const KindLook &look = kKindLooks[kind];
@@ -60,8 +63,15 @@ void XMessageBox::setMessage(const QString &text, int kind)
         m_ui->btnCancel->setVisible(look.cancelShown);
         m_ui->lab_Title->setText(tr(look.title));
     }
+    m_ui->labInfo->setTextFormat(format);
     m_ui->labInfo->setText(text);
     fitText();
+}
+
+void XMessageBox::setTitle(const QString &title)
+{
+    m_ui->lab_Title->setText(title);
+    setWindowTitle(title);
 }
 
 void XMessageBox::fitText()
@@ -125,4 +135,9 @@ void xMessageBoxInfo(QString text, QWidget *parent)
 int xMessageBoxQuestion(QString text, QWidget *parent)
 {
     return runMessageBox(text, XMessageBoxKind::Question, parent);
+}
+
+void xMessageBoxErrorReport(const QString &title, const QString &richText, QWidget *parent)
+{
+    runMessageBox(richText, XMessageBoxKind::Error, parent, Qt::RichText, title);
 }

@@ -23,11 +23,13 @@ public:
     explicit XMessageBox(QWidget *parent = nullptr);
     ~XMessageBox() override;
 
-    // The text, shown as plain text (it may carry names from files and other programs), and, for
-    // the three kinds, icon, title and Cancel. A text longer than the form holds makes the box
-    // grow, up to a share of the desktop, and scroll beyond; the box is centred on the desktop
-    // again.
-    void setMessage(const QString &text, int kind);
+    // The text, shown as plain text (it may carry names from files and other programs) unless
+    // the caller built rich text and escaped what it took from outside, and, for the three kinds,
+    // icon, title and Cancel. A text longer than the form holds makes the box grow, up to a share
+    // of the desktop, and scroll beyond; the box is centred on the desktop again.
+    void setMessage(const QString &text, int kind, Qt::TextFormat format = Qt::PlainText);
+    // A title of the caller's in place of the kind's, in the title bar and as the window's title.
+    void setTitle(const QString &title);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -50,3 +52,6 @@ private:
 void xMessageBoxError(QString text, QWidget *parent = nullptr);
 void xMessageBoxInfo(QString text, QWidget *parent = nullptr);
 int xMessageBoxQuestion(QString text, QWidget *parent = nullptr);
+// An error box with a title of its own over rich text, such as the report of the crashes found at
+// a start.
+void xMessageBoxErrorReport(const QString &title, const QString &richText, QWidget *parent = nullptr);

@@ -410,6 +410,38 @@ TEST(ProgramEntry, AHandTypedNameInASettingsFileWithAByteOrderMarkSurvivesSavesA
     }
 }
 
+// A key typed by hand that Qt reads but would save as a line it cannot read again ("a/" turns
+// into "a\") is found at the start, like other damage, before the first save could spoil the
+// file; the start after finds a sound file. The file used to pass the start and be set aside at
+// the next one, after a save, with every account gone from the window.
+TEST(ProgramEntry, ASettingsKeyASaveWouldMakeUnreadableIsFoundAtTheFirstStart)
+{
+    for (const QByteArray &key : {QByteArray("a/"), QByteArray("/")}) {
+        SCOPED_TRACE(key.constData());
+        Installation installation;
+        QDir().mkpath(installation.path("data/Corvid"));
+        const QByteArray text = "[GAME_0]\r\nGameAccts=knight|pw\r\n" + key + "=1\r\n";
+        {
+            QFile file(installation.iniPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        const Finished first = runToEnd(installation, QStringLiteral("save"));
+        const QStringList boxes = first.lines.filter(QStringLiteral("box: "));
+        ASSERT_EQ(boxes.size(), 1) << qPrintable(first.lines.join('\n'));
+        EXPECT_TRUE(boxes.first().contains(installation.iniPath() + ".damaged")) << qPrintable(boxes.first());
+        QFile kept(installation.iniPath() + ".damaged");
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), text);
+
+        const Finished second = runToEnd(installation, QStringLiteral("save"));
+        EXPECT_TRUE(second.lines.contains(QStringLiteral("saved"))) << qPrintable(second.lines.join('\n'));
+        EXPECT_TRUE(second.lines.filter(QStringLiteral("box: ")).isEmpty())
+            << qPrintable(second.lines.join('\n'));
+        EXPECT_FALSE(QFileInfo::exists(installation.iniPath() + ".damaged.1"));
+    }
+}
+
 TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
 {
     for (const QByteArray &damaged : {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44),

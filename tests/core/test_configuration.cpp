@@ -385,6 +385,7 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         QByteArray text;
         QString reason; // empty: the file is read as it is
     };
+    const QString kUnsaveable = QStringLiteral("a key that a save would make unreadable");
     const std::vector<Row> rows = {
         {"plain", plain, {}},
         {"UTF-8 byte order mark", QByteArray("\xef\xbb\xbf") + plain, {}},
@@ -397,6 +398,17 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         {"a \"#\" comment", "[GLOBAL]\r\n_globalLocale=en\r\n# typed by hand\r\n", "a format error"},
         {"a line without \"=\" in a later group", "[GLOBAL]\r\n_globalLocale=en\r\n[SHARE_0]\r\nAutoSign\r\n",
          "a format error"},
+        // Keys Qt reads but saves as lines it cannot read again ("a/" in a group becomes "a\").
+        {"a key ending in \"/\"", plain + "a/=1\r\n", kUnsaveable},
+        {"a key of one \"/\"", plain + "/=1\r\n", kUnsaveable},
+        {"a key ending in an escaped \"/\"", plain + "a%2F=1\r\n", kUnsaveable},
+        {"a key ending in \"//\" before any group", "a//=1\r\n" + plain, kUnsaveable},
+        {"a key of \"//\" before any group", "//=1\r\n" + plain, kUnsaveable},
+        {"a key ending in \"\\/\" before any group", "a\\/=1\r\n" + plain, kUnsaveable},
+        // Saved in a form Qt reads again.
+        {"a key ending in \"/\" before any group", "a/=1\r\n" + plain, {}},
+        {"a key starting with \"/\"", plain + "/a=1\r\n", {}},
+        {"a key ending in \"//\"", plain + "a//=1\r\n", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,6 +1,7 @@
 #include "core/logger.h"
 #include "core/savefailures.h"
 #include "platform/virtualclock.h"
+#include "support/filesizelimit.h"
 #include "support/tempdataroot.h"
 
 #include <QDir>
@@ -155,6 +156,31 @@ TEST_F(LoggerFixture, LinesTheFileDidNotTakeAreWrittenLaterInOrderAndTheUserIsTo
                   (prefix + "one\r\n" + prefix + "two\r\n" + prefix + "three\r\n").toLatin1());
         EXPECT_EQ(logger.queuedLines(), 0);
     }
+}
+
+// A disk that fills part way through a write (the write that crosses a block boundary) takes the
+// bytes that fit. The retry once there is room again writes the whole text: every line whole and
+// once, in order, with no fragment before it.
+TEST_F(LoggerFixture, AWriteTheDiskCutShortLeavesNoFragmentAndGoesWholeOnceThereIsRoom)
+{
+    Logger logger(0);
+    const QByteArray prefix = "[1-1]01-07 09:05:03 ";
+    logger.logLevel0(QStringLiteral("one"));
+    logger.flush();
+    const QString path = logger.logFilePath();
+    {
+        // Room for the start of a line only.
+        FileSizeLimit full(QFileInfo(path).size() + 10);
+        logger.logLevel0(QStringLiteral("two"));
+        logger.flush();
+        logger.logLevel0(QStringLiteral("three"));
+        logger.flush();
+        EXPECT_EQ(logger.queuedLines(), 2);
+        EXPECT_EQ(readAll(path), prefix + "one\r\n");
+    }
+    logger.flush();
+    EXPECT_EQ(readAll(path), prefix + "one\r\n" + prefix + "two\r\n" + prefix + "three\r\n");
+    EXPECT_EQ(logger.queuedLines(), 0);
 }
 
 TEST_F(LoggerFixture, KeptLinesAreBoundedAndTheDroppedOnesCounted)

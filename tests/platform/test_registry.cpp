@@ -113,7 +113,9 @@ TEST(Registry, ADamagedStoreIsKeptAsideAndBuiltAnew)
     for (const QByteArray &damaged :
          {utf16, QByteArray("[HKEY_LOCAL_MACHINE\r\nVersion=\"1\r\n"),
           // Qt finds these only when it reads the group.
-          QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion=1\r\nhand typed\r\n"), noise}) {
+          QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion=1\r\nhand typed\r\n"), noise,
+          // Read, but saved as a line Qt cannot read again ("Version\=1").
+          QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion/=1\r\n")}) {
         SCOPED_TRACE(damaged.left(40).toHex().toStdString());
         TempDataRoot root;
         QDir().mkpath(QFileInfo(Registry::storePath()).absolutePath());

@@ -9,12 +9,17 @@
 #include "support/receivedrequest.h"
 #include "support/tempdataroot.h"
 #include "ui/crashreports.h"
+#include "ui/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
@@ -106,7 +111,7 @@ TEST_F(CrashReportsTest, aCrashIsUploadedAtTheNextStartAndDeletedOnceTaken)
     writeFile(QStringLiteral("1463038215123_4242.rec"), record);
     responder.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
     ModalAnswerer answerer;
-    answerer.press(QStringLiteral("OK"));
+    answerer.press(QStringLiteral("btnOk"));
 
     CrashReports::reportPendingLater(&window);
     EXPECT_EQ(responder.requestCount(), 0) << "reported before the window's queued calls";
@@ -178,7 +183,7 @@ TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
         const int before = responder.requestCount();
         writeFile(QStringLiteral("%1_4242.rec").arg(second), recordText(crashTime(second)));
         ModalAnswerer answerer;
-        answerer.press(QStringLiteral("OK"));
+        answerer.press(QStringLiteral("btnOk"));
         QElapsedTimer elapsed;
         elapsed.start();
         CrashReports::reportPending(&window);
@@ -190,7 +195,7 @@ TEST_F(CrashReportsTest, aReportTheServiceDidNotTakeStaysAndIsNotSentAgain)
         EXPECT_EQ(files(), QStringList{reportName(second)});
 
         ModalAnswerer again;
-        again.press(QStringLiteral("OK"));
+        again.press(QStringLiteral("btnOk"));
         CrashReports::reportPending(&window);
         EXPECT_EQ(again.pendingAnswers(), 1) << "a report was shown again";
         EXPECT_EQ(responder.requestCount() - before, c.requests);
@@ -216,7 +221,7 @@ TEST_F(CrashReportsTest, oneBoxTellsEveryRecordAndWhatIsLeftOfTheDamagedOnes)
     responder.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
     ModalAnswerer answerer;
     for (int i = 0; i < 7; ++i)
-        answerer.press(QStringLiteral("OK"));
+        answerer.press(QStringLiteral("btnOk"));
 
     CrashReports::reportPending(&window);
 
@@ -250,6 +255,40 @@ TEST_F(CrashReportsTest, oneBoxTellsEveryRecordAndWhatIsLeftOfTheDamagedOnes)
             << qPrintable(shown.mid(at, end - at));
     }
     EXPECT_TRUE(shown.contains(QStringLiteral("corvid-crash 1<br/>version=1.0.16<br/>time=")));
+}
+
+// Many records make a report longer than the screen: the box grows up to a share of the desktop
+// and scrolls beyond, its OK button on the screen and the whole report in it. It used to be a
+// plain message box taller than the screen, its OK button out of reach.
+TEST_F(CrashReportsTest, aReportOfManyRecordsFitsTheScreenAndScrolls)
+{
+    constexpr int kRecords = 30;
+    for (int i = 0; i < kRecords; ++i)
+        writeFile(QStringLiteral("%1_4242.rec").arg(1000 + i), recordText(crashTime(i)));
+    responder.setReply(HttpResponder::Reply::ok("{\"errid\":500}"));
+    const QRect desktop = desktopArea();
+    ModalAnswerer answerer;
+    answerer.press(QStringLiteral("btnOk"), [&](QWidget *box) {
+        EXPECT_TRUE(desktop.contains(box->geometry())) << box->width() << "x" << box->height();
+        const auto *ok = box->findChild<QPushButton *>(QStringLiteral("btnOk"));
+        const auto *area = box->findChild<QScrollArea *>();
+        ASSERT_TRUE(ok && area);
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_TRUE(desktop.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
+        // The label holds the whole wrapped report; what the box does not show, it scrolls to.
+        const QWidget *label = area->widget();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), label->height() - area->viewport()->height());
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    });
+
+    CrashReports::reportPending(&window);
+
+    ASSERT_EQ(answerer.records().size(), 1);
+    const ModalRecord box = answerer.last();
+    EXPECT_TRUE(box.error.isEmpty()) << qPrintable(box.error);
+    EXPECT_EQ(box.windowTitle, QStringLiteral("程序崩溃"));
+    EXPECT_EQ(box.labels.join('\n').count(QStringLiteral("反馈结果：500<")), kRecords);
 }
 
 // What the reader still takes from a record it refuses.
