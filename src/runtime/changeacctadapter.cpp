@@ -8,6 +8,8 @@
 #include "runtime/gameboxcontent.h"
 #include "runtime/sinaloginhookaction.h"
 
+#include <utility>
+
 namespace {
 // The game clients whose accounts change inside the game (sina) or at its login screen (ewan).
 constexpr int kSinaClient = 0;
@@ -32,6 +34,8 @@ int ChangeAcctAdapter::changeNextAcct()
     // whatever client runs, so another account's client must be started first.
     const GameAcct *last = m_content->currentAcct();
     const bool otherClient = !last || last->settingInt(clientType) != type;
+    // A form or a confirmation that a Stop left is no screen the box knows.
+    const bool restartGame = std::exchange(m_gameLeftMidLogin, false) || otherClient;
     if (type == kEwanClient) {
         m_content->logger()->logLevel0(tr("change ewan next acct %1").arg(next->name()));
         m_content->properties()->setCurrentAcctIndex(next->index());
@@ -44,7 +48,7 @@ int ChangeAcctAdapter::changeNextAcct()
 
     const int seconds = GameBoxContent::loginWaitWithMargin(next);
     if (seconds <= 0) {
-        if (type == kSinaClient && otherClient)
+        if (type == kSinaClient && restartGame)
             m_content->emitFixGameStatus(GameBoxContent::FixRestartGame);
         return 1;
     }

@@ -23,6 +23,9 @@ public:
     bool hasHook(const QString &sceneName) const { return m_hooks.contains(sceneName); }
     // The hook of the scene; null when there is none.
     HookAction *hook(const QString &sceneName) const { return m_hooks.value(sceneName, nullptr); }
+    // The game was left part-way through a login (a Stop cut the switch short): the next switch
+    // that brings an account in starts the game afresh, whatever client runs. Called between runs.
+    void restartGameAtNextSwitch() { m_gameLeftMidLogin = true; }
 
 public slots:
     // 1 when the content's next account was brought in (after its login delay), 0 when there is
@@ -32,4 +35,5 @@ public slots:
 private:
     GameBoxContent *const m_content;
     QMap<QString, HookAction *> m_hooks; // children of the adapter
+    bool m_gameLeftMidLogin = false;
 };

@@ -156,6 +156,9 @@ void GameBox::initOnce()
 
 void GameBox::resetBox()
 {
+    // A Stop that cut a switch short left the game part-way through its login.
+    if (m_content->properties()->changeAcctFlag() == ChangeAcctSwitching)
+        m_changeAcctAdapter->restartGameAtNextSwitch();
     m_content->properties()->resetValidAccts();
     m_content->setRunTasks(false);
     for (GameTask *task : qAsConst(m_tasks))

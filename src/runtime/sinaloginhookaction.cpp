@@ -50,17 +50,9 @@ int sinaLoginHookAction::performHook()
     Properties *properties = box->properties();
     Qdmsoft *dm = box->dm();
     GameAcct *next = box->nextAcct();
-    GameAcct *current = box->currentAcct();
     if (!next)
         return 0;
     box->setAborted(false);
-    const QString clientType = QStringLiteral("GameClientType");
-    if (!current || current->settingInt(clientType) != next->settingInt(clientType)) {
-        // The running client cannot log in to it: the game restarts as the next account's client.
-        properties->setCurrentAcctIndex(next->index());
-        box->emitFixGameStatus(GameBoxContent::FixRestartGameCounted);
-        return 0;
-    }
 
     box->clickBack();
     sleepMs(500);

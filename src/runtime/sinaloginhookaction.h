@@ -14,9 +14,8 @@ public:
     using HookAction::HookAction;
 
     // 1 logged in; 2 a form or confirmation never showed (the box restarts the game and the hook
-    // runs again); 0 the login was refused (the account is dropped), typing failed, the next
-    // account plays through another client (made current, the game restarted), or a Stop ended a
-    // wait.
+    // runs again); 0 the login was refused (the account is dropped), typing failed, or a Stop
+    // ended a wait.
     int performHook() override;
     // While a switch to an account of the sina client is under way.
     bool isHookScene() override;

@@ -7,14 +7,18 @@
 #include "device/qdmsoft.h"
 #include "device/vboxengines.h"
 #include "enginefixture.h"
+#include "platform/desktop.h"
+#include "platform/desktopwindow.h"
 #include "platform/processtable.h"
 #include "platform/recordingwindow.h"
+#include "support/barekeys.h"
 #include "tracingserver.h"
 #include "vboxlinetest.h"
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
 #include <QJsonObject>
+#include <QTranslator>
 #include <memory>
 
 namespace {
@@ -489,4 +493,59 @@ TEST_P(VBoxLineTest, SettingsCheckedBeforeTheRenderWindowIsThereStartTheEmulator
     EXPECT_TRUE(engine->isAlive());
     for (const QString &message : loggedMessages(lines))
         EXPECT_FALSE(message.startsWith(QStringLiteral("now_resolution_is_"))) << qPrintable(message);
+}
+
+// The engine steps' lines as the user reads them, in either language: each is looked up in the
+// engine's own class, and one looked up where the catalogues do not carry it reaches the log as
+// its key.
+TEST_P(VBoxLineTest, EngineStepLinesReachTheLogAsCatalogueTexts)
+{
+    const VBoxLine &line = GetParam();
+    const struct
+    {
+        const char *language;
+        QString startFailed;
+        QString modifySettings;
+        QString resolution;
+    } languages[] = {
+        {"en", QStringLiteral("The emulator did not start; trying again."),
+         QStringLiteral("Changing the emulator settings; the emulator closes."),
+         QStringLiteral("The resolution is 517*600; please change it to 517*642 and restart the program.")},
+        {"zh", QStringLiteral("启动模拟器失败，正在重试"), QStringLiteral("正在修改模拟器设置，模拟器将关闭"),
+         QStringLiteral("当前分辨率为517*600，请改为517*642后重启辅助")},
+    };
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.language);
+        QTranslator catalogue; // removes itself when it goes
+        ASSERT_TRUE(
+            catalogue.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(QLatin1String(language.language))));
+        QCoreApplication::installTranslator(&catalogue);
+        GameBoxContent box(1);
+        QSignalSpy boxLines(box.logger(), &Logger::active_logger_updated);
+        box.logger()->activate();
+        box.setStarting();
+        // An instance that boots only on its second start, repaired before it ever ran.
+        loadLine({{"boots", false}});
+        clock.callAt(clock.msecsSinceEpoch() + 100000, [&line] {
+            SimulatedWorld::instance().setBoots(QLatin1String(line.emulator), QLatin1String(line.instanceId),
+                                                true);
+        });
+        std::unique_ptr<Engine> engine = listedEngine(QLatin1String(line.instanceId));
+        engine->setContent(&box);
+        ASSERT_TRUE(engine->autoFixEmulatorSettings());
+        // Then its window is given another size.
+        const Desktop::WindowPtr render = Desktop::instance().window(driven().renderWindow);
+        ASSERT_TRUE(render);
+        render->setClientSize(QSize(517, 600));
+        EXPECT_FALSE(engine->autoFixEmulatorSettings());
+        EXPECT_TRUE(box.isStopped());
+
+        const QStringList logged = loggedMessages(boxLines);
+        EXPECT_EQ(logged.count(language.modifySettings), 1) << logged.join(" / ").toStdString();
+        EXPECT_EQ(logged.count(language.startFailed), 1) << logged.join(" / ").toStdString();
+        EXPECT_EQ(logged.count(language.resolution), 1) << logged.join(" / ").toStdString();
+        for (const QString &message : logged)
+            EXPECT_FALSE(BareKeys::isBareKey(message)) << message.toStdString();
+        engine->quitEmulator();
+    }
 }

@@ -151,7 +151,8 @@ TEST_F(NextAccount, IncompleteAccountsAreSkippedReportedOnceAndTheListStaysAsTyp
 
 // The user blanks the first line of the account list while the program runs, or starts it with
 // that list: the slot is empty in the box at once, and no switch takes it, the run's first one
-// neither. An account with only one half of its login data is never typed either.
+// neither. An account with only one half of its login data is never typed either, nor one the user
+// left out of those taking part.
 TEST_F(NextAccount, AnEmptiedOrIncompleteSlotIsNeverSwitchedTo)
 {
     const struct
@@ -159,12 +160,14 @@ TEST_F(NextAccount, AnEmptiedOrIncompleteSlotIsNeverSwitchedTo)
         const char *name;
         const char *list;
         bool editedWhileRunning;
+        int takingPart;
         QStringList turns;
     } cases[] = {
-        {"the first line blanked in the editor", " ||b|2||c|3", true, {"b", "c", "b", "c"}},
-        {"a start with the first line blank", " ||b|2||c|3", false, {"b", "c", "b", "c"}},
-        {"the first account without its password", "a||b|2", false, {"b", "b", "b", "b"}},
-        {"no account with its login data", " || ", false, {}},
+        {"the first line blanked in the editor", " ||b|2||c|3", true, 3, {"b", "c", "b", "c"}},
+        {"a start with the first line blank", " ||b|2||c|3", false, 3, {"b", "c", "b", "c"}},
+        {"the first account without its password", "a||b|2", false, 3, {"b", "b", "b", "b"}},
+        {"no account with its login data", " || ", false, 3, {}},
+        {"none of the two taking part with its login data", " || ||c|3", false, 2, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +180,7 @@ TEST_F(NextAccount, AnEmptiedOrIncompleteSlotIsNeverSwitchedTo)
         }
         content.properties()->setRunValue(QStringLiteral("FirstChangedAcct"), QVariant());
         content.properties()->setCurrentAcctIndex(0);
-        setSetting(kTakingPart, 3);
+        setSetting(kTakingPart, c.takingPart);
         EXPECT_TRUE(account(0)->password().isEmpty());
 
         QStringList turns;

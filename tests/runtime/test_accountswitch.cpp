@@ -315,19 +315,6 @@ TEST_F(HookLogin, TheSinaHookLogsInFromTheCityOrSaysWhyNot)
     }
 }
 
-TEST_F(HookLogin, TheSinaHookRestartsTheGameForAnAccountOfAnotherClient)
-{
-    account(0)->setSetting(kClientType, kEwan);
-    switchingTo(kSina);
-    show(sinaScreen(true, false, false, true));
-    EXPECT_EQ(adapter.hook(QStringLiteral("GameSceneMain"))->performHook(), 0);
-    EXPECT_EQ(content.properties()->currentAcctIndex(), 1);
-    EXPECT_EQ(restarts, QList<int>({1}));
-    EXPECT_TRUE(typed.isEmpty());
-    EXPECT_TRUE(takeInput().isEmpty());
-    EXPECT_EQ(flag(), ChangeAcctSwitching);
-}
-
 // The long waits of the login and of the game's start poll once a second for a fixed number of
 // tries (30 for the account panel and the sina form, 60 for the sina confirmation, 300 for a
 // version's install); a Stop ends each within one poll, at whichever moment of a poll it comes,

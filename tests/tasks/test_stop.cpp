@@ -162,8 +162,20 @@ TEST_F(StopTest, AStopDuringAWaitOrAWalkLogsNoFailureAndRestartsNothing)
          500, nextLogin},
         {"the sina hook's wait for its form", QJsonObject{{"switches", QJsonObject{{"hungPanel", true}}}},
          secondAccount, 15'000, sinaHook},
-        {"the sina hook's wait for its confirmation", QJsonObject{{"timings", QJsonObject{{"loading", 60}}}},
-         secondAccount, 30'000, sinaHook},
+        {"the sina hook's wait for its form while the game loads",
+         QJsonObject{{"timings", QJsonObject{{"loading", 60}}}}, secondAccount, 30'000, sinaHook},
+        // The form is typed and sent; the confirmation shows its button where the hook never finds it.
+        {"the sina hook's wait for its confirmation",
+         QJsonObject{{"accounts", QJsonArray{QJsonObject{{"name", "corvid_one"}, {"password", "first pass"}},
+                                             QJsonObject{{"name", "corvid_two"}, {"password", "second"}}}},
+                     {"overrides", QJsonObject{{"override.ok", QJsonObject{{"at", QJsonArray{10, 100}}}}}}},
+         [this, secondAccount] {
+             // A password of one word: the fixture's typing sends no blank.
+             set("GameAccts", QStringLiteral("corvid_one|first pass||corvid_two|second"));
+             content().properties()->updateGameAccts();
+             secondAccount();
+         },
+         40'000, sinaHook},
         {"the wait for the account panel",
          QJsonObject{{"switches", QJsonObject{{"hungPanel", true}}}},
          {},

@@ -242,6 +242,36 @@ TEST_F(SwitchPlay, TypingOnAnOfflineDeviceRestartsTheEmulatorAndKeepsTheAccount)
     instance().device->setState(QStringLiteral("device"));
 }
 
+// A Stop while the sina hook is at its form leaves the game there, and the next Start switches to
+// the same account on the same client: the game starts afresh at that switch rather than show a
+// screen the box counts down as unknown, and the account logs in.
+TEST_F(SwitchPlay, AStartAfterAStopInTheSinaFormStartsFromAKnownScreen)
+{
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
+                    {"loggedIn", "b"}},
+        QStringLiteral("a|1||b|2"), 0);
+    for (int i = 0; i < 600 && game().screen != QLatin1String("sinaForm"); ++i)
+        clock.sleepMs(100);
+    ASSERT_EQ(game().screen, QStringLiteral("sinaForm"));
+    box->requestStop();
+    ASSERT_TRUE(waitFor([&] { return box->content()->isStopped(); }, 5));
+    ASSERT_EQ(game().screen, QStringLiteral("sinaForm"));
+    const int stoppedAt = lines.get().size();
+
+    box->markStarting();
+    box->resetBox();
+    ASSERT_TRUE(box->startBox());
+    const auto since = [&] {
+        return lines.get().mid(stoppedAt);
+    };
+    ASSERT_TRUE(waitFor([&] { return since().contains(QStringLiteral("change acct success a|***")); }, 120))
+        << since().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String("a"); }, 15));
+    const QStringList unknown = since().filter(QStringLiteral("unknown_scene"));
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(slot(0)->isValid());
+}
+
 TEST_F(SwitchPlay, ALoginDelayStopsTheGameForItsMinutesAndAStopEndsTheWait)
 {
     run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
