@@ -4,19 +4,22 @@
 // work: it locates the facilities, does the daily tasks and finds the marches home; what a cycle
 // finds from the cycles before it is what the process keeps, the templates and their spectra.
 //
-// BM_FirstCycle empties the template spectra cache first: the work of the process's first cycle,
-// which computes every spectrum it needs (first_of_process is 1 on the process's very first cycle,
-// which also faults its heap in). BM_LaterCycle runs after a cycle of its own before it, so that
-// the spectra kept are those of the same work; its argument is the budget of the spectra cache: 0
-// the program's own, 99 a hundredth below what a cycle's spectra take, so that they push each
-// other out. The box's own search buffers start empty in every case.
+// BM_FirstCycle empties the template spectra cache first: the work of the process's first
+// cycle, which computes every spectrum it needs (first_of_process is 1 on the process's very
+// first cycle, which also faults its heap in). BM_LaterCycle first runs the same cycle untimed,
+// so that the spectra kept are those of the same work; its argument is the budget of the spectra
+// cache: 0 the program's own, 99 a hundredth below what a cycle's spectra take, so that they
+// push each other out. The box's own search buffers start empty in every case.
+//
 // The goals: a cycle costs at most 1.04 s of CPU and at most 1/16 of the virtual time it takes,
-// so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); a later cycle no slower than
-// the first. Counters: the virtual seconds of the cycle, the captures the box made and the frames
-// the game drew again (the same in every case for the same work), the cycle's CPU seconds and
-// minor page faults, and the template spectra cache: its size and budget at the end, its hit rate
-// and evictions over the cycle.
-//   corvid_bench_cycle --benchmark_enable_random_interleaving=true --benchmark_repetitions=6
+// so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); the later cycles of the
+// process no slower one after the other. Counters: the virtual seconds of the cycle, the captures
+// the box made and the frames the game drew again (the same in every case: the same work), the
+// cycle's CPU seconds and minor page faults, and the template spectra cache: its size and budget
+// at the end, its hit rate and evictions over the cycle. The first and later cycles compared:
+//   corvid_bench_cycle --benchmark_enable_random_interleaving=true --benchmark_repetitions=8
+// The process's first cycle, once a process:
+//   corvid_bench_cycle --benchmark_filter=First
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/properties.h"
