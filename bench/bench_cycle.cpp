@@ -1,17 +1,25 @@
 // One normal work cycle of an account of the default world, with every switch of the cycle, the
 // walk and the world-map work on, as a box runs it on the virtual clock, under the program's
-// allocator policy. Every cycle of the process runs on the same box, one after the other as a box
-// plays them: the first computes the template spectra the cycle needs, the later ones find them
-// kept. The argument is the budget of the spectra cache: 0 the program's own, 99 a hundredth
-// below what a cycle's spectra take, so that they push each other out.
+// allocator policy. Every cycle runs on a box and world booted afresh, so that each does the same
+// work: it locates the facilities, does the daily tasks and finds the marches home; what a cycle
+// finds from the cycles before it is what the process keeps, the templates and their spectra.
+//
+// BM_FirstCycle empties the template spectra cache first: the work of the process's first
+// cycle, which computes every spectrum it needs (first_of_process is 1 on the process's very
+// first cycle, which also faults its heap in). BM_LaterCycle first runs the same cycle untimed,
+// so that the spectra kept are those of the same work; its argument is the budget of the spectra
+// cache: 0 the program's own, 99 a hundredth below what a cycle's spectra take, so that they
+// push each other out. The box's own search buffers start empty in every case.
+//
 // The goals: a cycle costs at most 1.04 s of CPU and at most 1/16 of the virtual time it takes,
-// so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); the third cycle of the
-// process no slower than the second. Counters: the virtual seconds of the cycle, the captures the
-// box made, the frames the game drew again, the cycle's CPU seconds and minor page faults, and the
-// template spectra cache: its size and budget at the end, its hit rate and evictions over the
-// cycle.
-//   corvid_bench_cycle --benchmark_repetitions=3
-//   corvid_bench_cycle --benchmark_enable_random_interleaving=true --benchmark_repetitions=6
+// so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); the later cycles of the
+// process no slower one after the other. Counters: the virtual seconds of the cycle, the captures
+// the box made and the frames the game drew again (the same in every case: the same work), the
+// cycle's CPU seconds and minor page faults, and the template spectra cache: its size and budget
+// at the end, its hit rate and evictions over the cycle. The first and later cycles compared:
+//   corvid_bench_cycle --benchmark_enable_random_interleaving=true --benchmark_repetitions=8
+// The process's first cycle, once a process:
+//   corvid_bench_cycle --benchmark_filter=First
 #include "core/configuration.h"
 #include "core/gameacct.h"
 #include "core/properties.h"
@@ -27,7 +35,6 @@
 #include "world/simulateddevice.h"
 #include "world/simulatedworld.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -122,17 +129,8 @@ struct BootedBox
     std::unique_ptr<NormalMode> mode;
 };
 
-// The box every cycle of the process runs on, as a box plays one cycle after the other; it goes
-// with the application object, before the temporary folder it plays in.
-BootedBox &sharedBox()
-{
-    static BootedBox *box = [] {
-        auto *booted = new BootedBox;
-        qAddPostRoutine([] { delete box; });
-        return booted;
-    }();
-    return *box;
-}
+// The cycles this process ran so far.
+int cyclesRun = 0;
 
 // The account's own cycle may only come once the login wait it set has passed: with manual login
 // on, a cycle while it lasts only waits, as on a box that plays.
@@ -143,59 +141,93 @@ void passLoginWait(BootedBox &box)
         box.mode->doWork();
 }
 
-// What the template spectra of one cycle take: the cache emptied, a cycle, and the size it left.
-size_t cycleNeed(BootedBox &box)
+// A cycle on a box of its own, untimed.
+void runCycle()
+{
+    BootedBox box;
+    passLoginWait(box);
+    box.mode->doWork();
+    ++cyclesRun;
+}
+
+// Empties the template spectra cache, keeping its budget.
+void emptySpectra()
 {
     VeskFrequencyCache &cache = VeskFrequencyCache::shared();
     const size_t budget = cache.budget();
     cache.setBudget(0);
     cache.setBudget(budget);
+}
+
+// What the template spectra of one cycle take: the cache emptied, a cycle, and the size it left.
+size_t cycleNeed()
+{
+    static const size_t need = [] {
+        emptySpectra();
+        runCycle();
+        return VeskFrequencyCache::shared().figures().bytes;
+    }();
+    return need;
+}
+
+// One timed cycle on a box booted afresh, with its counters.
+void measureCycle(benchmark::State &state)
+{
+    VeskFrequencyCache &cache = VeskFrequencyCache::shared();
+    const bool firstOfProcess = cyclesRun == 0;
+    BootedBox box;
     passLoginWait(box);
-    box.mode->doWork();
-    return cache.figures().bytes;
+    const qint64 startMs = box.clock.msecsSinceEpoch();
+    const int captures = box.game->frameRequests();
+    const int redraws = box.game->renders();
+    const VeskFrequencyCache::Figures spectra = cache.figures();
+    const long faults = minorFaults();
+    const double cpu = processCpuSeconds();
+    int result = 0;
+    for (auto _ : state)
+        result = box.mode->doWork();
+    const double cpuSeconds = processCpuSeconds() - cpu;
+    ++cyclesRun;
+    state.counters["cpu_s"] = cpuSeconds;
+    state.counters["faults"] = double(minorFaults() - faults);
+    state.counters["first_of_process"] = firstOfProcess ? 1 : 0;
+    const VeskFrequencyCache::Figures kept = cache.figures();
+    const double lookups = double(kept.hits + kept.misses - spectra.hits - spectra.misses);
+    state.counters["spectra_mb"] = double(kept.bytes) / (1 << 20);
+    state.counters["spectra_budget_mb"] = double(cache.budget()) / (1 << 20);
+    state.counters["spectra_hit_rate"] = lookups > 0 ? double(kept.hits - spectra.hits) / lookups : 0.0;
+    state.counters["spectra_evictions"] = double(kept.evictions - spectra.evictions);
+    const double virtualSeconds = (box.clock.msecsSinceEpoch() - startMs) / 1000.0;
+    state.counters["result"] = result;
+    state.counters["virtual_s"] = virtualSeconds;
+    state.counters["captures"] = box.game->frameRequests() - captures;
+    state.counters["redraws"] = box.game->renders() - redraws;
+    state.counters["virtual_per_cpu"] = virtualSeconds / cpuSeconds;
 }
 } // namespace
 
+static void BM_FirstCycle(benchmark::State &state)
+{
+    emptySpectra();
+    measureCycle(state);
+}
+BENCHMARK(BM_FirstCycle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The argument: the spectra cache's budget, 0 the program's own, otherwise that share in percent
 // of what a cycle's spectra take, measured on a cycle run before.
-static void BM_NormalCycle(benchmark::State &state)
+static void BM_LaterCycle(benchmark::State &state)
 {
-    BootedBox &box = sharedBox();
     VeskFrequencyCache &cache = VeskFrequencyCache::shared();
     const size_t ownBudget = cache.budget();
     if (state.range(0) > 0)
-        cache.setBudget(cycleNeed(box) * size_t(state.range(0)) / 100);
-    for (auto _ : state) {
-        state.PauseTiming();
-        passLoginWait(box);
-        const qint64 startMs = box.clock.msecsSinceEpoch();
-        const int captures = box.game->frameRequests();
-        const int redraws = box.game->renders();
-        const VeskFrequencyCache::Figures spectra = cache.figures();
-        const long faults = minorFaults();
-        const double cpu = processCpuSeconds();
-        state.ResumeTiming();
-
-        const int result = box.mode->doWork();
-
-        state.PauseTiming();
-        const double cpuSeconds = processCpuSeconds() - cpu;
-        state.counters["cpu_s"] = cpuSeconds;
-        state.counters["faults"] = double(minorFaults() - faults);
-        const VeskFrequencyCache::Figures kept = cache.figures();
-        const double lookups = double(kept.hits + kept.misses - spectra.hits - spectra.misses);
-        state.counters["spectra_mb"] = double(kept.bytes) / (1 << 20);
-        state.counters["spectra_budget_mb"] = double(cache.budget()) / (1 << 20);
-        state.counters["spectra_hit_rate"] = lookups > 0 ? double(kept.hits - spectra.hits) / lookups : 0.0;
-        state.counters["spectra_evictions"] = double(kept.evictions - spectra.evictions);
-        const double virtualSeconds = (box.clock.msecsSinceEpoch() - startMs) / 1000.0;
-        state.counters["result"] = result;
-        state.counters["virtual_s"] = virtualSeconds;
-        state.counters["captures"] = box.game->frameRequests() - captures;
-        state.counters["redraws"] = box.game->renders() - redraws;
-        state.counters["virtual_per_cpu"] = virtualSeconds / cpuSeconds;
-        state.ResumeTiming();
-    }
+        cache.setBudget(cycleNeed() * size_t(state.range(0)) / 100);
+    runCycle(); // the cycle before: what it keeps under this budget is what the next one finds
+    measureCycle(state);
     cache.setBudget(ownBudget);
 }
-BENCHMARK(BM_NormalCycle)->Arg(0)->Arg(99)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterCycle)
+    ->ArgName("spectra_budget_percent")
+    ->Arg(0)
+    ->Arg(99)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
