@@ -284,7 +284,11 @@ TEST(ProgramEntry, LosingTheDisplayWritesWhatWasQueued)
         const char *world; // none: the opened default world, its emulator up
     } rows[] = {
         {"queue", nullptr},
-        {"queue-playing", nullptr},
+        // The program runs on the system clock here: an emulator that boots at once (the default
+        // one takes 20 s) keeps the way to a playing box short on a loaded machine.
+        {"queue-playing",
+         R"({"emulators": [{"type": "BlueStacks", "instances": [{"id": "Android", "bootSeconds": 1,
+                                                                 "running": true}]}]})"},
         // The box's emulator is down: the link starts it and waits for its boot.
         {"queue-linking",
          R"({"emulators": [{"type": "BlueStacks", "instances": [{"id": "Android", "bootSeconds": 600}]}]})"},
@@ -311,6 +315,8 @@ TEST(ProgramEntry, LosingTheDisplayWritesWhatWasQueued)
             ini.setValue("GAME_0/EmulatorPath", installation.path("data/Corvid/Simulated/BlueStacks/"));
             ini.setValue("GAME_0/EmulatorVersion", "0.9.30.4239");
             ini.setValue("GAME_0/AutoDetectEmulator", false);
+            // A started game is waited for this many seconds of real time: the box plays sooner.
+            ini.setValue("GAME_0/ConfigWaitEnterGameTime", 2);
         }
         const std::unique_ptr<QProcess> program = installation.start(QLatin1String(row.scenario));
         const QStringList lines = readUntil(*program, QStringLiteral("queued"));

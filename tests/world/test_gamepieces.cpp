@@ -9,6 +9,7 @@
 #include "world/simulatedworld.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -310,14 +311,19 @@ TEST(GameRenderer, ARedrawEqualsAFreshDrawingWhateverCameBefore)
     const GameValues after = values(37, false);
     GameRenderer renderer(layout);
     const QStringList screens = layout.screenIds();
+    QHash<QString, QImage> fresh;
+    for (const QString &screen : screens)
+        fresh.insert(screen, renderer.render(QStringLiteral("city"), screen, after));
+    // One image for every pair, as the world keeps its frame: a new image of a screen's size costs
+    // far more to fill than the drawing, and a drawing told nothing of what the image held fills
+    // it whole, as it fills a new one.
+    QImage image;
     for (const QString &first : screens) {
         for (const QString &second : screens) {
-            QImage image;
             GameRenderer::Painted painted;
             renderer.renderInto(image, QStringLiteral("city"), first, before, &painted);
             renderer.renderInto(image, QStringLiteral("city"), second, after, &painted);
-            ASSERT_EQ(image, renderer.render(QStringLiteral("city"), second, after))
-                << first.toStdString() << " then " << second.toStdString();
+            ASSERT_EQ(image, fresh.value(second)) << first.toStdString() << " then " << second.toStdString();
         }
     }
 }
