@@ -53,6 +53,9 @@ const QString kUserStop = QStringLiteral("userStop");
 // Whatever the box got over, an account switch it began first ends before the next cycle: the
 // next account's login, its confirmations and the loading.
 constexpr qint64 kLoginMs = 30 * kSecondMs;
+// Faults of one box that may fall within one account's wait for its turn: they come about a fault
+// gap apart, and a wait measured in 8 boxes of two hours took in two at the most.
+constexpr int kFaultsWithinATurn = 3;
 
 double cpuSeconds()
 {
@@ -251,7 +254,7 @@ qint64 SoakRun::turnLimitMs(int accounts)
     qint64 slowest = recoveryLimitMs(kUserStop);
     for (WorldFault::Kind kind : WorldFault::kinds())
         slowest = qMax(slowest, recoveryLimitMs(WorldFault::kindName(kind)));
-    return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs) + 2 * slowest;
+    return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs) + kFaultsWithinATurn * slowest;
 }
 
 QList<SoakReport::TurnWait> SoakRun::longestTurnWaits(const QList<SoakRecord::Cycle> &turns,

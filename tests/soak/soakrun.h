@@ -138,8 +138,8 @@ public:
     // ladders allow for it; 0 for an unknown kind.
     static qint64 recoveryLimitMs(const QString &kind);
     // How long an account with right login data may go without a turn on a box of that many
-    // accounts: the box's rotation, each account's cycle and the switch to it, and twice the
-    // slowest recovery, for the faults of the box that may fall within one rotation.
+    // accounts: the box's rotation, each account's cycle and the switch to it, and three times the
+    // slowest recovery, for the faults of the box that may fall within one wait.
     static qint64 turnLimitMs(int accounts);
     // The longest wait for a turn of each of the accounts: their turns (cycles of a box, times
     // after the run's start), the spans the box stood stopped by the user (to the end of the run

@@ -145,9 +145,9 @@ TEST(SoakReport, AnAccountsWaitForATurnCountsOnlyThePlayOfItsBox)
         EXPECT_EQ(waits.at(account).toMs, expected[account].toMs);
         EXPECT_EQ(waits.at(account).playMs, expected[account].playMs);
     }
-    // The limit is the rotation of three accounts and twice the slowest recovery.
+    // The limit is the rotation of three accounts and three times the slowest recovery.
     EXPECT_EQ(SoakRun::turnLimitMs(3),
-              3 * 50000 + 2 * SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline")));
+              3 * 50000 + 3 * SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline")));
 }
 
 // The check the end-to-end and soak runs make on their box logs: a key that reached the log is
