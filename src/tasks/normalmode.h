@@ -34,8 +34,8 @@ public:
     // ---- The cycle and its schedule (normalmode_cycle.cpp) ----
     // True when it waited out the account's login delay with the game stopped.
     bool waitManualLogin();
-    // The end-of-cycle wait for returning marches: 0 manual login off, 1 done, 2 aborted or
-    // stopped.
+    // The end-of-cycle wait for returning marches: 0 manual login off, 1 done, 2 aborted (the
+    // march list could not be read again, the cycle's abort flag set) or stopped.
     int scheduleNextLogin();
 
     // ---- The city walk (normalmode_walk.cpp) ----
@@ -177,6 +177,11 @@ private:
     int productSoldier(bool tankFactory);
     // Seconds waited out a poll a second, ending within a poll of a stop.
     void waitSeconds(int seconds);
+    // Reads the march list again at the end of a cycle, on the world map, entering it when it is
+    // not there. A list read off another screen (the game gone with its device, a capture that
+    // failed) would say every march is home and make the account due with its marches out: that
+    // is no reading. False then, with the cycle aborted and the account's rows as last read.
+    bool rereadMarches();
     // Marches of the list just read whose time could not be read hold the account back for a
     // while, with a line each, in place of making it due at once.
     void holdUnreadMarches();

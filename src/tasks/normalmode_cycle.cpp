@@ -113,7 +113,9 @@ int NormalMode::doWork()
     useCollectSpells(true);
     if (box->isAborted())
         return Aborted;
-    scheduleNextLogin();
+    // A cycle whose march list could not be read again ends as one that lost the game's screen.
+    if (scheduleNextLogin() == Aborted && box->isAborted())
+        return Aborted;
 
     if (a) {
         a->setState(GameAcct::WaitingForLogin);
@@ -168,24 +170,43 @@ void NormalMode::holdUnreadMarches()
         a->updateTimeMarkers();
 }
 
+bool NormalMode::rereadMarches()
+{
+    GameBoxContent *box = content();
+    GameAcct *a = acct();
+    QList<RankSlot> lastRead;
+    for (const RankSlot *slot : a->rankSlots())
+        lastRead << *slot;
+    const int lastUsed = a->rankUsed();
+    if (a->runtimeBool(QStringLiteral("DonotFocusCityUnderWorld")))
+        box->enterCityView();
+    // Entered when it is not there: it reads the list and clears the flag, or aborts the cycle.
+    if (box->enterWorldMap() == 1 && box->isWorldMap())
+        return true;
+    for (int i = 0; i < lastRead.size(); ++i)
+        a->setRankSlot(i, lastRead.at(i));
+    a->setRankUsed(lastUsed);
+    a->updateTimeMarkers();
+    box->setAborted(true);
+    return false;
+}
+
 int NormalMode::scheduleNextLogin()
 {
     GameBoxContent *box = content();
     GameAcct *a = acct();
     if (!a || !settings().boolValue(QStringLiteral("ManualLoginAcct")))
         return 0;
-    const auto refreshMarches = [this, box, a] {
-        if (a->runtimeBool(QStringLiteral("DonotFocusCityUnderWorld"))) {
-            box->enterCityView();
-            box->enterWorldMap(); // reads the march list and clears the flag
-        } else {
-            box->readRankSlots();
-        }
+    const auto refreshMarches = [this, box] {
+        if (!rereadMarches())
+            return false;
         // A reading that a Stop came into may be of a screen left half-way: it holds nobody back.
         if (box->isRunning())
             holdUnreadMarches();
+        return true;
     };
-    refreshMarches();
+    if (!refreshMarches())
+        return Aborted;
     if (a->rankUsed() > 0) {
         const int longest = settings().intValue(QStringLiteral("MaxRuntimeWaitFootingTime"));
         for (int wait = 0; wait < kMaxFootWaits && box->isRunning(); ++wait) {
@@ -195,9 +216,8 @@ int NormalMode::scheduleNextLogin()
             box->logger()->logLevel0(tr("runtime wait %1s for troop foot").arg(seconds));
             waitSeconds(seconds);
             autoReleaseSoldier();
-            if (box->isAborted())
+            if (box->isAborted() || !refreshMarches())
                 return Aborted;
-            refreshMarches();
         }
     }
     // After a Stop the marches were not followed to the end: there is no next login to tell.

@@ -1,6 +1,7 @@
 // A soak run of any size, for tools/soak.sh: corvid_soak [--boxes N] [--minutes M] [--seed S]
 // [--report FILE]. Prints its progress and the report; exits with 1 when a box did not get over a
-// fault, a setting or a log line was lost, or a log line shows a bare key.
+// fault, refused a right account or left one without a turn past the limit, a setting or a log
+// line was lost, or a log line shows a bare key.
 #include "platform/localencoding.h"
 #include "platform/memorypolicy.h"
 #include "soak/soakrun.h"
@@ -69,7 +70,8 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(text.toUtf8());
     }
-    bool ok = report.settingFaults.isEmpty() && report.logFaults.isEmpty() && report.keyLines.isEmpty();
+    bool ok = report.settingFaults.isEmpty() && report.logFaults.isEmpty() && report.keyLines.isEmpty() &&
+              report.refusals.isEmpty() && report.turnFaults.isEmpty();
     for (const SoakReport::Recovery &recovery : report.recoveries)
         ok = ok && recovery.recovered();
     return ok ? 0 : 1;

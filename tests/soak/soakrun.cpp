@@ -2,6 +2,7 @@
 
 #include "core/adbrunner.h"
 #include "core/configuration.h"
+#include "core/gameacct.h"
 #include "core/properties.h"
 #include "core/remotedata.h"
 #include "core/remotedatasource.h"
@@ -49,6 +50,12 @@ constexpr qint64 kMinuteMs = 60 * kSecondMs;
 // Longer than any run sleeps in all its threads together; a wait that never ends still stops.
 constexpr qint64 kSafetyStopPerBoxHourMs = 12 * 3600 * kSecondMs;
 const QString kUserStop = QStringLiteral("userStop");
+// Whatever the box got over, an account switch it began first ends before the next cycle: the
+// next account's login, its confirmations and the loading.
+constexpr qint64 kLoginMs = 30 * kSecondMs;
+// Faults of one box that may fall within one account's wait for its turn: they come about a fault
+// gap apart, and a wait measured in 8 boxes of two hours took in two at the most.
+constexpr int kFaultsWithinATurn = 3;
 
 double cpuSeconds()
 {
@@ -224,9 +231,7 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     // The game restart that brings the game back. Only an emulator start clears the count, so
     // restarts for earlier faults count too, and this one may be the fourth and start the emulator.
     const qint64 restart = qMax(gameRestart, emulatorStart);
-    // Whatever the box got over, an account switch it began first ends before the next cycle: the
-    // next account's login, its confirmations and the loading.
-    const qint64 login = 30 * kSecondMs;
+    const qint64 login = kLoginMs;
 
     using Kind = WorldFault::Kind;
     if (kind == WorldFault::kindName(Kind::EmulatorKilled))
@@ -242,6 +247,47 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     if (WorldFault::kindOf(kind))
         return notice + restart + login;
     return 0;
+}
+
+qint64 SoakRun::turnLimitMs(int accounts)
+{
+    qint64 slowest = recoveryLimitMs(kUserStop);
+    for (WorldFault::Kind kind : WorldFault::kinds())
+        slowest = qMax(slowest, recoveryLimitMs(WorldFault::kindName(kind)));
+    return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs) + kFaultsWithinATurn * slowest;
+}
+
+QList<SoakReport::TurnWait> SoakRun::longestTurnWaits(const QList<SoakRecord::Cycle> &turns,
+                                                      const QList<std::pair<qint64, qint64>> &stopped,
+                                                      int accounts, qint64 fromMs, qint64 toMs)
+{
+    const auto playBetween = [&](qint64 from, qint64 to) {
+        qint64 play = to - from;
+        for (const auto &span : stopped)
+            play -= qMax<qint64>(0, qMin(to, span.second) - qMax(from, span.first));
+        return play;
+    };
+    QList<SoakReport::TurnWait> waits;
+    for (int account = 0; account < accounts; ++account) {
+        QList<qint64> ends{fromMs};
+        for (const SoakRecord::Cycle &turn : turns)
+            if (turn.account == account && turn.running && turn.msecs >= fromMs)
+                ends << turn.msecs;
+        ends << toMs;
+        SoakReport::TurnWait longest;
+        longest.account = account;
+        longest.playMs = -1;
+        for (int i = 1; i < ends.size(); ++i) {
+            const qint64 play = playBetween(ends.at(i - 1), ends.at(i));
+            if (play > longest.playMs) {
+                longest.fromMs = ends.at(i - 1);
+                longest.toMs = ends.at(i);
+                longest.playMs = play;
+            }
+        }
+        waits << longest;
+    }
+    return waits;
 }
 
 const SoakReport::Sample *SoakReport::sampleAt(qint64 msecs) const
@@ -303,14 +349,21 @@ QString SoakReport::text() const
                .arg(heldCommands)
                .arg(heldCommandsKilled)
                .arg(seconds(longestHoldMs));
-    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches, accounts that played):\n");
+    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches, accounts that played, the "
+                          "longest play an account had no turn, limit %1):\n")
+               .arg(seconds(turnLimitMs));
     for (const Box &box : boxFigures)
-        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches, %5 accounts\n")
+        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches, %5 accounts, %6\n")
                    .arg(box.instance, -20)
                    .arg(box.ticks)
                    .arg(box.cycles)
                    .arg(box.switches)
-                   .arg(box.accounts);
+                   .arg(box.accounts)
+                   .arg(seconds(box.longestTurnWaitMs));
+    for (const QString &line : refusals)
+        out += QStringLiteral("right account refused: ") + line + QLatin1Char('\n');
+    for (const QString &line : turnFaults)
+        out += QStringLiteral("no turn within the limit: ") + line + QLatin1Char('\n');
     out += QStringLiteral(
         "process (minute of play: resident KB, heap in use KB of which the soak's own records and the "
         "picture search's kept spectra, threads, open files, CPU s):\n");
@@ -356,6 +409,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     SoakReport report;
     report.boxes = options.boxes;
     report.durationMs = options.durationMs;
+    report.turnLimitMs = turnLimitMs(options.accountsPerBox);
     const auto progress = [&](const QString &line) {
         if (options.progress)
             options.progress(line);
@@ -445,6 +499,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         startQueue << box;
     QList<std::pair<int, qint64>> restarts; // box, when its Start is pressed again
     QVector<qint64> firstStartMs(options.boxes, -1);
+    QVector<QSet<int>> refusedNow(options.boxes);
     const auto sample = [&](qint64 atMs) {
         SoakReport::Sample taken = sampleProcess(atMs);
         taken.cpuSeconds -= cpuAtStart;
@@ -482,6 +537,24 @@ SoakReport SoakRun::run(const SoakOptions &options)
                 station->boxAt(restarts.at(i).first)->content()->isStopped()) {
                 startQueue << restarts.at(i).first;
                 restarts.removeAt(i--);
+            }
+        }
+        // Right accounts a box set invalid, from the accounts' state rather than the log line, so
+        // in either language; a Start makes them valid again.
+        for (int box = 0; box < options.boxes; ++box) {
+            const QList<GameAcct *> accts = station->boxAt(box)->content()->properties()->gameAccts();
+            for (int i = 0; i < accts.size(); ++i) {
+                const GameAcct *acct = accts.at(i);
+                const bool right = acct->name() == SoakWorld::accountName(box, i) &&
+                                   acct->password() == SoakWorld::accountPassword(box, i);
+                const bool refused = right && (!acct->isValid() || acct->state() == GameAcct::Invalid);
+                if (refused && !refusedNow[box].contains(i))
+                    report.refusals << QStringLiteral("%1: %2 at %3")
+                                           .arg(instances.at(box).key(), acct->name(), seconds(now));
+                if (refused)
+                    refusedNow[box].insert(i);
+                else
+                    refusedNow[box].remove(i);
             }
         }
         if (!startQueue.isEmpty() && !station->workerThread()->isRunning()) {
@@ -609,6 +682,26 @@ SoakReport SoakRun::run(const SoakOptions &options)
         }
         figures.accounts = accounts.size();
         figures.lines = record.lines(box);
+        // Every account has the world's login data: each gets its turn within the limit.
+        if (firstStartMs.at(box) >= 0) {
+            QList<SoakRecord::Cycle> turns = cycles;
+            for (SoakRecord::Cycle &turn : turns)
+                turn.msecs -= start;
+            QList<std::pair<qint64, qint64>> stopped;
+            for (const SoakRecord::UserStop &stop : record.userStops())
+                if (stop.box == box)
+                    stopped << std::make_pair(stop.stopMs,
+                                              stop.startMs > 0 ? stop.startMs : options.durationMs);
+            for (const SoakReport::TurnWait &wait : longestTurnWaits(
+                     turns, stopped, options.accountsPerBox, firstStartMs.at(box), options.durationMs)) {
+                figures.longestTurnWaitMs = qMax(figures.longestTurnWaitMs, wait.playMs);
+                if (wait.playMs > report.turnLimitMs)
+                    report.turnFaults
+                        << QStringLiteral("%1: %2 had no turn from %3 to %4, %5 of play")
+                               .arg(figures.instance, SoakWorld::accountName(box, wait.account),
+                                    seconds(wait.fromMs), seconds(wait.toMs), seconds(wait.playMs));
+            }
+        }
         report.boxFigures << figures;
 
         // The log holds every cycle line from the first to the last, in order, and no line that

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "soak/soakrecord.h"
 #include "world/worldfault.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 // One soak run: the real box manager with its boxes, flusher and adb keeper, on as many simulated
 // emulator instances, for hours of play on the virtual clock's lockstep, with a seeded plan of
@@ -62,6 +64,18 @@ struct SoakReport
         int switches = 0; // cycles on another account than the one before
         int accounts = 0; // accounts that played a cycle
         int lines = 0;    // cycle lines the box was given to log
+        // The longest time of play one of its accounts went without a turn (see TurnWait).
+        qint64 longestTurnWaitMs = 0;
+    };
+    // The longest an account went without a turn (a cycle begun with the box running): from the
+    // box's first Start to the account's first turn, between two turns, or from its last turn to
+    // the end of the run. Only play counts: the time the box stood stopped by the user does not.
+    struct TurnWait
+    {
+        int account = 0;
+        qint64 fromMs = 0; // after the run's start
+        qint64 toMs = 0;
+        qint64 playMs = 0;
     };
     // The process, every sampleEveryMs of play.
     struct Sample
@@ -99,6 +113,11 @@ struct SoakReport
     QStringList logFaults;     // a box log that lacks lines
     QStringList keyLines;      // "type/id: line" of a box log line that shows a bare key
     QStringList kindsSeen;
+    // Accounts with the world's login data that a box set invalid: "type/id: name at N s".
+    QStringList refusals;
+    // Accounts with the world's login data that went longer than turnLimitMs without a turn.
+    QStringList turnFaults;
+    qint64 turnLimitMs = 0;
     // adb commands the devices held, and how many of them the keeper's kill ended (the others the
     // runner's time limit), with the longest hold.
     int heldCommands = 0;
@@ -118,6 +137,17 @@ public:
     // How long a box may take to play again after each kind of fault, from what the box loop's
     // ladders allow for it; 0 for an unknown kind.
     static qint64 recoveryLimitMs(const QString &kind);
+    // How long an account with right login data may go without a turn on a box of that many
+    // accounts: the box's rotation, each account's cycle and the switch to it, and three times the
+    // slowest recovery, for the faults of the box that may fall within one wait.
+    static qint64 turnLimitMs(int accounts);
+    // The longest wait for a turn of each of the accounts: their turns (cycles of a box, times
+    // after the run's start), the spans the box stood stopped by the user (to the end of the run
+    // when it was not started again), and the span of play from the box's first Start to the
+    // end of the run.
+    static QList<SoakReport::TurnWait> longestTurnWaits(const QList<SoakRecord::Cycle> &turns,
+                                                        const QList<std::pair<qint64, qint64>> &stopped,
+                                                        int accounts, qint64 fromMs, qint64 toMs);
 
     static SoakReport run(const SoakOptions &options);
 };

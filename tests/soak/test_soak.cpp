@@ -57,6 +57,9 @@ TEST_P(Soak, FourBoxesGetOverEveryFaultForHalfAnHourOfPlayAndKeepEverything)
         // Every account plays, whatever client the one before it played on.
         EXPECT_EQ(box.accounts, options.accountsPerBox) << box.instance.toStdString();
     }
+    // Every account has the world's login data: none is refused, each gets its turns.
+    EXPECT_TRUE(report.refusals.isEmpty()) << report.refusals.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report.turnFaults.isEmpty()) << report.turnFaults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.settingFaults.isEmpty()) << report.settingFaults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.logFaults.isEmpty()) << report.logFaults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.keyLines.isEmpty()) << report.keyLines.join(QLatin1Char('\n')).toStdString();
@@ -111,6 +114,40 @@ TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlaysApartFromTheSoaksRec
     EXPECT_TRUE(
         text.contains(QStringLiteral("    60: 154000 KB, 160000 KB (soak 6000 KB, spectra 1200 KB), ")))
         << text.toStdString();
+}
+
+// An account's wait for a turn counts the play of its box between its turns, from the box's first
+// Start to the end of the run: not the time the user had the box stopped, nor turns of another
+// account or ones begun while the box was not running. An account that stops getting turns waits
+// until the end.
+TEST(SoakReport, AnAccountsWaitForATurnCountsOnlyThePlayOfItsBox)
+{
+    const auto turn = [](int account, qint64 ms, bool running = true) {
+        SoakRecord::Cycle cycle;
+        cycle.account = account;
+        cycle.msecs = ms;
+        cycle.running = running;
+        return cycle;
+    };
+    const QList<SoakRecord::Cycle> turns{turn(0, 100), turn(1, 150),  turn(0, 300), turn(1, 320, false),
+                                         turn(1, 900), turn(0, 1000), turn(1, 1500)};
+    const QList<std::pair<qint64, qint64>> stopped{{400, 600}, {1100, 1200}};
+    const QList<SoakReport::TurnWait> waits = SoakRun::longestTurnWaits(turns, stopped, 3, 50, 2000);
+    ASSERT_EQ(waits.size(), 3);
+    const struct
+    {
+        qint64 fromMs, toMs, playMs;
+    } expected[] = {{1000, 2000, 900}, {150, 900, 550}, {50, 2000, 1650}};
+    for (int account = 0; account < 3; ++account) {
+        SCOPED_TRACE(account);
+        EXPECT_EQ(waits.at(account).account, account);
+        EXPECT_EQ(waits.at(account).fromMs, expected[account].fromMs);
+        EXPECT_EQ(waits.at(account).toMs, expected[account].toMs);
+        EXPECT_EQ(waits.at(account).playMs, expected[account].playMs);
+    }
+    // The limit is the rotation of three accounts and three times the slowest recovery.
+    EXPECT_EQ(SoakRun::turnLimitMs(3),
+              3 * 50000 + 3 * SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline")));
 }
 
 // The check the end-to-end and soak runs make on their box logs: a key that reached the log is

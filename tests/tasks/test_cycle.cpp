@@ -2,9 +2,13 @@
 #include "cyclefixture.h"
 
 #include "core/gameacct.h"
+#include "core/line.h"
+#include "core/logger.h"
 #include "core/properties.h"
 #include "runtime/gameboxcontent.h"
 #include "tasks/normalmode.h"
+#include "world/simulatedworld.h"
+#include "world/worldfault.h"
 
 #include <QJsonArray>
 
@@ -162,6 +166,37 @@ TEST_F(CycleTest, ReturningMarchesAreWaitedForWithinTheLimit)
         TearDown();
         SetUp();
     }
+}
+
+// A device taken offline while the cycle waits for a returning march takes the game with it: the
+// march list read off the screen that is left would say every march is home and make the account
+// due at once, its other march out for an hour. That is no reading: the cycle ends aborted, for
+// the game to be restarted, and the account keeps the marches last read.
+TEST_F(CycleTest, AMarchListTheDeviceNeverShowedDoesNotMakeTheAccountDue)
+{
+    const QJsonObject out{{"state", kGather}, {"time", "01:00:00"}};
+    start(oneAccount({{"marchSlots", 2}, {"marches", QJsonArray{out, out}}}));
+    acct()->setState(GameAcct::Online);
+    game().setMarchHome(0, 60000);
+    QObject::connect(content().logger(), &Logger::active_logger_updated, [this](const Line &line) {
+        if (!line.text().contains(QStringLiteral("runtime wait")))
+            return;
+        clock.callAt(clock.msecsSinceEpoch() + 20000, [] {
+            WorldFault offline;
+            offline.kind = WorldFault::Kind::DeviceOffline;
+            offline.instance = QStringLiteral("BlueStacks/Android");
+            offline.closeGame = true;
+            SimulatedWorld::instance().inject(offline);
+        });
+    });
+
+    EXPECT_EQ(mode().doWork(), WorkMode::Aborted);
+
+    EXPECT_EQ(countLogged(QStringLiteral("runtime wait")), 1);
+    EXPECT_FALSE(logged(QStringLiteral("next login time"))) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(acct()->state(), GameAcct::WaitingForLogin);
+    EXPECT_EQ(acct()->rankUsed(), 2);
+    EXPECT_GT(acct()->rankSlots().at(1)->endTime(), now() + 3000);
 }
 
 // A stop ends the wait for a returning march within a poll, and with it the cycle's end.
