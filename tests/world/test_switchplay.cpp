@@ -99,20 +99,25 @@ protected:
         box->resetBox();
         ASSERT_TRUE(box->startBox());
     }
-    SimulatedGame::Snapshot game()
+    // The box's emulator instance as the world has it now.
+    static SimulatedWorld::InstanceInfo instance()
     {
-        return SimulatedWorld::instance()
-            .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
-            ->game->snapshot();
+        return *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"),
+                                                        QStringLiteral("Android"));
+    }
+    SimulatedGame::Snapshot game() { return instance().game->snapshot(); }
+    // Lets the game run until it shows the screen, at most a minute; false when it did not.
+    bool reachScreen(const QString &screen)
+    {
+        for (int i = 0; i < 600 && game().screen != screen; ++i)
+            clock.sleepMs(100);
+        return game().screen == screen;
     }
     // The texts typed into the device, in order.
     QStringList typed() const
     {
         QStringList texts;
-        const auto device = SimulatedWorld::instance()
-                                .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
-                                ->device;
-        for (const QString &command : device->commands())
+        for (const QString &command : instance().device->commands())
             if (command.startsWith(QLatin1String("input text ")))
                 texts << command.mid(11).remove(QLatin1Char('\'')); // the shell's quotes go
         return texts;
@@ -205,10 +210,7 @@ TEST_F(SwitchPlay, AFormThatNeverShowsRestartsTheGameAndTheHookRunsAgain)
                     {"switches", QJsonObject{{"hungPanel", true}}}},
         QStringLiteral("a|1||b|2"), 0);
     const auto gameStarts = [] {
-        const auto device = SimulatedWorld::instance()
-                                .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
-                                ->device;
-        return device->commands().filter(QStringLiteral("am start")).size();
+        return instance().device->commands().filter(QStringLiteral("am start")).size();
     };
     const int starts = gameStarts();
     clock.sleepMs(120'000);
@@ -223,14 +225,8 @@ TEST_F(SwitchPlay, TypingOnAnOfflineDeviceRestartsTheEmulatorAndKeepsTheAccount)
     run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
                     {"loggedIn", "b"}},
         QStringLiteral("a|1||b|2"), 0);
-    const auto instance = [] {
-        return *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"),
-                                                        QStringLiteral("Android"));
-    };
     // The hook looks for the form a second after it opens: the device goes offline before.
-    for (int i = 0; i < 600 && game().screen != QLatin1String("sinaForm"); ++i)
-        clock.sleepMs(100);
-    ASSERT_EQ(game().screen, QStringLiteral("sinaForm"));
+    ASSERT_TRUE(reachScreen(QStringLiteral("sinaForm"))) << game().screen.toStdString();
     const qint64 emulator = instance().processId;
     instance().device->setState(QStringLiteral("offline"));
     ASSERT_TRUE(waitFor([&] { return instance().processId != emulator && instance().booted; }, 120));
@@ -250,9 +246,7 @@ TEST_F(SwitchPlay, AStartAfterAStopInTheSinaFormStartsFromAKnownScreen)
     run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
                     {"loggedIn", "b"}},
         QStringLiteral("a|1||b|2"), 0);
-    for (int i = 0; i < 600 && game().screen != QLatin1String("sinaForm"); ++i)
-        clock.sleepMs(100);
-    ASSERT_EQ(game().screen, QStringLiteral("sinaForm"));
+    ASSERT_TRUE(reachScreen(QStringLiteral("sinaForm"))) << game().screen.toStdString();
     box->requestStop();
     ASSERT_TRUE(waitFor([&] { return box->content()->isStopped(); }, 5));
     ASSERT_EQ(game().screen, QStringLiteral("sinaForm"));
@@ -400,9 +394,7 @@ TEST_F(SwitchPlay, WithoutASwitchTheEwanScenesOwnActionRuns)
     properties().setValue(QStringLiteral("TotalVliadAcctNum"), 1, false);
     QStringList keys;
     const std::shared_ptr<DesktopWindow> window = Desktop::instance().window(engine->renderWindow());
-    SimulatedGame *shown = SimulatedWorld::instance()
-                               .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
-                               ->game.get();
+    SimulatedGame *shown = instance().game.get();
     std::mutex keysMutex;
     window->setInputSink([&](const WindowInputEvent &event) {
         if (event.kind == WindowInputEvent::Kind::KeyPress) {
@@ -486,10 +478,6 @@ TEST_P(HungTyping, KeepsTheAccountAndLogsItInAfterARestart)
     const QString name = sina ? QStringLiteral("a") : QStringLiteral("e1");
     const QString password = sina ? QStringLiteral("1") : QStringLiteral("p1");
     const ScopedAdbTimeLimit limit(5000);
-    const auto instance = [] {
-        return *SimulatedWorld::instance().findInstance(QStringLiteral("BlueStacks"),
-                                                        QStringLiteral("Android"));
-    };
     const auto holdTyping = [&](GameBox &) {
         instance().device->holdTyping(QLatin1String(c.hung) == QLatin1String("name") ? name : password);
     };
