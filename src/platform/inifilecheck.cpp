@@ -18,6 +18,15 @@ QByteArray bytesOf(const QString &path, bool *read = nullptr)
     return opened ? file.readAll() : QByteArray();
 }
 
+// Every key the settings hold, with its value.
+QVariantMap entriesOf(QSettings &settings)
+{
+    QVariantMap entries;
+    for (const QString &key : settings.allKeys())
+        entries.insert(key, settings.value(key));
+    return entries;
+}
+
 bool writeBytes(QFileDevice &file, const QByteArray &bytes)
 {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
@@ -60,16 +69,20 @@ QString IniFileCheck::damageOf(const QString &path)
     settings.allKeys();
     if (settings.status() == QSettings::FormatError)
         return QStringLiteral("a format error");
+    const QVariantMap entries = entriesOf(settings);
     // Qt reads some keys typed by hand that it cannot write back readably ("a/" in a group turns
-    // into "a\"), so the first save would damage the file: a save of the copy is read again.
+    // into "a\"), so the first save would damage the file: a save of the copy is read again. It
+    // must read as it was, or a later save may spoil what this one left readable ("/////" before
+    // any group).
     settings.setValue(QStringLiteral("IniFileCheck/saved"), true);
     settings.sync();
     QTemporaryFile saved;
     if (!writeFresh(saved, bytesOf(copy.fileName())))
         return QString();
     QSettings again(saved.fileName(), QSettings::IniFormat);
-    again.allKeys();
-    if (again.status() == QSettings::FormatError)
+    QVariantMap kept = entriesOf(again);
+    kept.remove(QStringLiteral("IniFileCheck/saved"));
+    if (again.status() == QSettings::FormatError || kept != entries)
         return QStringLiteral("a key that a save would make unreadable");
     return QString();
 }

@@ -405,6 +405,8 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         {"a key ending in \"//\" before any group", "a//=1\r\n" + plain, kUnsaveable},
         {"a key of \"//\" before any group", "//=1\r\n" + plain, kUnsaveable},
         {"a key ending in \"\\/\" before any group", "a\\/=1\r\n" + plain, kUnsaveable},
+        // Saved readably once, but read back as another key, which the next save spoils.
+        {"a key of slashes before any group and a line of \"=\"", "/////=1\r\n==\r\n" + plain, kUnsaveable},
         // Saved in a form Qt reads again.
         {"a key ending in \"/\" before any group", "a/=1\r\n" + plain, {}},
         {"a key starting with \"/\"", plain + "/a=1\r\n", {}},
