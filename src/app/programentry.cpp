@@ -10,6 +10,7 @@
 #include "platform/desktopservices.h"
 #include "platform/localencoding.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/singleinstance.h"
 #include "tasks/workmodes.h"
 #include "ui/crashreports.h"
@@ -86,6 +87,10 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
 
     // Before anything reads or writes settings: a damaged file would be overwritten.
     const Configuration::SetAside damagedIni = Configuration::instance().setAsideUnreadableIni();
+    // The simulated installations' registry store, told the same way; the world's load finds it
+    // sound after this.
+    Configuration::SetAside damagedStore;
+    damagedStore.path = Registry::setAsideDamagedStore(&damagedStore.reason, &damagedStore.key);
     initLocal8Bit();
     const QString openedUrls = qEnvironmentVariable("CORVID_OPENED_URLS_FILE");
     if (!openedUrls.isEmpty())
@@ -118,12 +123,22 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     MainWindow window;
     window.show();
     CrashReports::reportPendingLater(&window);
-    if (!damagedIni.path.isEmpty()) {
-        QTimer::singleShot(0, &window, [&window, damagedIni] {
+    const std::pair<QString, Configuration::SetAside> setAside[] = {
+        {Configuration::instance().iniPath(), damagedIni}, {Registry::storePath(), damagedStore}};
+    for (const auto &file : setAside) {
+        if (file.second.path.isEmpty())
+            continue;
+        QTimer::singleShot(0, &window, [&window, file] {
+            const Configuration::SetAside &aside = file.second;
             xMessageBoxError(
-                QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and the "
-                            "program starts with default settings.")
-                    .arg(Configuration::instance().iniPath(), damagedIni.reason, damagedIni.path),
+                aside.key.isEmpty()
+                    ? QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and "
+                                  "the program starts with default settings.")
+                          .arg(file.first, aside.reason, aside.path)
+                    : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
+                                  "unreadable. It was kept as %3, and the program starts with default "
+                                  "settings.")
+                          .arg(file.first, aside.key, aside.path),
                 &window);
         });
     }

@@ -100,7 +100,8 @@ bool Configuration::writeIniFile(const std::function<void(QSettings &)> &fill, c
 Configuration::SetAside Configuration::setAsideUnreadableIni() const
 {
     const QString path = iniPath();
-    const QString damage = IniFileCheck::damageOf(path);
+    QString key;
+    const QString damage = IniFileCheck::damageOf(path, &key);
     if (damage.isEmpty()) {
         if (IniFileCheck::dropByteOrderMark(path))
             debugLog(
@@ -114,7 +115,7 @@ Configuration::SetAside Configuration::setAsideUnreadableIni() const
         return {};
     }
     debugLog(QStringLiteral("%1 holds %2: kept as %3, starting with defaults").arg(path, damage, aside));
-    return {aside, damage};
+    return {aside, damage, key};
 }
 
 bool Configuration::contains(const QString &key) const

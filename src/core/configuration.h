@@ -63,6 +63,7 @@ public:
     {
         QString path;
         QString reason;
+        QString key; // the key a save would make unreadable, when that is the reason
     };
     SetAside setAsideUnreadableIni() const;
 

@@ -1,10 +1,14 @@
 #include "platform/inifilecheck.h"
 
+#include "platform/ownerfile.h"
+#include "platform/wholefile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QSet>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace {
 const QByteArray kUtf8Mark("\xef\xbb\xbf");
@@ -27,16 +31,56 @@ QVariantMap entriesOf(QSettings &settings)
     return entries;
 }
 
-bool writeBytes(QFileDevice &file, const QByteArray &bytes)
-{
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
+// A copy beside the file, not in the temp folder: the file's own folder is the one its saves need
+// anyway, and a temp folder that is full or not writable must not let a file through unchecked.
 // Read from a copy of a name of its own: Qt keeps what it read of a path and may not read a file
 // of the same size and time again, so the path itself could answer from that.
-bool writeFresh(QTemporaryFile &copy, const QByteArray &text)
+class Copy
 {
-    return copy.open() && copy.write(text) == text.size() && copy.flush();
+public:
+    explicit Copy(const QString &path) : m_file(path + QStringLiteral(".XXXXXX")) {}
+    ~Copy()
+    {
+        if (!m_readName.isEmpty())
+            QFile::remove(m_readName);
+    }
+    Copy(const Copy &) = delete;
+    Copy &operator=(const Copy &) = delete;
+
+    bool write(const QByteArray &text)
+    {
+        const bool written = m_file.open() && m_file.write(text) == text.size() && m_file.flush();
+        m_file.close();
+        return written;
+    }
+    QString fileName() const { return m_file.fileName(); }
+    // The copy under a name Qt has never read, as it is on disk now.
+    QString renamedForReading()
+    {
+        const QString name = m_file.fileName() + QStringLiteral(".read");
+        if (!QFile::rename(m_file.fileName(), name))
+            return QString();
+        m_readName = name;
+        return name;
+    }
+
+private:
+    QTemporaryFile m_file;
+    QString m_readName;
+};
+
+// The first key that reads back otherwise after a save, or that is gone; empty when none.
+QString keyChangedBySave(const QVariantMap &before, const QVariantMap &after)
+{
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()) || after.value(it.key()) != it.value())
+            return it.key();
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            return it.key();
+    }
+    return QString();
 }
 } // namespace
 
@@ -49,7 +93,7 @@ QString IniFileCheck::damageOfText(const QByteArray &text)
     return QString();
 }
 
-QString IniFileCheck::damageOf(const QString &path)
+QString IniFileCheck::damageOf(const QString &path, QString *key)
 {
     bool read = false;
     QByteArray text = bytesOf(path, &read);
@@ -61,30 +105,53 @@ QString IniFileCheck::damageOf(const QString &path)
     // Qt takes the mark itself for a line it cannot parse; what follows it is what counts.
     if (text.startsWith(kUtf8Mark))
         text.remove(0, kUtf8Mark.size());
-    QTemporaryFile copy;
-    if (!writeFresh(copy, text))
+    Copy copy(path);
+    const QString copyName = copy.write(text) ? copy.renamedForReading() : QString();
+    // No room for the copy: the file is let through, and every save checks what it wrote.
+    if (copyName.isEmpty())
         return QString();
     // Qt parses a group, and finds its format errors, only when it is first read.
-    QSettings settings(copy.fileName(), QSettings::IniFormat);
+    QSettings settings(copyName, QSettings::IniFormat);
     settings.allKeys();
     if (settings.status() == QSettings::FormatError)
         return QStringLiteral("a format error");
     const QVariantMap entries = entriesOf(settings);
+    if (entries.isEmpty())
+        return QString();
     // Qt reads some keys typed by hand that it cannot write back readably ("a/" in a group turns
     // into "a\"), so the first save would damage the file: a save of the copy is read again. It
     // must read as it was, or a later save may spoil what this one left readable ("/////" before
-    // any group).
-    settings.setValue(QStringLiteral("IniFileCheck/saved"), true);
-    settings.sync();
-    QTemporaryFile saved;
-    if (!writeFresh(saved, bytesOf(copy.fileName())))
+    // any group). Setting a key to the value it has makes Qt write every key, and adds none that
+    // could be taken for the user's. Qt sets no empty key ("/////" reads as one).
+    const auto keyToSet = std::find_if(entries.keyBegin(), entries.keyEnd(),
+                                       [](const QString &name) { return !name.isEmpty(); });
+    if (keyToSet == entries.keyEnd())
         return QString();
-    QSettings again(saved.fileName(), QSettings::IniFormat);
-    QVariantMap kept = entriesOf(again);
-    kept.remove(QStringLiteral("IniFileCheck/saved"));
-    if (again.status() == QSettings::FormatError || kept != entries)
-        return QStringLiteral("a key that a save would make unreadable");
-    return QString();
+    settings.setValue(*keyToSet, entries.value(*keyToSet));
+    settings.sync();
+    const QByteArray savedText = bytesOf(copyName);
+    Copy saved(path);
+    const QString savedName = saved.write(savedText) ? saved.renamedForReading() : QString();
+    // A save that ends part way through a line was cut short by a full disk, and tells nothing of
+    // the keys.
+    if (savedName.isEmpty() || settings.status() != QSettings::NoError || !savedText.endsWith('\n'))
+        return QString();
+    QSettings again(savedName, QSettings::IniFormat);
+    const QVariantMap kept = entriesOf(again);
+    QString changed;
+    for (auto it = kept.cbegin(); it != kept.cend() && changed.isEmpty(); ++it) {
+        if (entries.value(it.key()) != it.value())
+            changed = it.key();
+    }
+    // A save that only lost keys may have been cut between two lines; unless the folder has room
+    // for such a save twice over, the keys are not judged.
+    const bool lost =
+        kept.size() < entries.size() && Copy(path).write(QByteArray(2 * text.size() + 4096, ' '));
+    if (changed.isEmpty() && again.status() != QSettings::FormatError && !lost)
+        return QString();
+    if (key)
+        *key = changed.isEmpty() ? keyChangedBySave(entries, kept) : changed;
+    return QStringLiteral("a key that a save would make unreadable");
 }
 
 QString IniFileCheck::setAside(const QString &path)
@@ -92,7 +159,11 @@ QString IniFileCheck::setAside(const QString &path)
     QString aside = path + QStringLiteral(".damaged");
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".damaged.%1").arg(n);
-    return QFile::rename(path, aside) ? aside : QString();
+    if (!QFile::rename(path, aside))
+        return QString();
+    // The file may hold passwords; one an editor made can be readable by others.
+    OwnerFile::restrict(aside);
+    return aside;
 }
 
 bool IniFileCheck::dropByteOrderMark(const QString &path)
@@ -100,41 +171,64 @@ bool IniFileCheck::dropByteOrderMark(const QString &path)
     const QByteArray text = bytesOf(path);
     if (!text.startsWith(kUtf8Mark))
         return false;
-    // Through files of names of their own, as damageOf reads.
-    QTemporaryDir dir;
-    const QString marked = dir.filePath(QStringLiteral("marked.ini"));
-    const QString plain = dir.filePath(QStringLiteral("plain.ini"));
-    QFile markedFile(marked);
-    if (!dir.isValid() || !writeBytes(markedFile, text.mid(kUtf8Mark.size())))
+    // Read without the mark, which Qt would take into a first key before any group, from a copy
+    // as damageOf reads.
+    Copy marked(path);
+    const QString markedName =
+        marked.write(text.mid(kUtf8Mark.size())) ? marked.renamedForReading() : QString();
+    if (markedName.isEmpty())
         return false;
-    markedFile.close();
-    {
-        // Read without the mark, which Qt would take into a first key before any group; the file
-        // written has Qt's own form and no codec.
-        QSettings in(marked, QSettings::IniFormat);
-        in.setIniCodec("UTF-8");
-        QSettings out(plain, QSettings::IniFormat);
-        const QStringList keys = in.allKeys();
-        for (const QString &key : keys)
-            out.setValue(key, in.value(key));
-        out.sync();
-        if (out.status() != QSettings::NoError)
-            return false;
-    }
-    // Replaced whole and in place of the old one, which keeps its rights.
-    QSaveFile file(path);
-    return writeBytes(file, bytesOf(plain)) && file.commit();
+    QSettings in(markedName, QSettings::IniFormat);
+    in.setIniCodec("UTF-8");
+    const QVariantMap entries = entriesOf(in);
+    // Every key written anew in Qt's own form, with no codec; the file keeps its rights.
+    const auto rewrite = [&entries](QSettings &out) {
+        out.clear();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            out.setValue(it.key(), it.value());
+    };
+    return write(path, rewrite) == QSettings::NoError;
 }
 
 QSettings::Status IniFileCheck::write(const QString &path, const std::function<void(QSettings &)> &fill)
 {
-    // Qt keeps one parsed copy of a file for the whole process: once a reader has parsed every
-    // group (and met what errors there are), a second QSettings shares that copy and has nothing
-    // left to parse, so its status tells of the write.
-    QSettings reader(path, QSettings::IniFormat);
-    reader.allKeys();
-    QSettings writer(path, QSettings::IniFormat);
-    fill(writer);
-    writer.sync();
-    return writer.status();
+    // Qt's own save can report success for a file a full disk cut short (the text it buffered is
+    // written as it closes the file, and an error there is never seen) and put it in place of the
+    // old one. So Qt saves a copy, the copy is read back under a name of its own, and only a copy
+    // that holds every key the save meant to write, in whole lines, replaces the file.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Copy staged(path);
+    if (!staged.write(bytesOf(path)))
+        return QSettings::AccessError;
+    QVariantMap meant;
+    {
+        // Qt keeps one parsed copy of a file for the whole process: once a reader has parsed every
+        // group (and met what errors there are), a second QSettings shares that copy and has
+        // nothing left to parse, so its status tells of the write alone. A group Qt cannot parse
+        // (a "#" line typed by hand) would otherwise make a save that was written read as failed.
+        QSettings reader(staged.fileName(), QSettings::IniFormat);
+        reader.allKeys();
+        QSettings writer(staged.fileName(), QSettings::IniFormat);
+        fill(writer);
+        writer.sync();
+        if (writer.status() != QSettings::NoError)
+            return writer.status();
+        // Every key, whatever group fill left open.
+        while (!writer.group().isEmpty())
+            writer.endGroup();
+        meant = entriesOf(writer);
+    }
+    const QByteArray savedText = bytesOf(staged.fileName());
+    const QString savedName = staged.renamedForReading();
+    if (savedName.isEmpty())
+        return QSettings::AccessError;
+    QSettings again(savedName, QSettings::IniFormat);
+    const QStringList savedKeys = again.allKeys();
+    const bool whole = again.status() == QSettings::NoError &&
+                       QSet<QString>(savedKeys.cbegin(), savedKeys.cend()) ==
+                           QSet<QString>(meant.keyBegin(), meant.keyEnd()) &&
+                       (savedText.isEmpty() || savedText.endsWith('\n'));
+    if (!whole || !WholeFile::write(path, savedText))
+        return QSettings::AccessError;
+    return QSettings::NoError;
 }

@@ -12,11 +12,11 @@ namespace IniFileCheck {
 // Why the text cannot be read as an INI file; empty when it can (a UTF-8 byte order mark is fine).
 QString damageOfText(const QByteArray &text);
 // Why the file cannot be read as an INI file (its text, a format error QSettings reports in any
-// of its groups, or a key QSettings would save in a form it cannot read again); empty when it can
-// or when there is no such file.
-QString damageOf(const QString &path);
+// of its groups, or a key QSettings would save in a form it cannot read again, named in key);
+// empty when it can, when there is no such file, or when its folder has no room to try a save.
+QString damageOf(const QString &path, QString *key = nullptr);
 // Renames the file "<path>.damaged" (".damaged.1", ".damaged.2", ... when taken): a rename
-// keeps its bytes and its owner-only rights. The new path, empty when the rename failed.
+// keeps its bytes; it is made owner-only. The new path, empty when the rename failed.
 QString setAside(const QString &path);
 // A file an editor saved with a UTF-8 byte order mark first is read by QSettings as UTF-8 only
 // while the mark is there, and the mark is gone after Qt's first write, so that every later start
@@ -24,8 +24,7 @@ QString setAside(const QString &path);
 // (no mark, other letters escaped), keeping its rights. True when the file was rewritten.
 bool dropByteOrderMark(const QString &path);
 // Lets fill change the file through a QSettings and saves it; the status of the save alone.
-// A QSettings keeps the first error it meets, and a save reads every group of the file first, so
-// a group Qt cannot parse (a "#" line typed by hand) would make a save that was written read as
-// failed.
+// The file is replaced only by a save read back whole; otherwise it stays byte for byte as it was
+// and the save fails (AccessError).
 QSettings::Status write(const QString &path, const std::function<void(QSettings &)> &fill);
 } // namespace IniFileCheck

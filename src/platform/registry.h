@@ -13,8 +13,9 @@ QString storePath();
 // A store Qt cannot read as INI text (UTF-16, NUL bytes, a format error) fails every write:
 // it is renamed aside (IniFileCheck::setAside) so that the store can be built anew. The path
 // it was kept as; empty when the store is fine, missing, or could not be renamed. A store saved
-// with a UTF-8 byte order mark is read as UTF-8 and written back without it.
-QString setAsideDamagedStore();
+// with a UTF-8 byte order mark is read as UTF-8 and written back without it. reason and key are
+// those IniFileCheck::damageOf gives.
+QString setAsideDamagedStore(QString *reason = nullptr, QString *key = nullptr);
 
 // The value, or an invalid variant when the key or the value name (exact case) is missing.
 QVariant readValue(const QString &root, const QString &keyPath, const QString &name);

@@ -36,11 +36,14 @@ QString Registry::storePath()
     return Paths::dataRoot() + QStringLiteral("Corvid/registry.ini");
 }
 
-QString Registry::setAsideDamagedStore()
+QString Registry::setAsideDamagedStore(QString *reason, QString *key)
 {
     std::lock_guard<std::mutex> lock(g_storeMutex);
     const QString path = storePath();
-    if (IniFileCheck::damageOf(path).isEmpty()) {
+    const QString damage = IniFileCheck::damageOf(path, key);
+    if (reason)
+        *reason = damage;
+    if (damage.isEmpty()) {
         IniFileCheck::dropByteOrderMark(path);
         return QString();
     }
@@ -78,25 +81,13 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
     if (!OwnerFile::prepare(path))
         return false;
     const QString group = groupName(root, keyPath);
-    QVariant previous;
     const auto set = [&](QSettings &store) {
         store.beginGroup(group);
-        previous = store.value(name);
         store.setValue(name, value);
     };
     const bool written = IniFileCheck::write(path, set) == QSettings::NoError;
     OwnerFile::restrict(path);
-    if (written)
-        return true;
-    // Qt keeps an unsaved change for every later reader of the file in this process: the value
-    // that failed must not read as written.
-    QSettings store(path, QSettings::IniFormat);
-    store.beginGroup(group);
-    if (previous.isValid())
-        store.setValue(name, previous);
-    else
-        store.remove(name);
-    return false;
+    return written;
 }
 
 bool Registry::removeValue(const QString &root, const QString &keyPath, const QString &name)

@@ -436,6 +436,9 @@ TEST(ProgramEntry, ASettingsKeyASaveWouldMakeUnreadableIsFoundAtTheFirstStart)
         const QStringList boxes = first.lines.filter(QStringLiteral("box: "));
         ASSERT_EQ(boxes.size(), 1) << qPrintable(first.lines.join('\n'));
         EXPECT_TRUE(boxes.first().contains(installation.iniPath() + ".damaged")) << qPrintable(boxes.first());
+        // The key the user has to mend, as Qt reads it: the group and the name.
+        EXPECT_TRUE(boxes.first().contains("holds the key \"GAME_0/" + key + "\""))
+            << qPrintable(boxes.first());
         QFile kept(installation.iniPath() + ".damaged");
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), text);
@@ -448,6 +451,7 @@ TEST(ProgramEntry, ASettingsKeyASaveWouldMakeUnreadableIsFoundAtTheFirstStart)
     }
 }
 
+// The store is told the way the settings file is: a box names the copy it was kept as.
 TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
 {
     for (const QByteArray &damaged : {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44),
@@ -460,11 +464,13 @@ TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(damaged);
         }
-        const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("hold"));
-        const QStringList lines = readUntil(*program, QStringLiteral("ready"));
+        const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("answer"));
+        const QStringList lines = readUntil(*program, QStringLiteral("box: "));
         program->kill();
         program->waitForFinished(10000);
-        EXPECT_TRUE(lines.contains(QStringLiteral("ready"))) << qPrintable(lines.join('\n'));
+        const QStringList boxes = lines.filter(QStringLiteral("box: "));
+        ASSERT_EQ(boxes.size(), 1) << qPrintable(lines.join('\n'));
+        EXPECT_TRUE(boxes.first().contains(store + ".damaged")) << qPrintable(boxes.first());
         QFile kept(store + ".damaged");
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damaged);

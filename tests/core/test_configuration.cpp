@@ -1,6 +1,8 @@
 #include "core/configuration.h"
 #include "core/programexit.h"
 #include "core/savefailures.h"
+#include "support/filebytes.h"
+#include "support/scopedenv.h"
 #include "support/tempdataroot.h"
 #include "tracecapture.h"
 
@@ -32,14 +34,6 @@ QString readIni(const QString &path, const QString &group, const QString &key)
 {
     QSettings ini(path, QSettings::IniFormat);
     return ini.value(group + QLatin1Char('/') + key).toString();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // What a new process reads from the file: Qt in this one may answer from what it read before.
@@ -383,7 +377,8 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
     {
         const char *name;
         QByteArray text;
-        QString reason; // empty: the file is read as it is
+        QString reason;   // empty: the file is read as it is
+        QString key = {}; // the key a save would make unreadable, as Qt reads it
     };
     const QString kUnsaveable = QStringLiteral("a key that a save would make unreadable");
     const std::vector<Row> rows = {
@@ -399,49 +394,63 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         {"a line without \"=\" in a later group", "[GLOBAL]\r\n_globalLocale=en\r\n[SHARE_0]\r\nAutoSign\r\n",
          "a format error"},
         // Keys Qt reads but saves as lines it cannot read again ("a/" in a group becomes "a\").
-        {"a key ending in \"/\"", plain + "a/=1\r\n", kUnsaveable},
-        {"a key of one \"/\"", plain + "/=1\r\n", kUnsaveable},
-        {"a key ending in an escaped \"/\"", plain + "a%2F=1\r\n", kUnsaveable},
-        {"a key ending in \"//\" before any group", "a//=1\r\n" + plain, kUnsaveable},
-        {"a key of \"//\" before any group", "//=1\r\n" + plain, kUnsaveable},
-        {"a key ending in \"\\/\" before any group", "a\\/=1\r\n" + plain, kUnsaveable},
+        {"a key ending in \"/\"", plain + "a/=1\r\n", kUnsaveable, "GLOBAL/a/"},
+        {"a key of one \"/\"", plain + "/=1\r\n", kUnsaveable, "GLOBAL//"},
+        {"a key ending in an escaped \"/\"", plain + "a%2F=1\r\n", kUnsaveable, "GLOBAL/a/"},
+        {"a key ending in \"//\" before any group", "a//=1\r\n" + plain, kUnsaveable, "a//"},
+        {"a key of \"//\" before any group", "//=1\r\n" + plain, kUnsaveable, "//"},
+        {"a key ending in \"\\/\" before any group", "a\\/=1\r\n" + plain, kUnsaveable, "a//"},
         // Saved readably once, but read back as another key, which the next save spoils.
-        {"a key of slashes before any group and a line of \"=\"", "/////=1\r\n==\r\n" + plain, kUnsaveable},
+        {"a key of slashes before any group and a line of \"=\"", "/////=1\r\n==\r\n" + plain, kUnsaveable,
+         "////"},
         // Saved in a form Qt reads again.
         {"a key ending in \"/\" before any group", "a/=1\r\n" + plain, {}},
         {"a key starting with \"/\"", plain + "/a=1\r\n", {}},
         {"a key ending in \"//\"", plain + "a//=1\r\n", {}},
+        // Keys the check itself might have used.
+        {"a group named after the check", plain + "[IniFileCheck]\r\nsaved=\r\n", {}},
+        {"a key \"~\"", "~=1\r\n" + plain, {}},
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDataRoot root;
-        Configuration &configuration = Configuration::instance();
-        const QString path = configuration.iniPath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(row.text);
+    // The check tries a save beside the file, where the program's saves go: a temp folder that
+    // cannot take it must not let a file through.
+    for (const QByteArray &tempFolder :
+         {QDir::tempPath().toLocal8Bit(), QByteArray("/nonexistent-temp-folder")})
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(tempFolder.constData());
+            const ScopedEnv temp("TMPDIR", tempFolder);
+            TempDataRoot root;
+            Configuration &configuration = Configuration::instance();
+            const QString path = configuration.iniPath();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(row.text);
+                file.setPermissions(file.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+            }
+            const Configuration::SetAside aside = configuration.setAsideUnreadableIni();
+            EXPECT_EQ(aside.reason, row.reason);
+            EXPECT_EQ(aside.key, row.key);
+            if (row.reason.isEmpty()) {
+                EXPECT_TRUE(aside.path.isEmpty());
+                EXPECT_EQ(configuration.readGlobalIniValue(QStringLiteral("_globalLocale")), "en");
+                continue;
+            }
+            EXPECT_EQ(aside.path, path + ".damaged");
+            QFile kept(aside.path);
+            EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), row.text);
+            EXPECT_EQ(kept.permissions(), ownerOnly()); // it holds the passwords as the file did
+            EXPECT_FALSE(
+                QFileInfo::exists(path)); // defaults from here on, and a clean file at the first write
+            // A second damaged file does not replace the first one's copy.
+            QFile again(path);
+            ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+            again.write(row.text);
+            again.close();
+            EXPECT_EQ(configuration.setAsideUnreadableIni().path, path + ".damaged.1");
         }
-        const Configuration::SetAside aside = configuration.setAsideUnreadableIni();
-        EXPECT_EQ(aside.reason, row.reason);
-        if (row.reason.isEmpty()) {
-            EXPECT_TRUE(aside.path.isEmpty());
-            EXPECT_EQ(configuration.readGlobalIniValue(QStringLiteral("_globalLocale")), "en");
-            continue;
-        }
-        EXPECT_EQ(aside.path, path + ".damaged");
-        QFile kept(aside.path);
-        EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), row.text);
-        EXPECT_FALSE(QFileInfo::exists(path)); // defaults from here on, and a clean file at the first write
-        // A second damaged file does not replace the first one's copy.
-        QFile again(path);
-        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
-        again.write(row.text);
-        again.close();
-        EXPECT_EQ(configuration.setAsideUnreadableIni().path, path + ".damaged.1");
-    }
 }
 
 // Editors on the user's system may save "cfg.ini" with a byte order mark first. The start reads it

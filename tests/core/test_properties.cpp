@@ -3,6 +3,9 @@
 #include "core/properties.h"
 #include "core/savefailures.h"
 #include "core/systemtools.h"
+#include "platform/registry.h"
+#include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/tempdataroot.h"
 #include "tracecapture.h"
 
@@ -12,6 +15,7 @@
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,6 +29,15 @@ QString text(const char *latin1)
 }
 
 // "name/password" and "+" for a valid slot, "-" for an invalid one.
+// The file as a new process reads it: Qt in this one may answer from what it read before.
+QString copyOf(const QString &path, const QTemporaryDir &dir)
+{
+    const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    return copy;
+}
+
 QString describe(const GameAcct *acct)
 {
     return acct->name() + QLatin1Char('/') + acct->password() + QLatin1Char(acct->isValid() ? '+' : '-');
@@ -275,6 +288,112 @@ TEST_F(PropertiesTest, ChangesQueuedWhileTheFileIsUnwritableWaitForTheNextPass)
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.at(0).at(0).toInt(), int(SaveFailures::Settings));
     EXPECT_EQ(told.at(0).at(1).toString(), iniPath());
+}
+
+// A disk that fills meets a save with some room left, less than the file needs: every writer of
+// the settings and the registry store keeps the file byte for byte and says the save failed, and
+// the next save once there is room is whole. Qt's own save used to put a cut file in place of the
+// whole one and report success, and the accounts were gone at the next start.
+TEST_F(PropertiesTest, ASaveTheDiskCutsShortLeavesTheFileAsItWasAndIsWholeOnceThereIsRoom)
+{
+    Configuration global;
+    Properties box(1);
+    const QString storePath = Registry::storePath();
+    const QString storeGroup = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Pad");
+    struct Writer
+    {
+        const char *name;
+        QString path;
+        QString group;              // of the keys the file starts with
+        QByteArray mark;            // before the file's text
+        std::function<bool()> save; // true when the writer says it saved
+        QString savedKey;           // what a whole save holds besides the keys before it
+    } writers[] = {
+        {"global",
+         iniPath(),
+         QStringLiteral("GLOBAL"),
+         {},
+         [&] {
+             global.setValue(QStringLiteral("global_kept"), 9);
+             global.writePendingItems();
+             return global.pendingItems().isEmpty();
+         },
+         QStringLiteral("GLOBAL/global_kept")},
+        {"box",
+         iniPath(),
+         QStringLiteral("GLOBAL"),
+         {},
+         [&] {
+             box.setValue(QStringLiteral("AutoSign"), false, true);
+             box.onWriteItemsTimer();
+             return box.pendingItems().isEmpty();
+         },
+         QStringLiteral("SHARE_1/AutoSign")},
+        {"a value written at once",
+         iniPath(),
+         QStringLiteral("GLOBAL"),
+         {},
+         [&] { return global.writeGlobalIniValue(QStringLiteral("_globalLocale"), QStringLiteral("en")); },
+         QStringLiteral("GLOBAL/_globalLocale")},
+        {"the registry store",
+         storePath,
+         storeGroup,
+         {},
+         [&] {
+             return Registry::writeValue(QStringLiteral("HKEY_LOCAL_MACHINE"),
+                                         QStringLiteral("SOFTWARE\\Kept"), QStringLiteral("Version"),
+                                         QStringLiteral("1.0"));
+         },
+         QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Kept/Version")},
+        {"the byte order mark dropped at the start", iniPath(), QStringLiteral("GLOBAL"), "\xef\xbb\xbf",
+         [&] {
+             global.setAsideUnreadableIni();
+             return !bytesOf(iniPath()).startsWith("\xef\xbb\xbf");
+         },
+         QString()},
+    };
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.name);
+        QFile::remove(iniPath());
+        QFile::remove(storePath);
+        // About 11 KB, in Qt's own form, so that a save writes the same lines and more; the file
+        // with the mark holds names typed in UTF-8, which Qt writes back escaped, longer.
+        QTemporaryDir dir;
+        const auto value = [&w](int n) {
+            return (w.mark.isEmpty() ? QStringLiteral("account%1|password")
+                                     : QStringLiteral("\u8d26%1|password"))
+                .arg(n);
+        };
+        QByteArray before = w.mark;
+        if (w.mark.isEmpty()) {
+            {
+                QSettings qtForm(dir.filePath(QStringLiteral("pad.ini")), QSettings::IniFormat);
+                for (int n = 0; n < 400; ++n)
+                    qtForm.setValue(w.group + QStringLiteral("/pad%1").arg(n, 3, 10, QLatin1Char('0')),
+                                    value(n));
+            }
+            before += bytesOf(dir.filePath(QStringLiteral("pad.ini")));
+        } else {
+            before += "[" + w.group.toUtf8() + "]\n";
+            for (int n = 0; n < 400; ++n)
+                before += QStringLiteral("pad%1=%2\n").arg(n, 3, 10, QLatin1Char('0')).arg(value(n)).toUtf8();
+        }
+        writeBytes(w.path, before);
+        {
+            const FileSizeLimit nearlyFull(rlim_t(before.size()) + 8);
+            EXPECT_FALSE(w.save());
+            EXPECT_EQ(bytesOf(w.path), before);
+            EXPECT_FALSE(w.save()); // tried again, still no room
+            EXPECT_EQ(bytesOf(w.path), before);
+        }
+        EXPECT_TRUE(w.save());
+        QSettings after(copyOf(w.path, dir), QSettings::IniFormat);
+        EXPECT_EQ(after.value(w.group + QStringLiteral("/pad399")).toString(), value(399));
+        EXPECT_EQ(after.allKeys().size(), 400 + (w.savedKey.isEmpty() ? 0 : 1));
+        if (!w.savedKey.isEmpty()) {
+            EXPECT_TRUE(after.contains(w.savedKey));
+        }
+    }
 }
 
 TEST_F(PropertiesTest, ImportReplacesTheShareGroup)

@@ -13,6 +13,7 @@
 #include "runtime/gameparams.h"
 #include "runtime/remotescenetexts.h"
 #include "support/desktoprecorder.h"
+#include "support/filebytes.h"
 #include "support/httpresponder.h"
 #include "support/tempdataroot.h"
 #include "world/simulateddevice.h"
@@ -69,20 +70,6 @@ public:
 QByteArray jsonBytes(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QJsonObject withCode(const QJsonObject &data, const QJsonValue &code = 500)
