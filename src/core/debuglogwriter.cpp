@@ -1,5 +1,7 @@
 #include "core/debuglogwriter.h"
 
+#include "core/keptlines.h"
+#include "core/systemtools.h"
 #include "platform/clock.h"
 
 #include <QDir>
@@ -77,19 +79,29 @@ void DebugLogWriter::stop()
 
 void DebugLogWriter::writeBatch()
 {
-    QString batch;
+    // One writer at a time, so traces put back after a failed write keep their order.
+    std::lock_guard<std::mutex> writeLock(m_writeMutex);
+    QStringList traces;
     QString path;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        batch = m_queue.join(QStringLiteral("\r\n"));
-        m_queue.clear();
+        traces.swap(m_queue);
         path = m_filePath;
     }
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (traces.isEmpty() && m_dropped == 0)
         return;
-    file.write((batch + QStringLiteral("\r\n")).toLocal8Bit());
-    file.flush();
+    QString text;
+    if (m_dropped > 0)
+        text +=
+            QStringLiteral("(%1 earlier traces could not be written and were dropped)\r\n").arg(m_dropped);
+    for (const QString &trace : qAsConst(traces))
+        text += trace + QStringLiteral("\r\n");
+    if (!path.isEmpty() && appendTextToFile(path, text) == 1) {
+        m_dropped = 0;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    keepUnwrittenLines(m_queue, traces, kMaxKeptTraces, m_dropped);
 }
 
 void DebugLogWriter::run()

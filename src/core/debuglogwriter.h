@@ -6,7 +6,7 @@
 #include <atomic>
 #include <mutex>
 
-// Appends the queued debug traces to the debug log file every 3 seconds.
+// Appends the queued debug traces to the debug log file every 3 seconds, each as a whole line.
 class DebugLogWriter : public QThread
 {
 public:
@@ -26,9 +26,12 @@ public:
     // queued after an earlier stop).
     void stop();
 
-    // One round of the loop: appends the queued traces as one batch (an empty queue appends an
-    // empty line) and empties the queue; the batch is lost when the file cannot be opened.
+    // One round of the loop: appends the queued traces as one batch and empties the queue; an
+    // empty queue writes nothing. A batch the file did not take whole leaves nothing of it there
+    // and stays queued, ahead of newer traces, for the next round, at most kMaxKeptTraces of
+    // them: beyond that the oldest are dropped, and the next batch written says how many.
     void writeBatch();
+    static constexpr int kMaxKeptTraces = 20000;
 
 protected:
     void run() override;
@@ -38,4 +41,6 @@ private:
     mutable std::mutex m_queueMutex;
     QStringList m_queue;
     QString m_filePath;
+    std::mutex m_writeMutex;
+    int m_dropped = 0; // guarded by m_writeMutex
 };

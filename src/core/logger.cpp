@@ -1,5 +1,6 @@
 #include "core/logger.h"
 
+#include "core/keptlines.h"
 #include "core/savefailures.h"
 #include "core/systemtools.h"
 #include "platform/clock.h"
@@ -94,15 +95,7 @@ void Logger::flush()
         m_dropped = 0;
         return;
     }
-    // Kept for the next pass, the oldest dropped (and counted) beyond the bound, so a log file
-    // that stays unwritable costs bounded memory.
     SaveFailures::instance().report(SaveFailures::Log, m_logFilePath);
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    lines.append(m_queue);
-    m_queue.swap(lines);
-    const int excess = m_queue.size() - kMaxKeptLines;
-    if (excess > 0) {
-        m_queue.erase(m_queue.begin(), m_queue.begin() + excess);
-        m_dropped += excess;
-    }
+    keepUnwrittenLines(m_queue, lines, kMaxKeptLines, m_dropped);
 }
