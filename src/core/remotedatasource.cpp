@@ -5,13 +5,13 @@
 #include "core/programversion.h"
 #include "core/remotedata.h"
 #include "platform/httpclient.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -115,10 +115,8 @@ bool RemoteDataSource::fromService(QJsonObject *object) const
     }
     if (code == kSuccessCode) {
         QDir().mkpath(QFileInfo(m_lastGoodPath).absolutePath());
-        QSaveFile file(m_lastGoodPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size() || !file.commit())
-            debugLog(QStringLiteral("remote data file %1 not written: %2")
-                         .arg(m_lastGoodPath, file.errorString()));
+        if (!WholeFile::write(m_lastGoodPath, reply.body))
+            debugLog(QStringLiteral("remote data file %1 not written").arg(m_lastGoodPath));
     }
     return true;
 }

@@ -2,19 +2,17 @@
 
 #include "core/configuration.h"
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ResourceExtraction {
 namespace {
 // adb with its two libraries, and the plug-in with its loader, in the order they are copied.
 const char *const kPluginFiles[] = {"adb.exe", "AdbWinApi.dll", "AdbWinUsbApi.dll", "dm.dll", "DmReg.dll"};
-
-constexpr qint64 kChunk = 64 * 1024;
 } // namespace
 
 bool writeFileOver(const QString &source, const QString &target)
@@ -22,17 +20,8 @@ bool writeFileOver(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit())
+    const QByteArray bytes = in.readAll();
+    if (bytes.size() != in.size() || !WholeFile::write(target, bytes))
         return false;
     // A copy of a resource would be read-only; the user (or the next start) may replace it.
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

@@ -59,7 +59,10 @@ void Downloader::start()
     const QString target = targetPath();
     forceRemoveFile(target);
     m_file.reset(new QSaveFile(target));
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // Unbuffered: each chunk is on disk once written, so a full disk fails the write it cuts. What
+    // a buffered file held back would be written while commit() closes it, and a cut there does
+    // not fail the commit.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         debugLog(
             QStringLiteral("update download: %1 cannot be written (%2)").arg(target, m_file->errorString()));
         emit downloadFailed(
@@ -130,7 +133,7 @@ void Downloader::replyFinished()
     m_request = nullptr;
     hide();
 
-    // QSaveFile::commit also fails when any write failed.
+    // The sink refuses a chunk not written whole, and commit() fails after any failed write.
     const bool complete = reply.isOk() && m_file->commit();
     QString reason;
     if (!complete) {

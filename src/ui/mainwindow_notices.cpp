@@ -8,6 +8,7 @@
 #include "core/servertexts.h"
 #include "platform/desktopservices.h"
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 #include "runtime/gameparams.h"
 #include "ui_mainwindow.h"
 
@@ -17,7 +18,6 @@
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 
 namespace {
@@ -144,11 +144,9 @@ void MainWindow::showNodepadTip(const QString &file)
     // The user's copy stays as it is, edited or not.
     if (!QFileInfo::exists(target)) {
         QFile source(QStringLiteral(":/cfg/") + file);
-        QSaveFile copy(target);
-        if (source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
-            copy.write(ServerTexts::decodeGbk(source.readAll()).toUtf8());
-            copy.commit();
-        }
+        // Only a whole copy: a cut one would be opened from now on, as it is never written again.
+        if (source.open(QIODevice::ReadOnly))
+            WholeFile::write(target, ServerTexts::decodeGbk(source.readAll()).toUtf8());
     }
     if (!DesktopServices::openTextFile(target))
         debugLog(QStringLiteral("guide not opened: ") + target);

@@ -7,6 +7,7 @@
 #include "core/properties.h"
 #include "core/settingset.h"
 #include "core/systemtools.h"
+#include "platform/wholefile.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/workstation.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSpinBox>
 
 namespace {
@@ -30,8 +30,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WholeFile::write(path, bytes);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "online/sharedsetname.h"
 #include "online/sharedsetrules.h"
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 #include "ui/xmessagebox.h"
 #include "ui_moreset.h"
 
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 // The icon and value pairs of a row, left to right, and the template labels they copy. A part
@@ -232,10 +232,8 @@ bool MoreSet::storeSet(const QByteArray &body)
         debugLog(QStringLiteral("shared sets: %1 cannot be stored").arg(m_setTarget));
         return false;
     }
-    QSaveFile file(m_setTarget);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        debugLog(
-            QStringLiteral("shared sets: %1 cannot be written (%2)").arg(m_setTarget, file.errorString()));
+    if (!WholeFile::write(m_setTarget, body)) {
+        debugLog(QStringLiteral("shared sets: %1 cannot be written").arg(m_setTarget));
         return false;
     }
     return true;

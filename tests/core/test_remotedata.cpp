@@ -1,13 +1,25 @@
 #include "core/programversion.h"
 #include "core/remotedata.h"
 #include "core/remotedatasource.h"
+#include "core/tracecapture.h"
+#include "support/filesizelimit.h"
+#include "support/httpresponder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 QJsonObject objectOf(const char *json)
 {
     return QJsonDocument::fromJson(json).object();
@@ -170,4 +182,37 @@ TEST(RemoteDataSource, OnlyAStrictJsonObjectIsRemoteData)
         EXPECT_EQ(RemoteDataSource::parseObject(c.text, &object, &reason), c.object) << c.text.constData();
         EXPECT_EQ(reason, c.object ? QString() : QStringLiteral("not a JSON object")) << c.text.constData();
     }
+}
+
+// The last good copy is replaced only by a whole reply: cut by a full disk, it stays as it was
+// (the reply itself is still used) and the failed write is logged; with room the next is kept.
+TEST(RemoteDataSource, AReplyCutByAFullDiskLeavesTheLastGoodCopyAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("remotedata.json");
+    const QByteArray old = R"({"code":500,"data":{"soft_name":"kept"}})";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QByteArray reply = R"({"code":500,"data":{"soft_name":")" + QByteArray(2000, 'n') + R"("}})";
+    HttpResponder responder;
+    ASSERT_TRUE(responder.isListening());
+    responder.setReply(HttpResponder::Reply::ok(reply));
+    const RemoteDataSource source(responder.url().toString(), path);
+    {
+        TraceCapture traces;
+        FileSizeLimit fullDisk(reply.size() / 2);
+        const RemoteDataSource::Result result = source.obtain();
+        EXPECT_EQ(result.source, RemoteDataSource::Service);
+        EXPECT_EQ(result.object, QJsonDocument::fromJson(reply).object());
+        EXPECT_TRUE(traces.anyLineContains("remote data file " + path + " not written"))
+            << qPrintable(traces.lines().join('\n'));
+    }
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"remotedata.json"});
+
+    EXPECT_EQ(source.obtain().source, RemoteDataSource::Service);
+    EXPECT_EQ(bytesOf(path), reply);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,45 @@ TEST(ResourceExtraction, AFailedCopyKeepsTheOldFile)
     EXPECT_EQ(bytesOf(target.filePath("large.txt")), "old large");
     EXPECT_EQ(bytesOf(target.filePath("small.txt")), "new small");
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing left beside
+}
+
+// A copy small enough to be held back until the file closes is cut there by a full disk: the
+// target stays as it was and the copy counts as failed, and the next copy with room is whole.
+TEST(ResourceExtraction, ACopyCutWhileClosingKeepsTheTargetAndIsMadeWholeLater)
+{
+    const QByteArray resource(12000, 'r');
+    const struct
+    {
+        const char *what;
+        const char *before; // nullptr: no file there yet
+        std::function<bool(const QString &source, const QString &target)> copy;
+    } cases[] = {
+        {"replaced", "the old copy",
+         [](const QString &source, const QString &target) {
+             return ResourceExtraction::replaceFiles(source, target);
+         }},
+        {"copied when missing", nullptr,
+         [](const QString &source, const QString &target) {
+             return ResourceExtraction::copyMissingFiles(source, {"*.zeq"}, target);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir source;
+        QTemporaryDir target;
+        writeBytes(source.filePath("set.zeq"), resource);
+        if (c.before)
+            writeBytes(target.filePath("set.zeq"), c.before);
+        {
+            FileSizeLimit fullDisk(6000);
+            EXPECT_FALSE(c.copy(source.path(), target.path()));
+        }
+        EXPECT_EQ(bytesOf(target.filePath("set.zeq")), c.before ? QByteArray(c.before) : "<missing>");
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), c.before ? 1 : 0);
+
+        EXPECT_TRUE(c.copy(source.path(), target.path()));
+        EXPECT_EQ(bytesOf(target.filePath("set.zeq")), resource);
+    }
 }
 
 TEST(ResourceExtraction, SettingSetsAreCopiedOnlyWhenMissing)

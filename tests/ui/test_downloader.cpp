@@ -1,5 +1,6 @@
 #include "core/tracecapture.h"
 #include "platform/virtualclock.h"
+#include "support/filesizelimit.h"
 #include "support/httpresponder.h"
 #include "support/scopedenv.h"
 #include "support/tempdataroot.h"
@@ -56,6 +57,16 @@ protected:
         stale.write("an earlier, broken download");
     }
     QProgressBar *bar() { return downloader.findChild<QProgressBar *>(); }
+    // One download completed and none failed; the program folder holds the build alone.
+    void expectOneWholeDownload(const QByteArray &build)
+    {
+        EXPECT_EQ(completed.count(), 1);
+        EXPECT_EQ(failed.count(), 0);
+        QFile file(Downloader::targetPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == build);
+        EXPECT_EQ(programFiles(), QStringList{UpdateHandOff::kDownloadName});
+    }
 
     TempDataRoot root;
     VirtualClock clock;
@@ -92,12 +103,7 @@ TEST_F(DownloaderTest, aWholeAnswerBecomesTheFileAndIsSignalledOnce)
         leaveAStaleFile();
         responder.setReply(c.reply);
         download(url());
-        EXPECT_EQ(completed.count(), 1);
-        EXPECT_EQ(failed.count(), 0);
-        QFile file(Downloader::targetPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll() == build);
-        EXPECT_EQ(programFiles(), QStringList{UpdateHandOff::kDownloadName});
+        expectOneWholeDownload(build);
         EXPECT_FALSE(downloader.isVisible());
         EXPECT_EQ(bar()->maximum(), c.barMaximum);
     }
@@ -153,6 +159,24 @@ TEST_F(DownloaderTest, anIncompleteDownloadLeavesNoFileAndNoSignal)
         EXPECT_EQ(programFiles(), QStringList());
         EXPECT_FALSE(downloader.isVisible());
     }
+}
+
+// A download cut by a full disk while its last bytes are written is a failed download that leaves
+// no file; with room the next one is whole.
+TEST_F(DownloaderTest, aDownloadCutByAFullDiskFailsAndTheNextIsWhole)
+{
+    const QByteArray build = buildBytes(12000); // less than a buffered file holds back
+    responder.setReply(Reply::ok(build));
+    {
+        FileSizeLimit fullDisk(build.size() / 2);
+        download(url());
+    }
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_TRUE(takeFailure().startsWith(QStringLiteral("the download failed: ")));
+    EXPECT_EQ(programFiles(), QStringList());
+
+    download(url());
+    expectOneWholeDownload(build);
 }
 
 TEST_F(DownloaderTest, anEndlessAnswerStopsAtTheLimit)

@@ -10,6 +10,7 @@
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
 #include "runtime/workstation.h"
+#include "support/filesizelimit.h"
 #include "ui/mainwindow.h"
 #include "ui/settingsformbinding.h"
 #include "windowfixture.h"
@@ -286,6 +287,30 @@ TEST_F(MainWindowForm, AnExportThatCannotBeWrittenOrNamedSaysSo)
     ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
     EXPECT_TRUE(shown.first().startsWith("Error|export config failed")) << qPrintable(shown.first());
     EXPECT_EQ(m_answerer.pendingAnswers(), 1); // no success box came for the second answer
+}
+
+// A set the user agreed to export over is replaced only by a whole one: cut by a full disk, the
+// old set stays as it was and the export says it failed; with room the next export is whole.
+TEST_F(MainWindowForm, AnExportCutByAFullDiskKeepsTheOldSetAndSaysSo)
+{
+    openStarted();
+    const QString path = SettingSet::caseFolder() + "mine.zeq";
+    const QByteArray old = "[SHARE]\r\nAutoSign=true\r\n";
+    writeFile(path, old);
+    properties()->setValue("TransportType", 2, true);
+    properties()->setValue("AutoSign", false, true);
+    const QByteArray exported = "[SHARE]\r\nAutoSign=false\r\nTransportType=2\r\n";
+    {
+        FileSizeLimit fullDisk(old.size() + 4);
+        const int mark = m_answerer.records().size();
+        exportAs("mine", {"btnOk", "btnOk"}); // over the old set: yes; then the error box
+        EXPECT_EQ(shownTexts(mark + 2), QStringList{"Error|export config failed: " + path});
+    }
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(QDir(SettingSet::caseFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.zeq"});
+
+    exportAs("mine", {"btnOk", "btnOk", "OK"});
+    EXPECT_EQ(bytesOf(path), exported);
 }
 
 TEST_F(MainWindowForm, ABoxsFirstRunLoadsTheDefaultSetUnlessItsMarkerSaysFalse)

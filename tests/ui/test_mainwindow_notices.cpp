@@ -3,12 +3,15 @@
 
 #include "core/configuration.h"
 #include "core/servertexts.h"
+#include "core/tracecapture.h"
 #include "platform/paths.h"
 #include "runtime/gameparams.h"
 #include "support/desktoprecorder.h"
+#include "support/filesizelimit.h"
 #include "windowfixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -21,12 +24,27 @@
 #include <vector>
 
 namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // One notice line of the remote data: type|url|key|-|title|content.
 QString noticeLine(int type, const QString &url, const QString &key, const QString &title,
                    const QString &content = QString())
 {
     return QStringLiteral("%1|%2|%3||%4|%5\n").arg(type).arg(url, key, title, content);
 }
+
+// The guide buttons and the copies they open.
+const struct Guide
+{
+    const char *button;
+    const char *file;
+} kGuides[] = {{"pushButton_MirrorTip", "guide_mirror_chinese.txt"},
+               {"pushButton_MirrorTutrial", "guide_mirror_chinese_simple.txt"},
+               {"pushButton_MultiClientTip", "multi_client_guide.txt"}};
 
 class MainWindowNotices : public WindowFixture
 {
@@ -179,14 +197,7 @@ TEST_F(MainWindowNotices, TheTutorialSwitchesPagesAndShowsItsLinesAtTheFirstStar
 TEST_F(MainWindowNotices, AGuideOpensFromItsCopyInTheHelpFolder)
 {
     openWith({});
-    const struct
-    {
-        const char *button;
-        const char *file;
-    } guides[] = {{"pushButton_MirrorTip", "guide_mirror_chinese.txt"},
-                  {"pushButton_MirrorTutrial", "guide_mirror_chinese_simple.txt"},
-                  {"pushButton_MultiClientTip", "multi_client_guide.txt"}};
-    for (const auto &guide : guides) {
+    for (const Guide &guide : kGuides) {
         SCOPED_TRACE(guide.file);
         DesktopRecorder::install();
         const QString copy = Paths::programDir() + "/Corvid/help/" + guide.file;
@@ -204,5 +215,33 @@ TEST_F(MainWindowNotices, AGuideOpensFromItsCopyInTheHelpFolder)
         child<QPushButton>(guide.button)->click();
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.readAll().endsWith("my note"));
+    }
+}
+
+// A guide copy cut by a full disk would stay cut, as an existing copy is never written again:
+// none is kept and the guide is not opened; the next click with room copies it whole.
+TEST_F(MainWindowNotices, AGuideCopyCutByAFullDiskIsNotKept)
+{
+    openWith({});
+    const QString helpDir = Paths::programDir() + "/Corvid/help/";
+    for (const Guide &guide : kGuides) {
+        SCOPED_TRACE(guide.file);
+        DesktopRecorder::install();
+        const QString copy = helpDir + guide.file;
+        {
+            TraceCapture traces;
+            FileSizeLimit fullDisk(64);
+            child<QPushButton>(guide.button)->click();
+            EXPECT_TRUE(traces.anyLineContains("guide not opened: " + copy));
+        }
+        EXPECT_TRUE(QDir(helpDir).isEmpty());
+        EXPECT_TRUE(DesktopRecorder::opened().isEmpty());
+
+        child<QPushButton>(guide.button)->click();
+        QFile resource(QStringLiteral(":/cfg/") + guide.file);
+        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(bytesOf(copy)), ServerTexts::decodeGbk(resource.readAll()));
+        EXPECT_EQ(DesktopRecorder::opened().size(), 1);
+        ASSERT_TRUE(QFile::remove(copy));
     }
 }

@@ -1,7 +1,9 @@
 #include "core/configuration.h"
 #include "core/jsontool.h"
+#include "core/tracecapture.h"
 #include "online/sharedsetrules.h"
 #include "platform/virtualclock.h"
+#include "support/filesizelimit.h"
 #include "support/httpresponder.h"
 #include "support/modalanswerer.h"
 #include "support/receivedrequest.h"
@@ -318,6 +320,30 @@ TEST_F(MoreSetTest, onlyAWholeSetIsStored)
         EXPECT_TRUE(button(0, 0)->isEnabled());
     }
     EXPECT_EQ(service.setIds().size(), int(std::size(cases)));
+}
+
+// A set cut by a full disk is no set: nothing is stored and the download says it failed; with
+// room the next download stores it whole.
+TEST_F(MoreSetTest, aSetCutByAFullDiskIsNotStored)
+{
+    const QByteArray set = "[SHARE]\r\nAttackMode=2\r\n";
+    service.setList("{\"9\":[" + setJson(17, "fast") + "]}");
+    refresh();
+    service.setSetReply(Reply::ok(set));
+    {
+        TraceCapture traces;
+        FileSizeLimit fullDisk(set.size() / 2);
+        const ModalRecord box = download(button(0, 0));
+        EXPECT_TRUE(box.labels.contains("down failed")) << qPrintable(box.labels.join(','));
+        EXPECT_TRUE(
+            traces.anyLineContains("shared sets: " + MoreSet::caseFolder() + "fast.zeq cannot be written"));
+    }
+    EXPECT_EQ(QDir(MoreSet::caseFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(button(0, 0)->isEnabled());
+
+    const ModalRecord box = download(button(0, 0));
+    EXPECT_TRUE(box.labels.contains("down finished")) << qPrintable(box.labels.join(','));
+    EXPECT_EQ(caseFile("fast.zeq"), set);
 }
 
 // Each answer is handled as what it was asked for, and the end of a download does not reach
