@@ -1,23 +1,32 @@
 // One normal work cycle of an account of the default world, with every switch of the cycle, the
 // walk and the world-map work on, as a box runs it on the virtual clock, under the program's
-// allocator policy. Every cycle runs on a box and world booted afresh, so that each does the same
-// work: it locates the facilities, does the daily tasks and finds the marches home; what a cycle
-// finds from the cycles before it is what the process keeps, the templates and their spectra.
+// allocator policy. The first and later cycles of the process run on a box and world booted
+// afresh, so that each does the same work: it locates the facilities, does the daily tasks and
+// finds the marches home; what a cycle finds from the cycles before it is what the process keeps,
+// the templates and their spectra.
 //
 // BM_FirstCycle empties the template spectra cache first: the work of the process's first
 // cycle, which computes every spectrum it needs (first_of_process is 1 on the process's very
 // first cycle, which also faults its heap in). BM_LaterCycle first runs the same cycle untimed,
 // so that the spectra kept are those of the same work; its argument is the budget of the spectra
 // cache: 0 the program's own, 99 a hundredth below what a cycle's spectra take, so that they
-// push each other out. The box's own search buffers start empty in every case.
+// push each other out. The box's own search buffers start empty in these.
+//
+// BM_PlayingBoxCycle is a box that plays on: its cycles run one after the other on the same box
+// and world, the cycles before the one measured untimed; its argument is which of the box's
+// cycles is measured. Its facilities are located and its buffers kept from the cycles before, so
+// it does less work than the others, and what it faults in is what playing on costs.
 //
 // The goals: a cycle costs at most 1.04 s of CPU and at most 1/16 of the virtual time it takes,
 // so one core keeps 16 boxes going ("virtual_per_cpu" at least 16); the later cycles of the
-// process no slower one after the other. Counters: the virtual seconds of the cycle, the captures
-// the box made and the frames the game drew again (the same in every case: the same work), the
-// cycle's CPU seconds and minor page faults, and the template spectra cache: its size and budget
-// at the end, its hit rate and evictions over the cycle. The first and later cycles compared:
+// process no slower one after the other; a later cycle of a box that plays on faults no page in
+// ("faults" 0 in BM_PlayingBoxCycle). Counters: the virtual seconds of the cycle, the captures
+// the box made and the frames the game drew again (the same in every case of a box booted
+// afresh), the cycle's CPU seconds and minor page faults, and the template spectra cache: its size
+// and budget at the end, its hit rate and evictions over the cycle. The cases compared:
 //   corvid_bench_cycle --benchmark_enable_random_interleaving=true --benchmark_repetitions=8
+// The box that plays on, also as the process's first box:
+//   corvid_bench_cycle --benchmark_filter=PlayingBox --benchmark_repetitions=5
 // The process's first cycle, once a process:
 //   corvid_bench_cycle --benchmark_filter=First
 #include "core/configuration.h"
@@ -141,13 +150,19 @@ void passLoginWait(BootedBox &box)
         box.mode->doWork();
 }
 
+// The box's next cycle, untimed.
+void playCycle(BootedBox &box)
+{
+    passLoginWait(box);
+    box.mode->doWork();
+    ++cyclesRun;
+}
+
 // A cycle on a box of its own, untimed.
 void runCycle()
 {
     BootedBox box;
-    passLoginWait(box);
-    box.mode->doWork();
-    ++cyclesRun;
+    playCycle(box);
 }
 
 // Empties the template spectra cache, keeping its budget.
@@ -170,12 +185,11 @@ size_t cycleNeed()
     return need;
 }
 
-// One timed cycle on a box booted afresh, with its counters.
-void measureCycle(benchmark::State &state)
+// The box's next cycle, timed, with its counters.
+void measureCycle(benchmark::State &state, BootedBox &box)
 {
     VeskFrequencyCache &cache = VeskFrequencyCache::shared();
     const bool firstOfProcess = cyclesRun == 0;
-    BootedBox box;
     passLoginWait(box);
     const qint64 startMs = box.clock.msecsSinceEpoch();
     const int captures = box.game->frameRequests();
@@ -204,6 +218,13 @@ void measureCycle(benchmark::State &state)
     state.counters["redraws"] = box.game->renders() - redraws;
     state.counters["virtual_per_cpu"] = virtualSeconds / cpuSeconds;
 }
+
+// One timed cycle on a box booted afresh.
+void measureCycle(benchmark::State &state)
+{
+    BootedBox box;
+    measureCycle(state, box);
+}
 } // namespace
 
 static void BM_FirstCycle(benchmark::State &state)
@@ -231,3 +252,14 @@ BENCHMARK(BM_LaterCycle)
     ->Arg(99)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The argument: which cycle of the box is measured, the ones before it played untimed on the same
+// box and world.
+static void BM_PlayingBoxCycle(benchmark::State &state)
+{
+    BootedBox box;
+    for (int64_t cycle = 1; cycle < state.range(0); ++cycle)
+        playCycle(box);
+    measureCycle(state, box);
+}
+BENCHMARK(BM_PlayingBoxCycle)->ArgName("cycle")->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
