@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRect>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -450,6 +452,10 @@ TEST_F(SwitchPlay, PasswordsReachTheGameExactlyAndNowhereElse)
 }
 
 namespace {
+// Where the sina form's Login button and the account panel's button that opens the form are clicked.
+const QRect kSinaLoginButton(QPoint(127, 421), QPoint(207, 444));
+const QRect kSinaFormOpener(QPoint(244, 55), QPoint(284, 95));
+
 // An adb command typing into a login form that hangs, ended by the adb time limit or killed by the
 // adb keeper.
 struct HungTypingCase
@@ -477,9 +483,10 @@ TEST_P(HungTyping, KeepsTheAccountAndLogsItInAfterARestart)
     const bool sina = QLatin1String(c.form) == QLatin1String("sina");
     const QString name = sina ? QStringLiteral("a") : QStringLiteral("e1");
     const QString password = sina ? QStringLiteral("1") : QStringLiteral("p1");
+    const QString hung = QLatin1String(c.hung) == QLatin1String("name") ? name : password;
     const ScopedAdbTimeLimit limit(5000);
     const auto holdTyping = [&](GameBox &) {
-        instance().device->holdTyping(QLatin1String(c.hung) == QLatin1String("name") ? name : password);
+        instance().device->holdTyping(hung);
     };
     if (sina)
         run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
@@ -514,6 +521,21 @@ TEST_P(HungTyping, KeepsTheAccountAndLogsItInAfterARestart)
     EXPECT_NE(slot(0)->state(), int(GameAcct::Invalid));
     EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty())
         << qPrintable(lines.get().join(QLatin1Char('\n')));
+
+    // The login the hung command cut short went no further: nothing typed after the held text (the
+    // device records the typing it answered), and the sina form's Login not clicked until the hook
+    // had opened the form afresh.
+    const QStringList fields = sina ? QStringList{password, name} : QStringList{name, password};
+    EXPECT_EQ(typed(), fields.mid(0, fields.indexOf(hung)) + fields)
+        << qPrintable(typed().join(QLatin1Char('|')));
+    if (sina) {
+        const QVector<QPoint> clicks = game().clicks;
+        const auto login =
+            std::find_if(clicks.begin(), clicks.end(), [](QPoint p) { return kSinaLoginButton.contains(p); });
+        ASSERT_NE(login, clicks.end());
+        EXPECT_EQ(std::count_if(clicks.begin(), login, [](QPoint p) { return kSinaFormOpener.contains(p); }),
+                  2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
