@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QRect>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -319,6 +320,18 @@ TEST_F(SwitchPlay, ALoginDelayStopsTheGameForItsMinutesAndAStopEndsTheWait)
 namespace {
 const char kEwanScene[] =
     "ewan/90/true/GetColorNum:141,420,378,451:fe6700-0f0f0f:1.0:4000/key:esc:0/ewan_login";
+
+// Readies a box of three accounts taking part, the one in the slot on the ewan client, the others
+// on the sina client.
+std::function<void(GameBox &)> threeAccountsOneOnEwan(int ewanSlot)
+{
+    return [ewanSlot](GameBox &box) {
+        box.parseRemoteScenes(QLatin1String(kEwanScene));
+        Properties &properties = *box.content()->properties();
+        properties.setValue(QStringLiteral("TotalVliadAcctNum"), 3, true);
+        properties.gameAccts().at(ewanSlot)->setSetting(QStringLiteral("GameClientType"), 5);
+    };
+}
 } // namespace
 
 TEST_F(SwitchPlay, TheEwanHookLogsInAtTheClientsLoginScreen)
@@ -353,12 +366,7 @@ TEST_F(SwitchPlay, AccountsOfBothClientsTakeTurnsEachOnItsOwnClient)
     run(QJsonObject{{"accounts",
                      QJsonArray{gameAccount("a", "1"), gameAccount("e", "p", kEwan), gameAccount("b", "2")}},
                     {"loggedIn", "a"}},
-        QStringLiteral("a|1||e|p||b|2"), 0, [](GameBox &box) {
-            box.parseRemoteScenes(QLatin1String(kEwanScene));
-            Properties &properties = *box.content()->properties();
-            properties.setValue(QStringLiteral("TotalVliadAcctNum"), 3, true);
-            properties.gameAccts().at(1)->setSetting(QStringLiteral("GameClientType"), 5);
-        });
+        QStringLiteral("a|1||e|p||b|2"), 0, threeAccountsOneOnEwan(1));
     // At each switch, the account that had the turn and the client it played on.
     struct Played
     {
@@ -385,6 +393,37 @@ TEST_F(SwitchPlay, AccountsOfBothClientsTakeTurnsEachOnItsOwnClient)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(slot(i)->isValid()) << i;
     EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty());
+}
+
+// A Stop during the switch to the ewan account leaves that client part-way through its login; the
+// Start's first switch, to a sina account, restarts the game for its client anyway and so settles
+// what the Stop left. The next switch, between two sina accounts, restarts nothing.
+TEST_F(SwitchPlay, AStopsRestartIsUsedUpByTheNextSwitchWhateverItsClient)
+{
+    run(QJsonObject{{"accounts",
+                     QJsonArray{gameAccount("a", "1"), gameAccount("b", "2"), gameAccount("e", "p", kEwan)}},
+                    {"loggedIn", "a"}},
+        QStringLiteral("a|1||b|2||e|p"), 0, threeAccountsOneOnEwan(2));
+    const QString restart = QStringLiteral("restart_game");
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change ewan next acct e")); }, 3600));
+    box->requestStop();
+    ASSERT_TRUE(waitFor([&] { return box->content()->isStopped(); }, 5));
+    ASSERT_EQ(properties().changeAcctFlag(), ChangeAcctSwitching);
+    const int stoppedAt = lines.get().size();
+
+    box->markStarting();
+    box->resetBox();
+    ASSERT_TRUE(box->startBox());
+    const QString inB = QStringLiteral("change acct success b|***");
+    ASSERT_TRUE(waitFor([&] { return lines.get().mid(stoppedAt).contains(inB); }, 3600));
+    const QStringList since = lines.get().mid(stoppedAt);
+    const int toA = since.indexOf(QStringLiteral("change sina next acct a"));
+    const int toB = since.indexOf(QStringLiteral("change sina next acct b"));
+    ASSERT_GE(toA, 0);
+    ASSERT_GT(toB, toA) << qPrintable(since.join(QLatin1Char('\n')));
+    EXPECT_EQ(since.value(toA + 1), restart);
+    EXPECT_FALSE(since.mid(toB, since.indexOf(inB) - toB).contains(restart))
+        << qPrintable(since.mid(toB).join(QLatin1Char('\n')));
 }
 
 // Without a switch under way the login screen's own action runs: escape, nothing typed.
