@@ -11,6 +11,7 @@
 #include "ui/crashreports.h"
 #include "ui/windowplacement.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -276,10 +277,15 @@ TEST_F(CrashReportsTest, aReportOfManyRecordsFitsTheScreenAndScrolls)
         EXPECT_TRUE(ok->isVisible());
         EXPECT_TRUE(desktop.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
         // The label holds the whole wrapped report; what the box does not show, it scrolls to.
-        const QWidget *label = area->widget();
+        QWidget *label = area->widget();
         EXPECT_GE(label->height(), label->heightForWidth(label->width()));
         EXPECT_EQ(area->verticalScrollBar()->maximum(), label->height() - area->viewport()->height());
         EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        // The report's markup lays it out and none of it shows: the label's accessible name is the
+        // text it shows.
+        const QString read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        EXPECT_FALSE(read.contains(QLatin1Char('<'))) << qPrintable(read.left(200));
+        EXPECT_EQ(read.count(QStringLiteral("反馈结果：500")), kRecords);
     });
 
     CrashReports::reportPending(&window);

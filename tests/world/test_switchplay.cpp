@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRect>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -317,6 +320,18 @@ TEST_F(SwitchPlay, ALoginDelayStopsTheGameForItsMinutesAndAStopEndsTheWait)
 namespace {
 const char kEwanScene[] =
     "ewan/90/true/GetColorNum:141,420,378,451:fe6700-0f0f0f:1.0:4000/key:esc:0/ewan_login";
+
+// Readies a box of three accounts taking part, the one in the slot on the ewan client, the others
+// on the sina client.
+std::function<void(GameBox &)> threeAccountsOneOnEwan(int ewanSlot)
+{
+    return [ewanSlot](GameBox &box) {
+        box.parseRemoteScenes(QLatin1String(kEwanScene));
+        Properties &properties = *box.content()->properties();
+        properties.setValue(QStringLiteral("TotalVliadAcctNum"), 3, true);
+        properties.gameAccts().at(ewanSlot)->setSetting(QStringLiteral("GameClientType"), 5);
+    };
+}
 } // namespace
 
 TEST_F(SwitchPlay, TheEwanHookLogsInAtTheClientsLoginScreen)
@@ -351,12 +366,7 @@ TEST_F(SwitchPlay, AccountsOfBothClientsTakeTurnsEachOnItsOwnClient)
     run(QJsonObject{{"accounts",
                      QJsonArray{gameAccount("a", "1"), gameAccount("e", "p", kEwan), gameAccount("b", "2")}},
                     {"loggedIn", "a"}},
-        QStringLiteral("a|1||e|p||b|2"), 0, [](GameBox &box) {
-            box.parseRemoteScenes(QLatin1String(kEwanScene));
-            Properties &properties = *box.content()->properties();
-            properties.setValue(QStringLiteral("TotalVliadAcctNum"), 3, true);
-            properties.gameAccts().at(1)->setSetting(QStringLiteral("GameClientType"), 5);
-        });
+        QStringLiteral("a|1||e|p||b|2"), 0, threeAccountsOneOnEwan(1));
     // At each switch, the account that had the turn and the client it played on.
     struct Played
     {
@@ -383,6 +393,37 @@ TEST_F(SwitchPlay, AccountsOfBothClientsTakeTurnsEachOnItsOwnClient)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(slot(i)->isValid()) << i;
     EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty());
+}
+
+// A Stop during the switch to the ewan account leaves that client part-way through its login; the
+// Start's first switch, to a sina account, restarts the game for its client anyway and so settles
+// what the Stop left. The next switch, between two sina accounts, restarts nothing.
+TEST_F(SwitchPlay, AStopsRestartIsUsedUpByTheNextSwitchWhateverItsClient)
+{
+    run(QJsonObject{{"accounts",
+                     QJsonArray{gameAccount("a", "1"), gameAccount("b", "2"), gameAccount("e", "p", kEwan)}},
+                    {"loggedIn", "a"}},
+        QStringLiteral("a|1||b|2||e|p"), 0, threeAccountsOneOnEwan(2));
+    const QString restart = QStringLiteral("restart_game");
+    ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change ewan next acct e")); }, 3600));
+    box->requestStop();
+    ASSERT_TRUE(waitFor([&] { return box->content()->isStopped(); }, 5));
+    ASSERT_EQ(properties().changeAcctFlag(), ChangeAcctSwitching);
+    const int stoppedAt = lines.get().size();
+
+    box->markStarting();
+    box->resetBox();
+    ASSERT_TRUE(box->startBox());
+    const QString inB = QStringLiteral("change acct success b|***");
+    ASSERT_TRUE(waitFor([&] { return lines.get().mid(stoppedAt).contains(inB); }, 3600));
+    const QStringList since = lines.get().mid(stoppedAt);
+    const int toA = since.indexOf(QStringLiteral("change sina next acct a"));
+    const int toB = since.indexOf(QStringLiteral("change sina next acct b"));
+    ASSERT_GE(toA, 0);
+    ASSERT_GT(toB, toA) << qPrintable(since.join(QLatin1Char('\n')));
+    EXPECT_EQ(since.value(toA + 1), restart);
+    EXPECT_FALSE(since.mid(toB, since.indexOf(inB) - toB).contains(restart))
+        << qPrintable(since.mid(toB).join(QLatin1Char('\n')));
 }
 
 // Without a switch under way the login screen's own action runs: escape, nothing typed.
@@ -450,6 +491,10 @@ TEST_F(SwitchPlay, PasswordsReachTheGameExactlyAndNowhereElse)
 }
 
 namespace {
+// Where the sina form's Login button and the account panel's button that opens the form are clicked.
+const QRect kSinaLoginButton(QPoint(127, 421), QPoint(207, 444));
+const QRect kSinaFormOpener(QPoint(244, 55), QPoint(284, 95));
+
 // An adb command typing into a login form that hangs, ended by the adb time limit or killed by the
 // adb keeper.
 struct HungTypingCase
@@ -477,9 +522,10 @@ TEST_P(HungTyping, KeepsTheAccountAndLogsItInAfterARestart)
     const bool sina = QLatin1String(c.form) == QLatin1String("sina");
     const QString name = sina ? QStringLiteral("a") : QStringLiteral("e1");
     const QString password = sina ? QStringLiteral("1") : QStringLiteral("p1");
+    const QString hung = QLatin1String(c.hung) == QLatin1String("name") ? name : password;
     const ScopedAdbTimeLimit limit(5000);
     const auto holdTyping = [&](GameBox &) {
-        instance().device->holdTyping(QLatin1String(c.hung) == QLatin1String("name") ? name : password);
+        instance().device->holdTyping(hung);
     };
     if (sina)
         run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("b", "2")}},
@@ -514,6 +560,21 @@ TEST_P(HungTyping, KeepsTheAccountAndLogsItInAfterARestart)
     EXPECT_NE(slot(0)->state(), int(GameAcct::Invalid));
     EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty())
         << qPrintable(lines.get().join(QLatin1Char('\n')));
+
+    // The login the hung command cut short went no further: nothing typed after the held text (the
+    // device records the typing it answered), and the sina form's Login not clicked until the hook
+    // had opened the form afresh.
+    const QStringList fields = sina ? QStringList{password, name} : QStringList{name, password};
+    EXPECT_EQ(typed(), fields.mid(0, fields.indexOf(hung)) + fields)
+        << qPrintable(typed().join(QLatin1Char('|')));
+    if (sina) {
+        const QVector<QPoint> clicks = game().clicks;
+        const auto login =
+            std::find_if(clicks.begin(), clicks.end(), [](QPoint p) { return kSinaLoginButton.contains(p); });
+        ASSERT_NE(login, clicks.end());
+        EXPECT_EQ(std::count_if(clicks.begin(), login, [](QPoint p) { return kSinaFormOpener.contains(p); }),
+                  2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
