@@ -7,8 +7,6 @@
 #include "core/properties.h"
 #include "runtime/gameboxcontent.h"
 #include "tasks/normalmode.h"
-#include "world/simulatedworld.h"
-#include "world/worldfault.h"
 
 #include <QJsonArray>
 
@@ -181,13 +179,7 @@ TEST_F(CycleTest, AMarchListTheDeviceNeverShowedDoesNotMakeTheAccountDue)
     QObject::connect(content().logger(), &Logger::active_logger_updated, [this](const Line &line) {
         if (!line.text().contains(QStringLiteral("runtime wait")))
             return;
-        clock.callAt(clock.msecsSinceEpoch() + 20000, [] {
-            WorldFault offline;
-            offline.kind = WorldFault::Kind::DeviceOffline;
-            offline.instance = QStringLiteral("BlueStacks/Android");
-            offline.closeGame = true;
-            SimulatedWorld::instance().inject(offline);
-        });
+        clock.callAt(clock.msecsSinceEpoch() + 20000, [this] { takeDeviceOffline(); });
     });
 
     EXPECT_EQ(mode().doWork(), WorkMode::Aborted);
