@@ -99,6 +99,8 @@ public:
     // 2 troops went gathering, 1 nothing to do or only the alliance's field was served, 0 no
     // march free.
     int autoReleaseSoldier();
+    // Recalls the camping marches of the list read on the world map; a list that could not be
+    // read there recalls nothing and aborts the cycle.
     void recallMarches();
     bool worldCollectLeagueField(bool *noSoldier);
     int useCollectSpells(bool crazy);
@@ -177,10 +179,13 @@ private:
     int productSoldier(bool tankFactory);
     // Seconds waited out a poll a second, ending within a poll of a stop.
     void waitSeconds(int seconds);
-    // Reads the march list again at the end of a cycle, on the world map, entering it when it is
-    // not there. A list read off another screen (the game gone with its device, a capture that
-    // failed) would say every march is home and make the account due with its marches out: that
-    // is no reading. False then, with the cycle aborted and the account's rows as last read.
+    // Reads the march list on the world map, entering it when it is not there. A list read off
+    // another screen (the game gone with its device, a capture that failed) would say every march
+    // is home and make the account due with its marches out: that is no reading. False then, with
+    // the cycle aborted and the account's rows as last read. The account must be set.
+    bool readMarchesOnWorldMap();
+    // Reads the march list again at the end of a cycle as readMarchesOnWorldMap does; after troops
+    // went out over the map it goes by the city first, which brings the map back to the own city.
     bool rereadMarches();
     // Marches of the list just read whose time could not be read hold the account back for a
     // while, with a line each, in place of making it due at once.

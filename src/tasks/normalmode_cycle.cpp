@@ -170,7 +170,7 @@ void NormalMode::holdUnreadMarches()
         a->updateTimeMarkers();
 }
 
-bool NormalMode::rereadMarches()
+bool NormalMode::readMarchesOnWorldMap()
 {
     GameBoxContent *box = content();
     GameAcct *a = acct();
@@ -178,9 +178,8 @@ bool NormalMode::rereadMarches()
     for (const RankSlot *slot : a->rankSlots())
         lastRead << *slot;
     const int lastUsed = a->rankUsed();
-    if (a->runtimeBool(QStringLiteral("DonotFocusCityUnderWorld")))
-        box->enterCityView();
     // Entered when it is not there: it reads the list and clears the flag, or aborts the cycle.
+    // The map looked for again after the reading tells whether the list was on the screen.
     if (box->enterWorldMap() == 1 && box->isWorldMap())
         return true;
     for (int i = 0; i < lastRead.size(); ++i)
@@ -189,6 +188,13 @@ bool NormalMode::rereadMarches()
     a->updateTimeMarkers();
     box->setAborted(true);
     return false;
+}
+
+bool NormalMode::rereadMarches()
+{
+    if (acct()->runtimeBool(QStringLiteral("DonotFocusCityUnderWorld")))
+        content()->enterCityView();
+    return readMarchesOnWorldMap();
 }
 
 int NormalMode::scheduleNextLogin()

@@ -92,9 +92,10 @@ int NormalMode::autoReleaseSoldier()
 void NormalMode::recallMarches()
 {
     GameBoxContent *box = content();
-    if (box->isAborted())
+    GameAcct *a = acct();
+    if (!a || box->isAborted() || !readMarchesOnWorldMap())
         return;
-    const QList<RankSlot *> rows = box->readRankSlots();
+    const QList<RankSlot *> rows = a->rankSlots();
     // The states of this one reading: a recall shortens the list under the rows still to come.
     QList<RankSlot> reading;
     for (const RankSlot *slot : rows)

@@ -5,8 +5,11 @@
 #include "core/logger.h"
 #include "core/properties.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "runtime/gameboxcontent.h"
 #include "tasks/normalmode.h"
+#include "world/simulatedworld.h"
+#include "world/worldfault.h"
 
 #include <QJsonArray>
 
@@ -101,6 +104,29 @@ QStringList CycleTest::playTurns(int turns, qint64 cycleMs, const std::function<
         clock.sleepMs(cycleMs);
     }
     return chosen;
+}
+
+void CycleTest::takeDeviceOffline()
+{
+    WorldFault offline;
+    offline.kind = WorldFault::Kind::DeviceOffline;
+    offline.instance = QStringLiteral("BlueStacks/Android");
+    offline.closeGame = true;
+    SimulatedWorld::instance().inject(offline);
+}
+
+void CycleTest::takeDeviceOfflineAfterCaptures(int captures)
+{
+    const std::shared_ptr<DesktopWindow> window = Desktop::instance().window(renderWindow());
+    ASSERT_TRUE(window);
+    const std::weak_ptr<DesktopWindow> shown = window;
+    auto left = std::make_shared<int>(captures);
+    window->setFrameSource([this, shown, left] {
+        if ((*left)-- == 0)
+            takeDeviceOffline();
+        const std::shared_ptr<DesktopWindow> held = shown.lock();
+        return game().windowFrame(held ? held->clientSize() : QSize(), QPoint());
+    });
 }
 
 void CycleTest::set(const char *key, const QVariant &value)

@@ -44,6 +44,12 @@ protected:
     // the rest of its cycle takes cycleMs. Returns the names of the accounts chosen.
     QStringList playTurns(int turns, qint64 cycleMs, const std::function<void()> &beforeEnd = {});
 
+    // The device goes offline now and takes the game with it.
+    void takeDeviceOffline();
+    // The same, once the box has taken that many more captures of the game's window: a screen lost
+    // between two looks at it, at a moment no clock time marks.
+    void takeDeviceOfflineAfterCaptures(int captures);
+
     // A setting of the box (or, for an account key, of the current account), in memory only.
     void set(const char *key, const QVariant &value);
     GameAcct *acct() const;

@@ -7,8 +7,6 @@
 #include "core/properties.h"
 #include "runtime/gameboxcontent.h"
 #include "tasks/normalmode.h"
-#include "world/simulatedworld.h"
-#include "world/worldfault.h"
 
 #include <QJsonArray>
 
@@ -181,13 +179,7 @@ TEST_F(CycleTest, AMarchListTheDeviceNeverShowedDoesNotMakeTheAccountDue)
     QObject::connect(content().logger(), &Logger::active_logger_updated, [this](const Line &line) {
         if (!line.text().contains(QStringLiteral("runtime wait")))
             return;
-        clock.callAt(clock.msecsSinceEpoch() + 20000, [] {
-            WorldFault offline;
-            offline.kind = WorldFault::Kind::DeviceOffline;
-            offline.instance = QStringLiteral("BlueStacks/Android");
-            offline.closeGame = true;
-            SimulatedWorld::instance().inject(offline);
-        });
+        clock.callAt(clock.msecsSinceEpoch() + 20000, [this] { takeDeviceOffline(); });
     });
 
     EXPECT_EQ(mode().doWork(), WorkMode::Aborted);
@@ -197,6 +189,57 @@ TEST_F(CycleTest, AMarchListTheDeviceNeverShowedDoesNotMakeTheAccountDue)
     EXPECT_NE(acct()->state(), GameAcct::WaitingForLogin);
     EXPECT_EQ(acct()->rankUsed(), 2);
     EXPECT_GT(acct()->rankSlots().at(1)->endTime(), now() + 3000);
+}
+
+// The screen lost between the box's look at it and its reading of the march list: right after
+// the world map was seen at the wait's first reading or at a later one, or right after the check
+// of the main scene that comes before the recall of camping marches. The list read then is no
+// reading: the wait ends aborted at once and the account keeps the marches last read, one of them
+// out for an hour.
+TEST_F(CycleTest, AMarchListLostBetweenTheLookAndTheReadingIsNoReading)
+{
+    const struct
+    {
+        const char *moment;
+        bool afterAWait; // the captures are counted from the first wait's line, else from the start
+        int captures;    // the captures of the game before it is gone
+        bool releases;   // troops are released (camping marches recalled first) after a wait
+    } cases[] = {
+        {"the wait's first reading", false, 1, true},
+        {"the recall after a wait", true, 2, true},
+        {"the reading after a wait", true, 3, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.moment);
+        const QJsonObject out{{"state", kGather}, {"time", "01:00:00"}};
+        start(oneAccount({{"marchSlots", 2}, {"marches", QJsonArray{out, out}}}));
+        set("AutoReleaseSoldier", c.releases);
+        game().setMarchHome(0, 60000);
+        content().enterWorldMap();
+        acct()->setRankTotal(2);
+        if (c.afterAWait) {
+            QObject::connect(content().logger(), &Logger::active_logger_updated,
+                             [this, &c](const Line &line) {
+                                 if (line.text().contains(QStringLiteral("runtime wait")))
+                                     takeDeviceOfflineAfterCaptures(c.captures);
+                             });
+        } else {
+            takeDeviceOfflineAfterCaptures(c.captures);
+        }
+
+        EXPECT_EQ(mode().scheduleNextLogin(), WorkMode::Aborted);
+
+        EXPECT_TRUE(content().isAborted());
+        EXPECT_EQ(countLogged(QStringLiteral("runtime wait")), c.afterAWait ? 1 : 0);
+        EXPECT_FALSE(logged(QStringLiteral("next login time"))) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(acct()->rankUsed(), 2);
+        int latest = 0;
+        for (const RankSlot *slot : acct()->rankSlots())
+            latest = qMax(latest, slot->endTime());
+        EXPECT_GT(latest, now() + 3000);
+        TearDown();
+        SetUp();
+    }
 }
 
 // A stop ends the wait for a returning march within a poll, and with it the cycle's end.
