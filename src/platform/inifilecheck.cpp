@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 const QByteArray kUtf8Mark("\xef\xbb\xbf");
@@ -196,6 +197,10 @@ QSettings::Status IniFileCheck::write(const QString &path, const std::function<v
     // written as it closes the file, and an error there is never seen) and put it in place of the
     // old one. So Qt saves a copy, the copy is read back under a name of its own, and only a copy
     // that holds every key the save meant to write, in whole lines, replaces the file.
+    // Boxes save from threads of their own: two saves each of its own copy would keep only the
+    // changes of the one that finished last.
+    static std::mutex saving;
+    std::lock_guard<std::mutex> lock(saving);
     QDir().mkpath(QFileInfo(path).absolutePath());
     Copy staged(path);
     if (!staged.write(bytesOf(path)))

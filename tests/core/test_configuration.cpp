@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 QString text(const char *latin1)
@@ -489,6 +490,26 @@ TEST_F(ConfigurationTest, ASettingsFileWithAByteOrderMarkKeepsItsHandTypedNames)
 
 // A file changed by hand while the program runs is read as well as Qt can; a save that was
 // written is no failure, whatever Qt met while reading.
+// Boxes save on threads of their own: a save on one thread keeps what another saved meanwhile.
+TEST_F(ConfigurationTest, SavesOnTwoThreadsKeepEachOthersKeys)
+{
+    constexpr int kSaves = 40;
+    const auto saveAll = [this](const QString &group) {
+        for (int n = 0; n < kSaves; ++n)
+            m_configuration.writeIniValueIn(group, QStringLiteral("key%1").arg(n), QString::number(n));
+    };
+    std::thread first(saveAll, QStringLiteral("SHARE_1"));
+    std::thread second(saveAll, QStringLiteral("SHARE_2"));
+    first.join();
+    second.join();
+    for (const char *group : {"SHARE_1", "SHARE_2"}) {
+        for (int n = 0; n < kSaves; ++n)
+            EXPECT_EQ(valueOnDisk(m_configuration.iniPath(), QStringLiteral("%1/key%2").arg(group).arg(n)),
+                      QString::number(n))
+                << group << n;
+    }
+}
+
 TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
 {
     const struct
