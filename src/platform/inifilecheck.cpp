@@ -122,13 +122,15 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
     // Qt reads some keys typed by hand that it cannot write back readably ("a/" in a group turns
     // into "a\"), so the first save would damage the file: a save of the copy is read again. It
     // must read as it was, or a later save may spoil what this one left readable ("/////" before
-    // any group). Setting a key to the value it has makes Qt write every key, and adds none that
-    // could be taken for the user's. Qt sets no empty key ("/////" reads as one).
-    const auto keyToSet = std::find_if(entries.keyBegin(), entries.keyEnd(),
-                                       [](const QString &name) { return !name.isEmpty(); });
-    if (keyToSet == entries.keyEnd())
-        return QString();
-    settings.setValue(*keyToSet, entries.value(*keyToSet));
+    // any group). A key in a group the file does not have makes Qt write every key; it is left out
+    // of what is read back, and no key of the user's can be taken for it.
+    QString trialGroup = QStringLiteral("IniFileCheck");
+    while (std::any_of(entries.keyBegin(), entries.keyEnd(), [&trialGroup](const QString &name) {
+        return name.startsWith(trialGroup, Qt::CaseInsensitive);
+    }))
+        trialGroup += QLatin1Char('~');
+    const QString trialKey = trialGroup + QStringLiteral("/saved");
+    settings.setValue(trialKey, true);
     settings.sync();
     const QByteArray savedText = bytesOf(copyName);
     Copy saved(path);
@@ -138,20 +140,20 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
     if (savedName.isEmpty() || settings.status() != QSettings::NoError || !savedText.endsWith('\n'))
         return QString();
     QSettings again(savedName, QSettings::IniFormat);
-    const QVariantMap kept = entriesOf(again);
-    QString changed;
-    for (auto it = kept.cbegin(); it != kept.cend() && changed.isEmpty(); ++it) {
-        if (entries.value(it.key()) != it.value())
-            changed = it.key();
-    }
+    QVariantMap kept = entriesOf(again);
+    kept.remove(trialKey);
+    bool changed = false;
+    for (auto it = kept.cbegin(); it != kept.cend() && !changed; ++it)
+        changed = !entries.contains(it.key()) || entries.value(it.key()) != it.value();
     // A save that only lost keys may have been cut between two lines; unless the folder has room
     // for such a save twice over, the keys are not judged.
-    const bool lost =
-        kept.size() < entries.size() && Copy(path).write(QByteArray(2 * text.size() + 4096, ' '));
-    if (changed.isEmpty() && again.status() != QSettings::FormatError && !lost)
+    const bool lost = std::any_of(entries.keyBegin(), entries.keyEnd(),
+                                  [&kept](const QString &name) { return !kept.contains(name); }) &&
+                      Copy(path).write(QByteArray(2 * text.size() + 4096, ' '));
+    if (!changed && !lost && again.status() != QSettings::FormatError)
         return QString();
     if (key)
-        *key = changed.isEmpty() ? keyChangedBySave(entries, kept) : changed;
+        *key = keyChangedBySave(entries, kept);
     return QStringLiteral("a key that a save would make unreadable");
 }
 

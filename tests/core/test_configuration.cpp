@@ -403,7 +403,9 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         {"a key ending in \"\\/\" before any group", "a\\/=1\r\n" + plain, kUnsaveable, "a//"},
         // Saved readably once, but read back as another key, which the next save spoils.
         {"a key of slashes before any group and a line of \"=\"", "/////=1\r\n==\r\n" + plain, kUnsaveable,
-         "////"},
+         "/////"},
+        // A key Qt reads under a name it cannot look up, and saves under another.
+        {"a key in a group without a name", plain + "[]\r\na=1\r\n", kUnsaveable, "/a"},
         // Saved in a form Qt reads again.
         {"a key ending in \"/\" before any group", "a/=1\r\n" + plain, {}},
         {"a key starting with \"/\"", plain + "/a=1\r\n", {}},
