@@ -311,6 +311,19 @@ void SoakRun::judgeTurns(const QList<BoxTurns> &boxes, const SoakOptions &option
     }
 }
 
+QList<int> SoakRun::refusedAccounts(int box, const QList<GameAcct *> &accts)
+{
+    QList<int> refused;
+    for (int i = 0; i < accts.size(); ++i) {
+        const GameAcct *acct = accts.at(i);
+        const bool right = acct->name() == SoakWorld::accountName(box, i) &&
+                           acct->password() == SoakWorld::accountPassword(box, i);
+        if (right && (!acct->isValid() || acct->state() == GameAcct::Invalid))
+            refused << i;
+    }
+    return refused;
+}
+
 const SoakReport::Sample *SoakReport::sampleAt(qint64 msecs) const
 {
     for (const Sample &sample : samples)
@@ -576,19 +589,12 @@ SoakReport SoakRun::run(const SoakOptions &options)
         // in either language; a Start makes them valid again.
         for (int box = 0; box < options.boxes; ++box) {
             const QList<GameAcct *> accts = station->boxAt(box)->content()->properties()->gameAccts();
-            for (int i = 0; i < accts.size(); ++i) {
-                const GameAcct *acct = accts.at(i);
-                const bool right = acct->name() == SoakWorld::accountName(box, i) &&
-                                   acct->password() == SoakWorld::accountPassword(box, i);
-                const bool refused = right && (!acct->isValid() || acct->state() == GameAcct::Invalid);
-                if (refused && !refusedNow[box].contains(i))
+            const QList<int> refused = refusedAccounts(box, accts);
+            for (const int i : refused)
+                if (!refusedNow[box].contains(i))
                     report.refusals << QStringLiteral("%1: %2 at %3")
-                                           .arg(instances.at(box).key(), acct->name(), seconds(now));
-                if (refused)
-                    refusedNow[box].insert(i);
-                else
-                    refusedNow[box].remove(i);
-            }
+                                           .arg(instances.at(box).key(), accts.at(i)->name(), seconds(now));
+            refusedNow[box] = QSet<int>(refused.cbegin(), refused.cend());
         }
         if (!startQueue.isEmpty() && !station->workerThread()->isRunning()) {
             const int box = startQueue.takeFirst();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+class GameAcct;
+
 // One soak run: the real box manager with its boxes, flusher and adb keeper, on as many simulated
 // emulator instances, for hours of play on the virtual clock's lockstep, with a seeded plan of
 // faults and user stops; then what it shows.
@@ -169,6 +171,8 @@ public:
     // box, in order): each box's turns per account and its longest wait, and a turn fault for every
     // wait past its limit (every account has the world's login data).
     static void judgeTurns(const QList<BoxTurns> &boxes, const SoakOptions &options, SoakReport *report);
+    // The accounts of the box that have the world's login data and that the box set invalid.
+    static QList<int> refusedAccounts(int box, const QList<GameAcct *> &accts);
 
     static SoakReport run(const SoakOptions &options);
 };

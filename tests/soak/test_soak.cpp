@@ -1,5 +1,7 @@
 // The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
+#include "core/gameacct.h"
 #include "soak/soakrun.h"
+#include "soak/soakworld.h"
 #include "support/barekeys.h"
 
 #include <QFileInfo>
@@ -297,6 +299,40 @@ TEST(SoakReport, AnAccountPassedOverFiveTimesInSixFailsTheSoak)
         text.contains(QStringLiteral("turns 64/11/64; longest wait 650 s of soak1x1 from 300 s to 950 s, "
                                      "limit 150 s (faults or Starts within it: 0)\n")))
         << text.toStdString();
+}
+
+// Only an account with the world's login data that its box set invalid or whose state says invalid
+// is refused, whichever account of whichever box it is; one the user gave other login data is not.
+TEST(SoakReport, ARightAccountTheBoxSetInvalidIsRefused)
+{
+    const struct
+    {
+        int box;
+        int account;
+        bool byState; // the state says invalid, not the valid flag
+        bool otherPassword;
+        bool refused;
+    } cases[] = {{0, 0, false, false, true},
+                 {2, 1, false, false, true},
+                 {1, 2, true, false, true},
+                 {3, 1, false, true, false},
+                 {2, 2, true, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("box %1 account %2").arg(c.box).arg(c.account).toStdString());
+        QList<GameAcct *> accts;
+        for (int i = 0; i < 3; ++i)
+            accts << new GameAcct(c.box, i, SoakWorld::accountName(c.box, i),
+                                  SoakWorld::accountPassword(c.box, i));
+        GameAcct *acct = accts.at(c.account);
+        if (c.otherPassword)
+            acct->setPassword(QStringLiteral("typed"));
+        if (c.byState)
+            acct->setState(GameAcct::Invalid);
+        else
+            acct->setValid(false);
+        EXPECT_EQ(SoakRun::refusedAccounts(c.box, accts), c.refused ? QList<int>{c.account} : QList<int>{});
+        qDeleteAll(accts);
+    }
 }
 
 // The check the end-to-end and soak runs make on their box logs: a key that reached the log is
