@@ -53,9 +53,6 @@ const QString kUserStop = QStringLiteral("userStop");
 // Whatever the box got over, an account switch it began first ends before the next cycle: the
 // next account's login, its confirmations and the loading.
 constexpr qint64 kLoginMs = 30 * kSecondMs;
-// Faults of one box that may fall within one account's wait for its turn: they come about a fault
-// gap apart, and a wait measured in 8 boxes of two hours took in two at the most.
-constexpr int kFaultsWithinATurn = 3;
 
 double cpuSeconds()
 {
@@ -249,45 +246,82 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     return 0;
 }
 
-qint64 SoakRun::turnLimitMs(int accounts)
+qint64 SoakRun::rotationMs(int accounts)
 {
-    qint64 slowest = recoveryLimitMs(kUserStop);
-    for (WorldFault::Kind kind : WorldFault::kinds())
-        slowest = qMax(slowest, recoveryLimitMs(WorldFault::kindName(kind)));
-    return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs) + kFaultsWithinATurn * slowest;
+    return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs);
 }
 
-QList<SoakReport::TurnWait> SoakRun::longestTurnWaits(const QList<SoakRecord::Cycle> &turns,
-                                                      const QList<std::pair<qint64, qint64>> &stopped,
-                                                      int accounts, qint64 fromMs, qint64 toMs)
+QList<SoakReport::TurnWait> SoakRun::turnWaits(const BoxTurns &box, int accounts, qint64 toMs)
 {
+    QList<SoakReport::TurnWait> waits;
+    if (box.firstStartMs < 0)
+        return waits;
     const auto playBetween = [&](qint64 from, qint64 to) {
         qint64 play = to - from;
-        for (const auto &span : stopped)
+        for (const auto &span : box.stopped)
             play -= qMax<qint64>(0, qMin(to, span.second) - qMax(from, span.first));
         return play;
     };
-    QList<SoakReport::TurnWait> waits;
     for (int account = 0; account < accounts; ++account) {
-        QList<qint64> ends{fromMs};
-        for (const SoakRecord::Cycle &turn : turns)
-            if (turn.account == account && turn.running && turn.msecs >= fromMs)
+        QList<qint64> ends{box.firstStartMs};
+        for (const SoakRecord::Cycle &turn : box.turns)
+            if (turn.account == account && turn.running && turn.msecs >= box.firstStartMs)
                 ends << turn.msecs;
         ends << toMs;
-        SoakReport::TurnWait longest;
-        longest.account = account;
-        longest.playMs = -1;
         for (int i = 1; i < ends.size(); ++i) {
-            const qint64 play = playBetween(ends.at(i - 1), ends.at(i));
-            if (play > longest.playMs) {
-                longest.fromMs = ends.at(i - 1);
-                longest.toMs = ends.at(i);
-                longest.playMs = play;
+            SoakReport::TurnWait wait;
+            wait.account = account;
+            wait.fromMs = ends.at(i - 1);
+            wait.toMs = ends.at(i);
+            wait.playMs = playBetween(wait.fromMs, wait.toMs);
+            wait.limitMs = rotationMs(accounts);
+            // A fault just before the wait's start may still hold the box back within it.
+            for (const Hold &hold : box.holds) {
+                if (hold.atMs < wait.toMs && hold.atMs + hold.limitMs > wait.fromMs) {
+                    wait.limitMs += hold.limitMs;
+                    ++wait.holds;
+                }
             }
+            waits << wait;
         }
-        waits << longest;
     }
     return waits;
+}
+
+void SoakRun::judgeTurns(const QList<BoxTurns> &boxes, const SoakOptions &options, SoakReport *report)
+{
+    const int accountsPerBox = options.accountsPerBox;
+    report->rotationMs = rotationMs(accountsPerBox);
+    for (int box = 0; box < boxes.size(); ++box) {
+        SoakReport::Box &figures = report->boxFigures[box];
+        figures.turns = QVector<int>(accountsPerBox, 0).toList();
+        for (const SoakRecord::Cycle &turn : boxes.at(box).turns)
+            if (turn.running && turn.account >= 0 && turn.account < accountsPerBox)
+                ++figures.turns[turn.account];
+        for (const SoakReport::TurnWait &wait :
+             turnWaits(boxes.at(box), accountsPerBox, options.durationMs)) {
+            if (figures.longestTurnWait.account < 0 || wait.playMs > figures.longestTurnWait.playMs)
+                figures.longestTurnWait = wait;
+            if (wait.playMs > wait.limitMs)
+                report->turnFaults << QStringLiteral("%1: %2 had no turn from %3 to %4, %5 of play, limit %6")
+                                          .arg(figures.instance, SoakWorld::accountName(box, wait.account),
+                                               seconds(wait.fromMs), seconds(wait.toMs), seconds(wait.playMs),
+                                               seconds(wait.limitMs));
+        }
+    }
+}
+
+QList<int> SoakRun::refusedAccounts(int box, const QList<GameAcct *> &accts)
+{
+    QList<int> refused;
+    for (int i = 0; i < accts.size(); ++i) {
+        const GameAcct *acct = accts.at(i);
+        const bool right = acct->name() == SoakWorld::accountName(box, i) &&
+                           acct->password() == SoakWorld::accountPassword(box, i);
+        if (right && (!acct->isValid() || acct->state() == GameAcct::Invalid))
+            refused << i;
+    }
+    return refused;
 }
 
 const SoakReport::Sample *SoakReport::sampleAt(qint64 msecs) const
@@ -349,17 +383,30 @@ QString SoakReport::text() const
                .arg(heldCommands)
                .arg(heldCommandsKilled)
                .arg(seconds(longestHoldMs));
-    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches, accounts that played, the "
-                          "longest play an account had no turn, limit %1):\n")
-               .arg(seconds(turnLimitMs));
-    for (const Box &box : boxFigures)
-        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches, %5 accounts, %6\n")
+    out += QStringLiteral("boxes (ticks with a scene, cycles, account switches, accounts that played, turns "
+                          "per account; the longest play an account had no turn, and its limit: the "
+                          "rotation of %1 and the recovery limits of the faults and Starts within it):\n")
+               .arg(seconds(rotationMs));
+    for (int i = 0; i < boxFigures.size(); ++i) {
+        const Box &box = boxFigures.at(i);
+        QStringList turnsPerAccount;
+        for (const int turns : box.turns)
+            turnsPerAccount << QString::number(turns);
+        const TurnWait &wait = box.longestTurnWait;
+        out += QStringLiteral("  %1: %2 ticks, %3 cycles, %4 switches, %5 accounts, turns %6; ")
                    .arg(box.instance, -20)
                    .arg(box.ticks)
                    .arg(box.cycles)
                    .arg(box.switches)
                    .arg(box.accounts)
-                   .arg(seconds(box.longestTurnWaitMs));
+                   .arg(turnsPerAccount.join(QLatin1Char('/')));
+        out += wait.account < 0 ? QStringLiteral("never started\n")
+                                : QStringLiteral("longest wait %1 of %2 from %3 to %4, limit %5 (faults or "
+                                                 "Starts within it: %6)\n")
+                                      .arg(seconds(wait.playMs), SoakWorld::accountName(i, wait.account),
+                                           seconds(wait.fromMs), seconds(wait.toMs), seconds(wait.limitMs))
+                                      .arg(wait.holds);
+    }
     for (const QString &line : refusals)
         out += QStringLiteral("right account refused: ") + line + QLatin1Char('\n');
     for (const QString &line : turnFaults)
@@ -409,7 +456,6 @@ SoakReport SoakRun::run(const SoakOptions &options)
     SoakReport report;
     report.boxes = options.boxes;
     report.durationMs = options.durationMs;
-    report.turnLimitMs = turnLimitMs(options.accountsPerBox);
     const auto progress = [&](const QString &line) {
         if (options.progress)
             options.progress(line);
@@ -543,19 +589,12 @@ SoakReport SoakRun::run(const SoakOptions &options)
         // in either language; a Start makes them valid again.
         for (int box = 0; box < options.boxes; ++box) {
             const QList<GameAcct *> accts = station->boxAt(box)->content()->properties()->gameAccts();
-            for (int i = 0; i < accts.size(); ++i) {
-                const GameAcct *acct = accts.at(i);
-                const bool right = acct->name() == SoakWorld::accountName(box, i) &&
-                                   acct->password() == SoakWorld::accountPassword(box, i);
-                const bool refused = right && (!acct->isValid() || acct->state() == GameAcct::Invalid);
-                if (refused && !refusedNow[box].contains(i))
+            const QList<int> refused = refusedAccounts(box, accts);
+            for (const int i : refused)
+                if (!refusedNow[box].contains(i))
                     report.refusals << QStringLiteral("%1: %2 at %3")
-                                           .arg(instances.at(box).key(), acct->name(), seconds(now));
-                if (refused)
-                    refusedNow[box].insert(i);
-                else
-                    refusedNow[box].remove(i);
-            }
+                                           .arg(instances.at(box).key(), accts.at(i)->name(), seconds(now));
+            refusedNow[box] = QSet<int>(refused.cbegin(), refused.cend());
         }
         if (!startQueue.isEmpty() && !station->workerThread()->isRunning()) {
             const int box = startQueue.takeFirst();
@@ -667,6 +706,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
     report.kindsSeen = kinds.values();
     std::sort(report.kindsSeen.begin(), report.kindsSeen.end());
 
+    QList<BoxTurns> turnHistory = QVector<BoxTurns>(options.boxes).toList();
     for (int box = 0; box < options.boxes; ++box) {
         SoakReport::Box figures;
         figures.instance = instances.at(box).key();
@@ -682,26 +722,25 @@ SoakReport SoakRun::run(const SoakOptions &options)
         }
         figures.accounts = accounts.size();
         figures.lines = record.lines(box);
-        // Every account has the world's login data: each gets its turn within the limit.
-        if (firstStartMs.at(box) >= 0) {
-            QList<SoakRecord::Cycle> turns = cycles;
-            for (SoakRecord::Cycle &turn : turns)
-                turn.msecs -= start;
-            QList<std::pair<qint64, qint64>> stopped;
-            for (const SoakRecord::UserStop &stop : record.userStops())
-                if (stop.box == box)
-                    stopped << std::make_pair(stop.stopMs,
-                                              stop.startMs > 0 ? stop.startMs : options.durationMs);
-            for (const SoakReport::TurnWait &wait : longestTurnWaits(
-                     turns, stopped, options.accountsPerBox, firstStartMs.at(box), options.durationMs)) {
-                figures.longestTurnWaitMs = qMax(figures.longestTurnWaitMs, wait.playMs);
-                if (wait.playMs > report.turnLimitMs)
-                    report.turnFaults
-                        << QStringLiteral("%1: %2 had no turn from %3 to %4, %5 of play")
-                               .arg(figures.instance, SoakWorld::accountName(box, wait.account),
-                                    seconds(wait.fromMs), seconds(wait.toMs), seconds(wait.playMs));
+        BoxTurns &history = turnHistory[box];
+        history.firstStartMs = firstStartMs.at(box);
+        history.turns = cycles;
+        for (SoakRecord::Cycle &turn : history.turns)
+            turn.msecs -= start;
+        if (history.firstStartMs >= 0)
+            history.holds << Hold{history.firstStartMs, recoveryLimitMs(kUserStop)};
+        for (const SoakReport::Recovery &recovery : qAsConst(report.recoveries)) {
+            if (recovery.instance.isEmpty() || recovery.instance == figures.instance) {
+                // A Start after the user's Stop holds the box back as its first Start does; a box
+                // not started again stands stopped to the end, which is no play.
+                if (recovery.kind != kUserStop || recovery.atMs > 0)
+                    history.holds << Hold{recovery.atMs, recovery.limitMs};
             }
         }
+        for (const SoakRecord::UserStop &stop : record.userStops())
+            if (stop.box == box)
+                history.stopped << std::make_pair(stop.stopMs,
+                                                  stop.startMs > 0 ? stop.startMs : options.durationMs);
         report.boxFigures << figures;
 
         // The log holds every cycle line from the first to the last, in order, and no line that
@@ -725,6 +764,8 @@ SoakReport SoakRun::run(const SoakOptions &options)
                                         return expected.size() + 1;
                                     }());
     }
+
+    judgeTurns(turnHistory, options, &report);
 
     // The file holds the last value of every setting the boxes queued.
     QSettings ini(Configuration::instance().iniPath(), QSettings::IniFormat);

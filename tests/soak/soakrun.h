@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+class GameAcct;
+
 // One soak run: the real box manager with its boxes, flusher and adb keeper, on as many simulated
 // emulator instances, for hours of play on the virtual clock's lockstep, with a seeded plan of
 // faults and user stops; then what it shows.
@@ -56,6 +58,20 @@ struct SoakReport
         qint64 limitMs = 0;
         bool recovered() const { return recoveryMs >= 0 && recoveryMs <= limitMs; }
     };
+    // An account's wait for a turn (a cycle begun with the box running): from the box's first
+    // Start to the account's first turn, between two turns, or from its last turn to the end of
+    // the run. Only play counts: the time the box stood stopped by the user does not.
+    struct TurnWait
+    {
+        int account = -1;  // -1: none (a box never started)
+        qint64 fromMs = 0; // after the run's start
+        qint64 toMs = 0;
+        qint64 playMs = 0;
+        // The box's rotation and the recovery limits of the faults and Starts that held the box
+        // back within the wait.
+        qint64 limitMs = 0;
+        int holds = 0;
+    };
     struct Box
     {
         QString instance;
@@ -64,18 +80,9 @@ struct SoakReport
         int switches = 0; // cycles on another account than the one before
         int accounts = 0; // accounts that played a cycle
         int lines = 0;    // cycle lines the box was given to log
-        // The longest time of play one of its accounts went without a turn (see TurnWait).
-        qint64 longestTurnWaitMs = 0;
-    };
-    // The longest an account went without a turn (a cycle begun with the box running): from the
-    // box's first Start to the account's first turn, between two turns, or from its last turn to
-    // the end of the run. Only play counts: the time the box stood stopped by the user does not.
-    struct TurnWait
-    {
-        int account = 0;
-        qint64 fromMs = 0; // after the run's start
-        qint64 toMs = 0;
-        qint64 playMs = 0;
+        QList<int> turns; // per account, the cycles it began with the box running
+        // The longest time of play one of its accounts went without a turn.
+        TurnWait longestTurnWait;
     };
     // The process, every sampleEveryMs of play.
     struct Sample
@@ -115,9 +122,9 @@ struct SoakReport
     QStringList kindsSeen;
     // Accounts with the world's login data that a box set invalid: "type/id: name at N s".
     QStringList refusals;
-    // Accounts with the world's login data that went longer than turnLimitMs without a turn.
+    // Waits for a turn of accounts with the world's login data that went past their limit.
     QStringList turnFaults;
-    qint64 turnLimitMs = 0;
+    qint64 rotationMs = 0;
     // adb commands the devices held, and how many of them the keeper's kill ended (the others the
     // runner's time limit), with the longest hold.
     int heldCommands = 0;
@@ -134,20 +141,38 @@ struct SoakReport
 class SoakRun
 {
 public:
+    // What held a box back from play, so that a wait for a turn may take its recovery limit on top
+    // of the rotation: a fault of the box's own or of every box, or a Start (the first one or one
+    // after the user's Stop).
+    struct Hold
+    {
+        qint64 atMs = 0; // after the run's start
+        qint64 limitMs = 0;
+    };
+    // One box's turns as the run saw them, times after the run's start.
+    struct BoxTurns
+    {
+        qint64 firstStartMs = -1; // -1: never started
+        QList<SoakRecord::Cycle> turns;
+        // Spans the box stood stopped by the user, to the end of the run when not started again.
+        QList<std::pair<qint64, qint64>> stopped;
+        QList<Hold> holds;
+    };
+
     // How long a box may take to play again after each kind of fault, from what the box loop's
     // ladders allow for it; 0 for an unknown kind.
     static qint64 recoveryLimitMs(const QString &kind);
-    // How long an account with right login data may go without a turn on a box of that many
-    // accounts: the box's rotation, each account's cycle and the switch to it, and three times the
-    // slowest recovery, for the faults of the box that may fall within one wait.
-    static qint64 turnLimitMs(int accounts);
-    // The longest wait for a turn of each of the accounts: their turns (cycles of a box, times
-    // after the run's start), the spans the box stood stopped by the user (to the end of the run
-    // when it was not started again), and the span of play from the box's first Start to the
-    // end of the run.
-    static QList<SoakReport::TurnWait> longestTurnWaits(const QList<SoakRecord::Cycle> &turns,
-                                                        const QList<std::pair<qint64, qint64>> &stopped,
-                                                        int accounts, qint64 fromMs, qint64 toMs);
+    // How long a box takes to come round its accounts: each account's cycle and the switch to it.
+    static qint64 rotationMs(int accounts);
+    // Every wait for a turn of each of the box's accounts until toMs, with its limit: the rotation
+    // and the limits of the holds whose recovery falls within the wait.
+    static QList<SoakReport::TurnWait> turnWaits(const BoxTurns &box, int accounts, qint64 toMs);
+    // Judges the turns of the run's boxes into the report's figures of them (boxFigures, one per
+    // box, in order): each box's turns per account and its longest wait, and a turn fault for every
+    // wait past its limit (every account has the world's login data).
+    static void judgeTurns(const QList<BoxTurns> &boxes, const SoakOptions &options, SoakReport *report);
+    // The accounts of the box that have the world's login data and that the box set invalid.
+    static QList<int> refusedAccounts(int box, const QList<GameAcct *> &accts);
 
     static SoakReport run(const SoakOptions &options);
 };

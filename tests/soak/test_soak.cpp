@@ -1,8 +1,13 @@
 // The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
+#include "core/gameacct.h"
 #include "soak/soakrun.h"
+#include "soak/soakworld.h"
 #include "support/barekeys.h"
 
 #include <QFileInfo>
+#include <QMap>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -116,38 +121,218 @@ TEST(SoakReport, MemoryGrowthIsMeasuredFromWhenEveryBoxPlaysApartFromTheSoaksRec
         << text.toStdString();
 }
 
+namespace {
+SoakRecord::Cycle turn(int account, qint64 ms, bool running = true)
+{
+    SoakRecord::Cycle cycle;
+    cycle.account = account;
+    cycle.msecs = ms;
+    cycle.running = running;
+    return cycle;
+}
+
+// The options of a run of boxes of three accounts each, as long as toMs.
+SoakOptions runOf(int boxes, qint64 toMs)
+{
+    SoakOptions options;
+    options.boxes = boxes;
+    options.accountsPerBox = 3;
+    options.durationMs = toMs;
+    return options;
+}
+
+// A report's figures of boxes, named for the turn faults.
+SoakReport reportOf(int boxes)
+{
+    SoakReport report;
+    for (int box = 0; box < boxes; ++box) {
+        SoakReport::Box figures;
+        figures.instance = QStringLiteral("Nox/box%1").arg(box);
+        report.boxFigures << figures;
+    }
+    return report;
+}
+
+// A box that plays its three accounts in turn, a cycle and a switch apart, from fromMs to toMs;
+// skip says whether the rotation passes over the account at its n-th offer of a turn.
+SoakRun::BoxTurns rotation(qint64 fromMs, qint64 toMs, const std::function<bool(int, int)> &skip = {})
+{
+    SoakRun::BoxTurns box;
+    box.firstStartMs = fromMs;
+    const qint64 turnMs = SoakRun::rotationMs(1);
+    QVector<int> offered(3, 0);
+    int account = 0;
+    for (qint64 ms = fromMs + turnMs; ms < toMs; ms += turnMs) {
+        while (skip && skip(account, offered[account]++))
+            account = (account + 1) % 3;
+        box.turns << turn(account, ms);
+        account = (account + 1) % 3;
+    }
+    return box;
+}
+
+// The box stood still for forMs after afterMs: its later turns come that much later.
+void holdBack(SoakRun::BoxTurns &box, qint64 afterMs, qint64 forMs, qint64 toMs)
+{
+    QList<SoakRecord::Cycle> turns;
+    for (SoakRecord::Cycle cycle : qAsConst(box.turns)) {
+        cycle.msecs += cycle.msecs > afterMs ? forMs : 0;
+        if (cycle.msecs < toMs)
+            turns << cycle;
+    }
+    box.turns = turns;
+}
+} // namespace
+
 // An account's wait for a turn counts the play of its box between its turns, from the box's first
 // Start to the end of the run: not the time the user had the box stopped, nor turns of another
 // account or ones begun while the box was not running. An account that stops getting turns waits
 // until the end.
 TEST(SoakReport, AnAccountsWaitForATurnCountsOnlyThePlayOfItsBox)
 {
-    const auto turn = [](int account, qint64 ms, bool running = true) {
-        SoakRecord::Cycle cycle;
-        cycle.account = account;
-        cycle.msecs = ms;
-        cycle.running = running;
-        return cycle;
-    };
-    const QList<SoakRecord::Cycle> turns{turn(0, 100), turn(1, 150),  turn(0, 300), turn(1, 320, false),
-                                         turn(1, 900), turn(0, 1000), turn(1, 1500)};
-    const QList<std::pair<qint64, qint64>> stopped{{400, 600}, {1100, 1200}};
-    const QList<SoakReport::TurnWait> waits = SoakRun::longestTurnWaits(turns, stopped, 3, 50, 2000);
-    ASSERT_EQ(waits.size(), 3);
+    SoakRun::BoxTurns box;
+    box.firstStartMs = 50;
+    box.turns = {turn(0, 100), turn(1, 150),  turn(0, 300), turn(1, 320, false),
+                 turn(1, 900), turn(0, 1000), turn(1, 1500)};
+    box.stopped = {{400, 600}, {1100, 1200}};
+    QMap<int, SoakReport::TurnWait> longest;
+    for (const SoakReport::TurnWait &wait : SoakRun::turnWaits(box, 3, 2000))
+        if (wait.playMs > longest.value(wait.account).playMs)
+            longest[wait.account] = wait;
+    ASSERT_EQ(longest.size(), 3);
     const struct
     {
         qint64 fromMs, toMs, playMs;
     } expected[] = {{1000, 2000, 900}, {150, 900, 550}, {50, 2000, 1650}};
     for (int account = 0; account < 3; ++account) {
         SCOPED_TRACE(account);
-        EXPECT_EQ(waits.at(account).account, account);
-        EXPECT_EQ(waits.at(account).fromMs, expected[account].fromMs);
-        EXPECT_EQ(waits.at(account).toMs, expected[account].toMs);
-        EXPECT_EQ(waits.at(account).playMs, expected[account].playMs);
+        EXPECT_EQ(longest[account].account, account);
+        EXPECT_EQ(longest[account].fromMs, expected[account].fromMs);
+        EXPECT_EQ(longest[account].toMs, expected[account].toMs);
+        EXPECT_EQ(longest[account].playMs, expected[account].playMs);
     }
-    // The limit is the rotation of three accounts and three times the slowest recovery.
-    EXPECT_EQ(SoakRun::turnLimitMs(3),
-              3 * 50000 + 3 * SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline")));
+}
+
+// A wait is allowed the rotation of its own box's accounts, and the recovery limit of each fault or
+// Start whose recovery falls within the wait, wherever in the wait it came: turns late by a third
+// of the rotation with nothing that held the box back are faults, on a run of many boxes too.
+TEST(SoakReport, AWaitIsAllowedTheRotationOfItsBoxAndTheRecoveriesWithinIt)
+{
+    constexpr qint64 kEndMs = 3600 * 1000;
+    const qint64 rotationMs = SoakRun::rotationMs(3);
+    const qint64 popupMs = SoakRun::recoveryLimitMs(QStringLiteral("popup"));
+    const qint64 halfPopupMs = popupMs / 2000 * 1000; // whole seconds, as the faults name them
+    const qint64 offlineMs = SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline"));
+    // Box 2 stands still after account 0's turn at 1100 s: the waits of its accounts that began
+    // at 1000, 1050 and 1100 s last that much longer than the rotation.
+    const qint64 afterMs = 1100 * 1000;
+    const struct
+    {
+        const char *what;
+        qint64 stillMs;
+        QList<SoakRun::Hold> holds;
+        QList<int> late; // accounts with a turn fault
+    } cases[] = {
+        {"in time", 0, {}, {}},
+        {"late with nothing within", rotationMs / 3, {}, {0, 1, 2}},
+        {"a fault within", popupMs, {{afterMs + 60 * 1000, popupMs}}, {}},
+        {"past the fault's limit", popupMs + 1000, {{afterMs + 60 * 1000, popupMs}}, {0, 1, 2}},
+        {"a fault before, reaching into it", halfPopupMs, {{afterMs - halfPopupMs, popupMs}}, {}},
+        {"a fault over before the last one began", halfPopupMs, {{afterMs - popupMs - 1000, popupMs}}, {0}},
+        {"a fault after", halfPopupMs, {{afterMs + rotationMs + popupMs, popupMs}}, {0, 1, 2}},
+        {"two faults within",
+         popupMs + offlineMs,
+         {{afterMs + 10 * 1000, offlineMs}, {afterMs + offlineMs, popupMs}},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<SoakRun::BoxTurns> boxes;
+        for (int box = 0; box < 4; ++box)
+            boxes << rotation(0, kEndMs);
+        holdBack(boxes[2], afterMs, c.stillMs, kEndMs);
+        boxes[2].holds = c.holds;
+        SoakReport report = reportOf(4);
+        SoakRun::judgeTurns(boxes, runOf(4, kEndMs), &report);
+        QStringList expected;
+        for (const int account : c.late) {
+            const qint64 fromS = 1000 + 50 * ((account + 2) % 3); // account 1's turn came first
+            expected << QStringLiteral("Nox/box2: soak2x%1 had no turn from %2 s to %3 s")
+                            .arg(account)
+                            .arg(fromS)
+                            .arg(fromS + (rotationMs + c.stillMs) / 1000);
+        }
+        QStringList seen;
+        for (const QString &fault : qAsConst(report.turnFaults))
+            seen << fault.section(QLatin1Char(','), 0, 0);
+        EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
+// A rotation that passes over one account five times in six starves it of turns: the soak fails
+// on that account alone, and the report shows its few turns against the others' and its longest
+// wait with its limit; a box only a fault held back passes.
+TEST(SoakReport, AnAccountPassedOverFiveTimesInSixFailsTheSoak)
+{
+    constexpr qint64 kEndMs = 120 * 60 * 1000;
+    QList<SoakRun::BoxTurns> boxes{rotation(100 * 1000, kEndMs),
+                                   rotation(200 * 1000, kEndMs, [](int account, int offered) {
+                                       return account == 1 && offered % 6 != 0;
+                                   })};
+    // The first box stands still for as long as getting over an offline device may take.
+    const qint64 offlineMs = SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline"));
+    const qint64 faultMs = 3000 * 1000;
+    boxes[0].holds << SoakRun::Hold{faultMs, offlineMs};
+    holdBack(boxes[0], faultMs - 1, offlineMs, kEndMs);
+
+    SoakReport report = reportOf(2);
+    SoakRun::judgeTurns(boxes, runOf(2, kEndMs), &report);
+    ASSERT_FALSE(report.turnFaults.isEmpty());
+    for (const QString &fault : qAsConst(report.turnFaults))
+        EXPECT_TRUE(fault.startsWith(QStringLiteral("Nox/box1: soak1x1 had no turn from ")))
+            << fault.toStdString();
+    // Account 1 has one turn in thirteen.
+    EXPECT_EQ(report.boxFigures.at(1).turns, QList<int>({64, 11, 64}));
+    EXPECT_EQ(report.boxFigures.at(0).longestTurnWait.playMs, SoakRun::rotationMs(3) + offlineMs);
+    const QString text = report.text();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("turns 64/11/64; longest wait 650 s of soak1x1 from 300 s to 950 s, "
+                                     "limit 150 s (faults or Starts within it: 0)\n")))
+        << text.toStdString();
+}
+
+// Only an account with the world's login data that its box set invalid or whose state says invalid
+// is refused, whichever account of whichever box it is; one the user gave other login data is not.
+TEST(SoakReport, ARightAccountTheBoxSetInvalidIsRefused)
+{
+    const struct
+    {
+        int box;
+        int account;
+        bool byState; // the state says invalid, not the valid flag
+        bool otherPassword;
+        bool refused;
+    } cases[] = {{0, 0, false, false, true},
+                 {2, 1, false, false, true},
+                 {1, 2, true, false, true},
+                 {3, 1, false, true, false},
+                 {2, 2, true, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("box %1 account %2").arg(c.box).arg(c.account).toStdString());
+        QList<GameAcct *> accts;
+        for (int i = 0; i < 3; ++i)
+            accts << new GameAcct(c.box, i, SoakWorld::accountName(c.box, i),
+                                  SoakWorld::accountPassword(c.box, i));
+        GameAcct *acct = accts.at(c.account);
+        if (c.otherPassword)
+            acct->setPassword(QStringLiteral("typed"));
+        if (c.byState)
+            acct->setState(GameAcct::Invalid);
+        else
+            acct->setValid(false);
+        EXPECT_EQ(SoakRun::refusedAccounts(c.box, accts), c.refused ? QList<int>{c.account} : QList<int>{});
+        qDeleteAll(accts);
+    }
 }
 
 // The check the end-to-end and soak runs make on their box logs: a key that reached the log is
