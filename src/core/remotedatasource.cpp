@@ -7,7 +7,6 @@
 #include "platform/httpclient.h"
 #include "platform/wholefile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -114,7 +113,6 @@ bool RemoteDataSource::fromService(QJsonObject *object) const
         return false;
     }
     if (code == kSuccessCode) {
-        QDir().mkpath(QFileInfo(m_lastGoodPath).absolutePath());
         if (!WholeFile::write(m_lastGoodPath, reply.body))
             debugLog(QStringLiteral("remote data file %1 not written").arg(m_lastGoodPath));
     }

@@ -55,6 +55,8 @@ public:
         return written;
     }
     QString fileName() const { return m_file.fileName(); }
+    // The copy of text under a name Qt has never read; empty when it could not be written.
+    QString readable(const QByteArray &text) { return write(text) ? renamedForReading() : QString(); }
     // The copy under a name Qt has never read, as it is on disk now.
     QString renamedForReading()
     {
@@ -107,7 +109,7 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
     if (text.startsWith(kUtf8Mark))
         text.remove(0, kUtf8Mark.size());
     Copy copy(path);
-    const QString copyName = copy.write(text) ? copy.renamedForReading() : QString();
+    const QString copyName = copy.readable(text);
     // No room for the copy: the file is let through, and every save checks what it wrote.
     if (copyName.isEmpty())
         return QString();
@@ -134,7 +136,7 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
     settings.sync();
     const QByteArray savedText = bytesOf(copyName);
     Copy saved(path);
-    const QString savedName = saved.write(savedText) ? saved.renamedForReading() : QString();
+    const QString savedName = saved.readable(savedText);
     // A save that ends part way through a line was cut short by a full disk, and tells nothing of
     // the keys.
     if (savedName.isEmpty() || settings.status() != QSettings::NoError || !savedText.endsWith('\n'))
@@ -177,8 +179,7 @@ bool IniFileCheck::dropByteOrderMark(const QString &path)
     // Read without the mark, which Qt would take into a first key before any group, from a copy
     // as damageOf reads.
     Copy marked(path);
-    const QString markedName =
-        marked.write(text.mid(kUtf8Mark.size())) ? marked.renamedForReading() : QString();
+    const QString markedName = marked.readable(text.mid(kUtf8Mark.size()));
     if (markedName.isEmpty())
         return false;
     QSettings in(markedName, QSettings::IniFormat);
@@ -203,11 +204,12 @@ QSettings::Status IniFileCheck::write(const QString &path, const std::function<v
     // changes of the one that finished last.
     static std::mutex saving;
     std::lock_guard<std::mutex> lock(saving);
+    // The copy goes beside the file, so its folder comes first.
     QDir().mkpath(QFileInfo(path).absolutePath());
     Copy staged(path);
     if (!staged.write(bytesOf(path)))
         return QSettings::AccessError;
-    QVariantMap meant;
+    QStringList meant;
     {
         // Qt keeps one parsed copy of a file for the whole process: once a reader has parsed every
         // group (and met what errors there are), a second QSettings shares that copy and has
@@ -223,7 +225,7 @@ QSettings::Status IniFileCheck::write(const QString &path, const std::function<v
         // Every key, whatever group fill left open.
         while (!writer.group().isEmpty())
             writer.endGroup();
-        meant = entriesOf(writer);
+        meant = writer.allKeys();
     }
     const QByteArray savedText = bytesOf(staged.fileName());
     const QString savedName = staged.renamedForReading();
@@ -231,10 +233,10 @@ QSettings::Status IniFileCheck::write(const QString &path, const std::function<v
         return QSettings::AccessError;
     QSettings again(savedName, QSettings::IniFormat);
     const QStringList savedKeys = again.allKeys();
-    const bool whole = again.status() == QSettings::NoError &&
-                       QSet<QString>(savedKeys.cbegin(), savedKeys.cend()) ==
-                           QSet<QString>(meant.keyBegin(), meant.keyEnd()) &&
-                       (savedText.isEmpty() || savedText.endsWith('\n'));
+    const bool whole =
+        again.status() == QSettings::NoError &&
+        QSet<QString>(savedKeys.cbegin(), savedKeys.cend()) == QSet<QString>(meant.cbegin(), meant.cend()) &&
+        (savedText.isEmpty() || savedText.endsWith('\n'));
     if (!whole || !WholeFile::write(path, savedText))
         return QSettings::AccessError;
     return QSettings::NoError;

@@ -16,7 +16,6 @@
 #include "ui/xmessagebox.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -24,14 +23,6 @@
 namespace {
 const QString kFirstRun = QStringLiteral("FirstRun");
 const QString kDone = QStringLiteral("false");
-
-// Writes the bytes as they are (no line-end translation); false when they did not all land.
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    return WholeFile::write(path, bytes);
-}
 } // namespace
 
 QString MainWindow::getGlobalINIContent(GameBox *box)
@@ -53,7 +44,7 @@ void MainWindow::on_pushButton_ExportWholeSettings_clicked()
     const QString path = SettingSet::caseFolder() + name + QStringLiteral(".zeq");
     if (QFileInfo::exists(path) && xMessageBoxQuestion(tr("exist config,do you want to override?")) != 1)
         return;
-    if (!writeWhole(path, getGlobalINIContent(box).toLocal8Bit())) {
+    if (!WholeFile::write(path, getGlobalINIContent(box).toLocal8Bit())) {
         xMessageBoxError(tr("export config failed: %1").arg(path));
         return;
     }
