@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -412,17 +413,20 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
         {"a key ending in \"//\"", plain + "a//=1\r\n", {}},
         // Keys the check itself might have used.
         {"a group named after the check", plain + "[IniFileCheck]\r\nsaved=\r\n", {}},
-        {"a key \"~\"", "~=1\r\n" + plain, {}},
+        {"groups named after the check and its next name",
+         plain + "[IniFileCheck]\r\nsaved=\r\n[IniFileCheck~]\r\nsaved=\r\n",
+         {}},
     };
     // The check tries a save beside the file, where the program's saves go: a temp folder that
-    // cannot take it must not let a file through.
-    for (const QByteArray &tempFolder :
-         {QDir::tempPath().toLocal8Bit(), QByteArray("/nonexistent-temp-folder")})
+    // cannot take it (here a file, which no one can write into) must not let a file through.
+    QTemporaryFile notAFolder;
+    ASSERT_TRUE(notAFolder.open());
+    for (const QByteArray &tempFolder : {QDir::tempPath().toLocal8Bit(), notAFolder.fileName().toLocal8Bit()})
         for (const Row &row : rows) {
             SCOPED_TRACE(row.name);
             SCOPED_TRACE(tempFolder.constData());
-            const ScopedEnv temp("TMPDIR", tempFolder);
             TempDataRoot root;
+            const ScopedEnv temp("TMPDIR", tempFolder);
             Configuration &configuration = Configuration::instance();
             const QString path = configuration.iniPath();
             QDir().mkpath(QFileInfo(path).absolutePath());
