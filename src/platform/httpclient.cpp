@@ -112,6 +112,7 @@ HttpReply HttpClient::fetch(const HttpRequest &request, const std::function<bool
     QNetworkReply *reply = request.method == "GET" && request.body.isEmpty()
                                ? manager.get(networkRequest)
                                : manager.sendCustomRequest(networkRequest, request.method, request.body);
+    reply->setReadBufferSize(kReadBufferBytes);
     QEventLoop loop;
     QTimer slice;
     slice.setSingleShot(true);

@@ -63,6 +63,9 @@ class HttpClient
 {
 public:
     static constexpr int kSliceMs = 100;
+    // What the network thread holds unread at most: beyond it the sender waits for the reader, so
+    // an endless or fast answer neither piles up in memory nor keeps that thread busy past the end.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
     // https to any host, or http to a literal loopback address (127.0.0.0/8, ::1) or "localhost",
     // decided from the text alone (no name lookup); never a user name or password in the address.

@@ -3,6 +3,7 @@
 #include "support/httpresponder.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <vector>
@@ -220,6 +221,40 @@ TEST_F(HttpClientTest, TheStallLimitEndsSilenceButNotASlowTransfer)
             EXPECT_GT(clock.msecsSinceEpoch() - start, 2 * stallMs);
         }
     }
+}
+
+// A reader slower than the sender (a download written to a slow disk) holds the sender back:
+// what the network brought but nobody read yet stays within the socket buffers, rather than piling
+// up in memory for as long as the answer lasts. A network thread that had piled up that much
+// was still busy when the request ended, and was left running at exit.
+TEST_F(HttpClientTest, AReaderThatFallsBehindHoldsTheSenderBack)
+{
+    constexpr qint64 kPiledUp = 128 * 1024 * 1024;
+    responder.setReply(HttpResponder::Reply::endingWith(HttpResponder::Reply::Endless, QByteArray()));
+    HttpRequest request;
+    request.url = responder.url();
+    request.maxBytes = 1024 * 1024 * 1024;
+    qint64 sentWhileHeld = -1;
+    request.bodySink = [&](const QByteArray &) {
+        // The first chunk is held until the sender stops for want of room, or has sent far more
+        // than any socket buffer holds.
+        QElapsedTimer patience;
+        patience.start();
+        qint64 sent = responder.bytesSent();
+        for (qint64 steady = 0; steady < 300 && sent < kPiledUp && patience.elapsed() < 30000; steady += 50) {
+            QThread::msleep(50);
+            const qint64 now = responder.bytesSent();
+            if (now != sent)
+                steady = -50;
+            sent = now;
+        }
+        sentWhileHeld = sent;
+        return false;
+    };
+    const HttpReply reply = HttpClient::fetch(request);
+    EXPECT_EQ(reply.outcome, HttpReply::Stopped);
+    EXPECT_GT(sentWhileHeld, 0);
+    EXPECT_LT(sentWhileHeld, kPiledUp / 2);
 }
 
 TEST_F(HttpClientTest, AStopRequestEndsAStallWithinASlice)

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWaitCondition>
+#include <atomic>
 
 namespace {
 constexpr int kEndlessChunk = 64 * 1024;
@@ -103,6 +104,7 @@ public:
     std::function<Reply(const QByteArray &)> replyFor;
     std::function<void()> onStall;
     QList<QByteArray> requests;
+    std::atomic<qint64> bytesSent{0};
     QTcpServer *server = nullptr;
 
     quint16 listen(const QString &certificateDir)
@@ -129,6 +131,8 @@ public:
     {
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                         [this](qint64 bytes) { bytesSent += bytes; });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             *buffer += socket->readAll();
             const int length = completeRequestLength(*buffer);
@@ -281,6 +285,11 @@ QList<QByteArray> HttpResponder::requests() const
 {
     QMutexLocker lock(&m_server->mutex);
     return m_server->requests;
+}
+
+qint64 HttpResponder::bytesSent() const
+{
+    return m_server->bytesSent.load();
 }
 
 bool HttpResponder::waitForRequests(int count, int timeoutMs) const

@@ -67,6 +67,8 @@ public:
     int requestCount() const;
     // Each request as it arrived: request line, headers and body.
     QList<QByteArray> requests() const;
+    // Bytes the sockets have handed to the system so far, headers included, on all connections.
+    qint64 bytesSent() const;
     // Waits in real time, for the test's own pace: true once count requests have arrived.
     bool waitForRequests(int count, int timeoutMs = 5000) const;
 
