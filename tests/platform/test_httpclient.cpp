@@ -239,13 +239,15 @@ TEST_F(HttpClientTest, AReaderThatFallsBehindHoldsTheSenderBack)
         // The first chunk is held until the sender stops for want of room, or has sent far more
         // than any socket buffer holds.
         QElapsedTimer patience;
+        QElapsedTimer quiet;
         patience.start();
+        quiet.start();
         qint64 sent = responder.bytesSent();
-        for (qint64 steady = 0; steady < 300 && sent < kPiledUp && patience.elapsed() < 30000; steady += 50) {
+        while (quiet.elapsed() < 300 && sent < kPiledUp && patience.elapsed() < 30000) {
             QThread::msleep(50);
             const qint64 now = responder.bytesSent();
             if (now != sent)
-                steady = -50;
+                quiet.restart();
             sent = now;
         }
         sentWhileHeld = sent;
