@@ -41,41 +41,76 @@ bool ewanLoginHookAction::handleOutsideSwitch(int ticksShown)
 int ewanLoginHookAction::performHook()
 {
     GameBoxContent *box = content();
-    Qdmsoft *dm = box->dm();
     GameAcct *acct = box->currentAcct();
     if (!acct)
         return 0;
     box->setAborted(false);
-    dm->clickAt(68, 439, 1, 30); // the account tab
-    sleepMs(500);
-    dm->clickAt(280, 205, 1, 30); // the name field
-    sleepMs(200);
-    for (int i = 0; i < kClearedCharacters; ++i) {
-        dm->KeyPressChar(QStringLiteral("back"));
-        sleepMs(20);
-    }
-    if (!typeText(acct->name()))
-        return 0;
-    dm->clickAt(261, 247, 1, 30); // the password field
-    sleepMs(200);
-    if (!typeText(acct->password()))
-        return 0;
-    dm->KeyPressChar(QStringLiteral("enter"));
-    sleepMs(200);
-    dm->KeyPressChar(QStringLiteral("enter"));
-    sleepMs(1000);
-    // After a Stop nothing was typed: the form still showing says nothing about the account.
-    if (!box->isRunning())
-        return 0;
-
-    if (dm->GetColorNum(141, 420, 379, 452, QString::fromLatin1(kLoginButton), 1.0) > kLoginButtonPixels) {
+    switch (
+        typeUntilVerdict([this, acct] { return typeIntoForm(*acct); }, [this] { return uncoverForm(); })) {
+    case Typed::Taken:
+        finishSwitch();
+        return 1;
+    case Typed::Refused:
         // The password never appears in a log line: the key keeps its place, the text is masked.
         box->logger()->logLevel1(
             tr("%1|%2 acct and password are invalid,set the acct invalid!change next acct")
                 .arg(acct->name(), QStringLiteral("***")));
         dropAccount(acct);
         return 0;
+    case Typed::Covered:
+        return restartUnlessStopped();
+    default:
+        return 0;
     }
-    finishSwitch();
-    return 1;
+}
+
+bool ewanLoginHookAction::formShows() const
+{
+    return content()->dm()->GetColorNum(141, 420, 379, 452, QString::fromLatin1(kLoginButton), 1.0) >
+           kLoginButtonPixels;
+}
+
+HookAction::Typed ewanLoginHookAction::typeIntoForm(const GameAcct &acct)
+{
+    GameBoxContent *box = content();
+    Qdmsoft *dm = box->dm();
+    dm->clickAt(68, 439, 1, 30); // the account tab
+    sleepMs(500);
+    if (!formShows())
+        return Typed::Covered;
+    dm->clickAt(280, 205, 1, 30); // the name field
+    sleepMs(200);
+    for (int i = 0; i < kClearedCharacters; ++i) {
+        dm->KeyPressChar(QStringLiteral("back"));
+        sleepMs(20);
+    }
+    if (!typeText(acct.name()))
+        return Typed::TypingFailed;
+    if (!formShows())
+        return Typed::Covered;
+    dm->clickAt(261, 247, 1, 30); // the password field
+    sleepMs(200);
+    if (!typeText(acct.password()))
+        return Typed::TypingFailed;
+    if (!formShows())
+        return Typed::Covered;
+    dm->KeyPressChar(QStringLiteral("enter"));
+    sleepMs(200);
+    dm->KeyPressChar(QStringLiteral("enter"));
+    sleepMs(1000);
+    // After a Stop nothing was typed: the form still showing says nothing about the account.
+    if (!box->isRunning())
+        return Typed::Covered;
+    return formShows() ? Typed::Refused : Typed::Taken;
+}
+
+bool ewanLoginHookAction::uncoverForm()
+{
+    // The form is the screen itself: Escape closes what covers it, and the next typing clears
+    // the name (and with it the password) before it types.
+    if (!formShows()) {
+        content()->pressEsc();
+        sleepMs(500);
+    }
+    return formShows();
 }

@@ -10,7 +10,8 @@ class ewanLoginHookAction : public HookAction
 public:
     using HookAction::HookAction;
 
-    // 1 logged in; 0 the login failed (the account is dropped), typing failed or the box stopped.
+    // 1 logged in; 0 the login failed (the account is dropped), typing failed or the box stopped;
+    // 2 the form stayed covered (the box restarts the game and the hook runs again).
     int performHook() override;
     // While a switch to an account of the ewan client is under way.
     bool isHookScene() override;
@@ -20,4 +21,12 @@ public:
     // the current account in: the box says why and moves on to the next account, whose switch
     // types its name and password, instead of restarting the game on the same form again and again.
     bool handleOutsideSwitch(int ticksShown) override;
+
+private:
+    // Whether the form's orange login button shows.
+    bool formShows() const;
+    // Name, password and the login into the form, checked on top before each.
+    Typed typeIntoForm(const GameAcct &acct);
+    // Closes what covers the form: whether the form then shows.
+    bool uncoverForm();
 };

@@ -6,6 +6,9 @@
 
 namespace {
 constexpr int kTypingFailed = -1;
+// Typings of one login: the first, one after a refusal and one after a cover.
+constexpr int kTypings = 3;
+constexpr int kRefusalsForAVerdict = 2;
 } // namespace
 
 bool HookAction::isHookScene()
@@ -41,4 +44,25 @@ void HookAction::finishSwitch()
 {
     m_content->properties()->setChangeAcctFlag(ChangeAcctDone);
     m_content->properties()->setRunValue(QStringLiteral("SameAcctLastDoWorkCycleNum"), 0);
+}
+
+HookAction::Typed HookAction::typeUntilVerdict(const std::function<Typed()> &typeOnce,
+                                               const std::function<bool()> &reopen)
+{
+    int refusals = 0;
+    for (int typing = 0; typing < kTypings && m_content->isRunning(); ++typing) {
+        if (typing > 0 && !reopen())
+            break;
+        const Typed typed = typeOnce();
+        if (typed == Typed::Covered || (typed == Typed::Refused && ++refusals < kRefusalsForAVerdict))
+            continue;
+        return typed;
+    }
+    return Typed::Covered;
+}
+
+int HookAction::restartUnlessStopped() const
+{
+    // A wait that a Stop cut short saw nothing wrong with the game.
+    return m_content->isRunning() ? RestartGame : NothingMore;
 }

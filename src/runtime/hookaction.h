@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class GameAcct;
 class GameBoxContent;
@@ -34,6 +35,26 @@ public:
     GameBoxContent *content() const { return m_content; }
 
 protected:
+    // What one whole typing of an account into a login form came to.
+    enum class Typed {
+        Taken,        // the form took the account
+        Refused,      // the form, on top at each step, refused what it was given
+        VerifyCode,   // the form asks for a verification code
+        Covered,      // something covered the form at a step: what reached it is not known
+        TypingFailed, // a text may not have reached the game whole (typeText restarted the emulator)
+        Aborted,      // the cycle was aborted while typing
+    };
+    // Types the account into its login form until the form answers a whole typing that is known to
+    // have reached it: the form is checked on top before each field and before the login, yet
+    // something can cover it and go again between a check and a step (a pop-up closed by the very
+    // click on a field). So after a typing that found the form covered, and after the first
+    // refusal, reopen closes what covers the form and opens it afresh (false when it does not show
+    // again), and typeOnce types it all once more: only a second refusal is Refused, and a wrong
+    // password costs one more typing. Covered when the form stayed covered, did not show again or
+    // the box stopped before a verdict.
+    Typed typeUntilVerdict(const std::function<Typed()> &typeOnce, const std::function<bool()> &reopen);
+    // What a wait that saw nothing answers: restart the game, unless the box no longer runs.
+    int restartUnlessStopped() const;
     // The account the switch brings in, when a switch is under way and the account plays through
     // the client type given; else null.
     GameAcct *switchingTo(int clientType) const;

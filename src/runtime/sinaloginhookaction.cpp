@@ -15,7 +15,8 @@ constexpr int kSinaClient = 0;
 constexpr int kMirrorChangeMode = 1;
 
 // From the city's back arrow through the info, settings and account panels to the sina login.
-const QPoint kWayToTheForm[] = {{477, 597}, {71, 217}, {248, 562}, {264, 75}};
+const QPoint kFormOpener(264, 75); // on the account panel
+const QPoint kWayToTheForm[] = {{477, 597}, {71, 217}, {248, 562}, kFormOpener};
 const QPoint kPasswordField(77, 363);
 const QPoint kNameField(76, 320);
 const QPoint kLoginButton(201, 429);
@@ -48,7 +49,6 @@ int sinaLoginHookAction::performHook()
 {
     GameBoxContent *box = content();
     Properties *properties = box->properties();
-    Qdmsoft *dm = box->dm();
     GameAcct *next = box->nextAcct();
     if (!next)
         return 0;
@@ -58,50 +58,89 @@ int sinaLoginHookAction::performHook()
     sleepMs(500);
     for (const QPoint &p : kWayToTheForm)
         box->clickAt(p);
-    if (!box->pollWait(
-            {nullptr, 1000, false, false, false, [dm] { return shows(dm, kForm); }, {}, kFormTries}))
+    if (!waitForm())
         return restartUnlessStopped();
 
-    dm->clickAtPoint(kPasswordField, 1, 30);
-    if (!typeText(next->password()))
+    const Typed typed =
+        typeUntilVerdict([this, next] { return typeIntoForm(*next); }, [this] { return reopenForm(); });
+    switch (typed) {
+    case Typed::TypingFailed:
         return 0;
-    dm->clickAtPoint(kNameField, 1, 30);
-    if (!typeText(next->name()))
-        return 0;
-    if (box->isAborted())
+    case Typed::Aborted:
         return RestartGame;
-    box->clickAt(kLoginButton);
-
-    const bool wrong = shows(dm, kWrongPassword);
-    if (wrong || shows(dm, kVerifyCode)) {
-        if (wrong)
-            box->logger()->logLevel1(
-                tr("%1|%2 acct and password are invalid,set the acct invalid!change next acct")
-                    .arg(next->name(), QStringLiteral("***")));
-        else
-            box->logger()->logLevel0(tr("verify code change next acct"));
-        if (properties->intValue(QStringLiteral("AcctChangeMode")) == kMirrorChangeMode)
-            next->setMirrorFlag(false);
-        dropAccount(next);
-        return 0;
+    case Typed::Covered:
+        return restartUnlessStopped();
+    case Typed::Refused:
+    case Typed::VerifyCode:
+        break;
+    case Typed::Taken:
+        for (int confirmation = 0; confirmation < 2; ++confirmation) {
+            const QPoint ok = waitConfirmation();
+            if (ok.x() <= 0)
+                return restartUnlessStopped();
+            box->clickAt(ok);
+        }
+        properties->setCurrentAcctIndex(next->index());
+        box->logger()->logLevel0(tr("change acct success %1|%2").arg(next->name(), QStringLiteral("***")));
+        finishSwitch();
+        return 1;
     }
 
-    for (int confirmation = 0; confirmation < 2; ++confirmation) {
-        const QPoint ok = waitConfirmation();
-        if (ok.x() <= 0)
-            return restartUnlessStopped();
-        box->clickAt(ok);
-    }
-    properties->setCurrentAcctIndex(next->index());
-    box->logger()->logLevel0(tr("change acct success %1|%2").arg(next->name(), QStringLiteral("***")));
-    finishSwitch();
-    return 1;
+    if (typed == Typed::Refused)
+        box->logger()->logLevel1(
+            tr("%1|%2 acct and password are invalid,set the acct invalid!change next acct")
+                .arg(next->name(), QStringLiteral("***")));
+    else
+        box->logger()->logLevel0(tr("verify code change next acct"));
+    if (properties->intValue(QStringLiteral("AcctChangeMode")) == kMirrorChangeMode)
+        next->setMirrorFlag(false);
+    dropAccount(next);
+    return 0;
 }
 
-int sinaLoginHookAction::restartUnlessStopped() const
+bool sinaLoginHookAction::waitForm()
 {
-    // A wait that a Stop cut short saw nothing wrong with the game.
-    return content()->isRunning() ? RestartGame : NothingMore;
+    Qdmsoft *dm = content()->dm();
+    return content()->pollWait(
+        {nullptr, 1000, false, false, false, [dm] { return shows(dm, kForm); }, {}, kFormTries});
+}
+
+HookAction::Typed sinaLoginHookAction::typeIntoForm(const GameAcct &acct)
+{
+    GameBoxContent *box = content();
+    Qdmsoft *dm = box->dm();
+    // The form has just shown (waitForm).
+    dm->clickAtPoint(kPasswordField, 1, 30);
+    if (!typeText(acct.password()))
+        return Typed::TypingFailed;
+    if (!shows(dm, kForm))
+        return Typed::Covered;
+    dm->clickAtPoint(kNameField, 1, 30);
+    if (!typeText(acct.name()))
+        return Typed::TypingFailed;
+    if (box->isAborted())
+        return Typed::Aborted;
+    if (!shows(dm, kForm))
+        return Typed::Covered;
+    box->clickAt(kLoginButton);
+    if (shows(dm, kWrongPassword))
+        return Typed::Refused;
+    return shows(dm, kVerifyCode) ? Typed::VerifyCode : Typed::Taken;
+}
+
+bool sinaLoginHookAction::reopenForm()
+{
+    GameBoxContent *box = content();
+    // Escape closes what covers the form; the form's own back arrow then closes it with what it
+    // holds, and the account panel's button opens it empty.
+    if (!shows(box->dm(), kForm)) {
+        box->pressEsc();
+        sleepMs(500);
+    }
+    if (shows(box->dm(), kForm))
+        box->clickBack();
+    box->clickAt(kFormOpener);
+    return waitForm();
 }
 
 QPoint sinaLoginHookAction::waitConfirmation()

@@ -224,15 +224,18 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
         QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
     const HookCase cases[] = {
         {"logged in", ewanForm(false), {}, 1, {"b", "2"}, ChangeAcctDone, {}, true, 1, {}},
-        {"refused", ewanForm(true), {}, 0, {"b", "2"}, ChangeAcctWanted, {0}, false, 1, {refused}},
+        // Refused twice: the second typing is whole, the form on top throughout.
+        {"refused", ewanForm(true), {}, 0, {"b", "2", "b", "2"}, ChangeAcctWanted, {0}, false, 1, {refused}},
         // adb failing is no verdict on the account: the emulator restarts, the switch goes on.
         {"name not typed", ewanForm(true), {-1}, 0, {"b"}, ChangeAcctSwitching, {2}, true, 1, {}},
         {"password not typed", ewanForm(true), {1, -1}, 0, {"b", "2"}, ChangeAcctSwitching, {2}, true, 1, {}},
     };
     for (const HookCase &c : cases) {
         const QStringList input = login(c, "ewan_login", kEwan, 1);
-        EXPECT_EQ(input.count(QStringLiteral("key back")), 30) << c.name; // the name field cleared first
-        EXPECT_EQ(input.count(QStringLiteral("key enter")), c.answers.isEmpty() ? 2 : 0) << c.name;
+        const int typings = (int(c.typed.size()) + 1) / 2;
+        // Each typing clears the name field first.
+        EXPECT_EQ(input.count(QStringLiteral("key back")), 30 * typings) << c.name;
+        EXPECT_EQ(input.count(QStringLiteral("key enter")), c.answers.isEmpty() ? 2 * typings : 0) << c.name;
     }
 }
 
@@ -256,7 +259,7 @@ TEST_F(HookLogin, TheSinaHookLogsInFromTheCityOrSaysWhyNot)
          sinaScreen(true, true, false, true),
          {},
          0,
-         {"2", "b"},
+         {"2", "b", "2", "b"},
          ChangeAcctWanted,
          {0},
          false,

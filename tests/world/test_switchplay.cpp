@@ -197,7 +197,8 @@ TEST_F(SwitchPlay, ARefusedPasswordDropsTheAccountAndTheNextOneComesIn)
         logged(QStringLiteral("a|*** acct and password are invalid,set the acct invalid!change next acct")));
     EXPECT_FALSE(slot(0)->isValid());
     ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("change acct success b|***")); }, 60));
-    EXPECT_EQ(typed(), QStringList({"1", "a", "2", "b"}));
+    // Refused twice, the form opened afresh for the second typing.
+    EXPECT_EQ(typed(), QStringList({"1", "a", "1", "a", "2", "b"}));
     EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String("b"); }, 15));
 
     // The account list stays as the user typed it.
@@ -582,3 +583,187 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HungTypingCase{"sina", "password", false}, HungTypingCase{"sina", "name", false},
                       HungTypingCase{"sina", "password", true}, HungTypingCase{"ewan", "password", false},
                       HungTypingCase{"ewan", "name", false}, HungTypingCase{"ewan", "name", true}));
+
+namespace {
+// The pop-up of the soak that covered the sina form: its close box lies on the form's name field.
+constexpr int kTipPopup = 5;
+
+// When a pop-up lands over a login form while the hook types into it: right after the click on a
+// field, as that click comes (so the click itself closes it and leaves no trace), or right after a
+// field's text is typed. Each lands once, the first time its moment comes.
+enum class Landing { AfterClick, AsClicked, AfterTyping };
+
+struct PopupCase
+{
+    const char *form;  // "sina" or "ewan"
+    const char *field; // "password" or "name": the field whose click or typing the pop-up meets
+    Landing landing;
+    bool rightPassword; // else the game knows another password for the account
+    QStringList typed;  // the texts the device got for the account
+    int logins;         // presses of the sina form's Login, or of the ewan form's Enter pairs
+};
+
+void PrintTo(const PopupCase &c, std::ostream *out)
+{
+    const char *landings[] = {"after the click on", "as the click comes on", "after the typing of"};
+    *out << c.form << " " << landings[int(c.landing)] << " " << c.field
+         << (c.rightPassword ? "" : ", wrong password");
+}
+
+// The moment of the pop-up as the input reaches the game, and what the test learns of it, shared
+// with the box's thread and the device's.
+struct PopupLanding
+{
+    PopupLanding(std::shared_ptr<SimulatedGame> game, const PopupCase &c, QPoint field, QString text)
+        : game(std::move(game)), landing(c.landing), field(field), text(std::move(text))
+    {}
+    // Lands the pop-up when the moment is this one and it has not landed yet.
+    void at(Landing moment)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (moment != landing || startsAtLanding >= 0 || !game->coverWithPopup(kTipPopup))
+            return;
+        startsAtLanding = gameStarts();
+    }
+    static int gameStarts()
+    {
+        return SimulatedWorld::instance()
+            .findInstance(QStringLiteral("BlueStacks"), QStringLiteral("Android"))
+            ->device->commands()
+            .filter(QStringLiteral("am start"))
+            .size();
+    }
+
+    const std::shared_ptr<SimulatedGame> game;
+    const Landing landing;
+    const QPoint field; // where the field's click comes
+    const QString text; // what its typing sends
+    std::mutex mutex;
+    int startsAtLanding = -1; // the game's starts so far when the pop-up landed
+    QStringList keys;         // the keys pressed in the game's window
+};
+
+// Passes the device's news on to the game; once the text is typed, the pop-up lands over it.
+class TypingWatch : public SimulatedDevice::AppListener
+{
+public:
+    explicit TypingWatch(std::shared_ptr<PopupLanding> landing) : m_landing(std::move(landing)) {}
+    void appStarted(const QString &component, bool stoppedFirst) override
+    {
+        m_landing->game->appStarted(component, stoppedFirst);
+    }
+    void appStopped(const QString &package) override { m_landing->game->appStopped(package); }
+    void homePressed() override { m_landing->game->homePressed(); }
+    void textTyped(const QString &text) override
+    {
+        m_landing->game->textTyped(text);
+        if (text == m_landing->text)
+            m_landing->at(Landing::AfterTyping);
+    }
+    void keyEvent(int code) override { m_landing->game->keyEvent(code); }
+    void deviceReset() override { m_landing->game->deviceReset(); }
+
+private:
+    const std::shared_ptr<PopupLanding> m_landing;
+};
+} // namespace
+
+class PopupOverLoginForm : public SwitchPlay, public ::testing::WithParamInterface<PopupCase>
+{
+};
+
+// A pop-up that covers the login form while the hook types makes the typing go nowhere, or into
+// the wrong field: the form's refusal of it says nothing about the account. The hook closes the
+// pop-up, opens the form afresh and types the account whole once more, without a restart of the
+// game: the right account stays valid and logs in. A wrong password is still refused, after one
+// more whole typing at most, with its one log line.
+TEST_P(PopupOverLoginForm, NeitherDropsARightAccountNorKeepsAWrongOne)
+{
+    const PopupCase c = GetParam();
+    const bool sina = QLatin1String(c.form) == QLatin1String("sina");
+    const bool onName = QLatin1String(c.field) == QLatin1String("name");
+    const QString name = sina ? QStringLiteral("a") : QStringLiteral("e1");
+    const QString known =
+        c.rightPassword ? (sina ? QStringLiteral("1") : QStringLiteral("p1")) : QStringLiteral("x");
+    // The ewan form remembers the world's first ewan account: only the typing logs e1 in.
+    if (sina)
+        run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", known), gameAccount("b", "2")}},
+                        {"loggedIn", "b"}},
+            QStringLiteral("a|1||b|2"), 0);
+    else
+        run(QJsonObject{{"accounts",
+                         QJsonArray{gameAccount("e2", "p2", kEwan), gameAccount("e1", known, kEwan)}}},
+            QStringLiteral("e1|p1||e2|p2"), 5,
+            [](GameBox &box) { box.parseRemoteScenes(QLatin1String(kEwanScene)); });
+
+    const QPoint field =
+        sina ? (onName ? QPoint(76, 320) : QPoint(77, 363)) : (onName ? QPoint(280, 205) : QPoint(261, 247));
+    const QString text = onName ? name : (sina ? QStringLiteral("1") : QStringLiteral("p1"));
+    const auto landing = std::make_shared<PopupLanding>(instance().game, c, field, text);
+    instance().device->setAppListener(std::make_shared<TypingWatch>(landing));
+    Desktop::instance()
+        .window(engine->renderWindow())
+        ->setInputSink([landing](const WindowInputEvent &event) {
+            using Kind = WindowInputEvent::Kind;
+            const bool atField = event.pos == landing->field;
+            if (atField && event.kind == Kind::ButtonDown)
+                landing->at(Landing::AsClicked);
+            landing->game->input(event);
+            if (atField && event.kind == Kind::ButtonUp)
+                landing->at(Landing::AfterClick);
+            if (event.kind == Kind::KeyPress) {
+                std::lock_guard<std::mutex> lock(landing->mutex);
+                landing->keys << event.key;
+            }
+        });
+    const auto landed = [landing] {
+        std::lock_guard<std::mutex> lock(landing->mutex);
+        return landing->startsAtLanding;
+    };
+    const auto logins = [&] {
+        if (!sina) {
+            std::lock_guard<std::mutex> lock(landing->mutex);
+            return int(landing->keys.count(QStringLiteral("enter"))) / 2;
+        }
+        const QVector<QPoint> clicks = game().clicks;
+        return int(std::count_if(clicks.begin(), clicks.end(),
+                                 [](QPoint p) { return kSinaLoginButton.contains(p); }));
+    };
+    const QString refused =
+        name + QStringLiteral("|*** acct and password are invalid,set the acct invalid!change next acct");
+
+    ASSERT_TRUE(waitFor([&] { return landed() >= 0; }, 120));
+    if (c.rightPassword) {
+        ASSERT_TRUE(waitFor([&] { return game().account == name; }, 60))
+            << "on " << game().screen.toStdString() << ": "
+            << qPrintable(lines.get().join(QLatin1Char('\n')));
+        EXPECT_TRUE(slot(0)->isValid());
+        EXPECT_NE(slot(0)->state(), int(GameAcct::Invalid));
+        EXPECT_FALSE(logged(refused));
+        EXPECT_EQ(PopupLanding::gameStarts(), landed()); // the game did not restart for it
+    } else {
+        ASSERT_TRUE(waitFor([&] { return slot(0)->state() == GameAcct::Invalid; }, 60));
+        EXPECT_FALSE(slot(0)->isValid());
+        EXPECT_EQ(lines.get().count(refused), 1);
+    }
+    EXPECT_EQ(typed().mid(0, c.typed.size()), c.typed) << qPrintable(typed().join(QLatin1Char('|')));
+    EXPECT_EQ(logins(), c.logins);
+    if (!c.rightPassword)
+        EXPECT_TRUE(waitFor([&] { return game().account == QLatin1String(sina ? "b" : "e2"); }, 120));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, PopupOverLoginForm,
+    ::testing::Values(
+        // The soak's: the password goes nowhere, the name field's click closes the pop-up.
+        PopupCase{"sina", "password", Landing::AfterClick, true, {"1", "1", "a"}, 1},
+        PopupCase{"sina", "password", Landing::AfterTyping, true, {"1", "1", "a"}, 1},
+        // Nothing shows it: the name goes into the password field and the form refuses.
+        PopupCase{"sina", "name", Landing::AsClicked, true, {"1", "a", "1", "a"}, 2},
+        PopupCase{"sina", "name", Landing::AfterTyping, true, {"1", "a", "1", "a"}, 1},
+        PopupCase{"ewan", "name", Landing::AfterClick, true, {"e1", "e1", "p1"}, 1},
+        PopupCase{"ewan", "name", Landing::AfterTyping, true, {"e1", "e1", "p1"}, 1},
+        PopupCase{"ewan", "password", Landing::AfterTyping, true, {"e1", "p1", "e1", "p1"}, 1},
+        PopupCase{"sina", "password", Landing::AfterTyping, false, {"1", "1", "a", "1", "a"}, 2},
+        PopupCase{"sina", "name", Landing::AsClicked, false, {"1", "a", "1", "a"}, 2},
+        PopupCase{"ewan", "name", Landing::AfterTyping, false, {"e1", "e1", "p1", "e1", "p1"}, 2}));

@@ -846,10 +846,25 @@ bool SimulatedGame::showPopup(int number)
         m_pendingPopup = number;
         return false;
     }
+    addPopupLocked(number);
+    return true;
+}
+
+bool SimulatedGame::coverWithPopup(int number)
+{
+    QMutexLocker lock(&m_mutex);
+    advanceLocked(Clock::instance().msecsSinceEpoch());
+    if (!inFrontLocked())
+        return false;
+    addPopupLocked(number);
+    return true;
+}
+
+void SimulatedGame::addPopupLocked(int number)
+{
     m_overlays << QStringLiteral("popup%1").arg(number);
     m_gestures.reset();
     changedLocked();
-    return true;
 }
 
 bool SimulatedGame::showUnknownScreen()

@@ -100,6 +100,9 @@ public:
     void hangPanels();
     // Pop-up 1 to 9 over the city: now when the city shows, else when the game next enters it.
     bool showPopup(int number);
+    // Pop-up 1 to 9 at once over whatever the game shows in front, a login form being typed into
+    // as well, for tests that need one at a chosen moment; false when the game does not show.
+    bool coverWithPopup(int number);
     // The unknown screen in place of the game's screen until the game next starts: now when the
     // game runs, else when its next loading ends.
     bool showUnknownScreen();
@@ -128,6 +131,7 @@ private:
     int accountLocked() const;
     void openFormLocked(const QString &screen);
     void closeTopLocked();
+    void addPopupLocked(int number);
 
     Action clickLocked(QPoint at);
     void dragLocked(QPoint at, QPoint carried);
