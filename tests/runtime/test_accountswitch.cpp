@@ -223,7 +223,7 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
     const QString refused =
         QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
     const HookCase cases[] = {
-        {"logged in", ewanForm(false), {}, 1, {"b", "2"}, ChangeAcctDone, {}, true, 1, {}},
+        {"logged in", ewanForm(true), {}, 1, {"b", "2"}, ChangeAcctDone, {}, true, 1, {}},
         // Refused twice: the second typing is whole, the form on top throughout.
         {"refused", ewanForm(true), {}, 0, {"b", "2", "b", "2"}, ChangeAcctWanted, {0}, false, 1, {refused}},
         // adb failing is no verdict on the account: the emulator restarts, the switch goes on.
@@ -231,12 +231,19 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
         {"password not typed", ewanForm(true), {1, -1}, 0, {"b", "2"}, ChangeAcctSwitching, {2}, true, 1, {}},
     };
     for (const HookCase &c : cases) {
+        // A login that goes through takes the form away at its Enter.
+        window.setInputForward([this, &c](const WindowInputEvent &event) {
+            if (c.result == 1 && event.kind == WindowInputEvent::Kind::KeyPress &&
+                event.key == QLatin1String("enter"))
+                show(ewanForm(false));
+        });
         const QStringList input = login(c, "ewan_login", kEwan, 1);
         const int typings = (int(c.typed.size()) + 1) / 2;
         // Each typing clears the name field first.
         EXPECT_EQ(input.count(QStringLiteral("key back")), 30 * typings) << c.name;
         EXPECT_EQ(input.count(QStringLiteral("key enter")), c.answers.isEmpty() ? 2 * typings : 0) << c.name;
     }
+    window.setInputForward({});
 }
 
 TEST_F(HookLogin, TheSinaHookLogsInFromTheCityOrSaysWhyNot)

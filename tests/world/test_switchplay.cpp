@@ -740,7 +740,11 @@ TEST_P(PopupOverLoginForm, NeitherDropsARightAccountNorKeepsAWrongOne)
         EXPECT_TRUE(slot(0)->isValid());
         EXPECT_NE(slot(0)->state(), int(GameAcct::Invalid));
         EXPECT_FALSE(logged(refused));
-        EXPECT_EQ(PopupLanding::gameStarts(), landed()); // the game did not restart for it
+        // Logged in at its own switch, the box never moved on to another account, and the game
+        // did not restart for it.
+        EXPECT_EQ(lines.get().filter(QStringLiteral("next acct")).size(), 1)
+            << qPrintable(lines.get().join(QLatin1Char('\n')));
+        EXPECT_EQ(PopupLanding::gameStarts(), landed());
     } else {
         ASSERT_TRUE(waitFor([&] { return slot(0)->state() == GameAcct::Invalid; }, 60));
         EXPECT_FALSE(slot(0)->isValid());
