@@ -1675,6 +1675,10 @@ If something is wrong, please send it to the administrator.</translation>
         <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</source>
         <translation>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</translation>
     </message>
+    <message>
+        <source>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</source>
+        <translation>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</translation>
+    </message>
 </context>
 <context>
     <name>TaskSettings</name>

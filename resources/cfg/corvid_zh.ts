@@ -1675,6 +1675,10 @@ file path %1 <byte value="xd"/>
         <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</source>
         <translation>设置文件 %1 含有键“%2”，保存后将无法再读取。原文件已保留为 %3，程序以默认设置启动。</translation>
     </message>
+    <message>
+        <source>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</source>
+        <translation>上次程序退出时，最后的设置更改无法保存到 %1，已丢失。请检查最后更改的设置。</translation>
+    </message>
 </context>
 <context>
     <name>TaskSettings</name>

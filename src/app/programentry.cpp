@@ -91,6 +91,8 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     // sound after this.
     Configuration::SetAside damagedStore;
     damagedStore.path = Registry::setAsideDamagedStore(&damagedStore.reason, &damagedStore.key);
+    // The last run may have ended where no box could show that its last changes were lost.
+    const bool lostChanges = Configuration::instance().takeLostChangesNote();
     initLocal8Bit();
     const QString openedUrls = qEnvironmentVariable("CORVID_OPENED_URLS_FILE");
     if (!openedUrls.isEmpty())
@@ -142,6 +144,15 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
                 &window);
         });
     }
+    if (lostChanges)
+        QTimer::singleShot(0, &window, [&window] {
+            xMessageBoxError(
+                QObject::tr("The last changes to the settings could not be saved in %1 when the "
+                            "program ended the last time, and are lost. Check the settings changed "
+                            "last.")
+                    .arg(Configuration::instance().iniPath()),
+                &window);
+        });
     shownWindow() = &window;
     if (hooks.windowShown)
         hooks.windowShown(window);

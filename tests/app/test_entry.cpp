@@ -271,6 +271,33 @@ TEST(ProgramEntry, ASignalToEndLeavesLikeTheCloseButtonAndWritesWhatWasQueued)
     }
 }
 
+// A signal ends the run right after a change, when the disk takes no save: no box can show any
+// more, so the next start says that the last changes were lost, once.
+TEST(ProgramEntry, ASignalToEndARunWhoseLastSaveFailsIsToldAtTheNextStart)
+{
+    Installation installation;
+    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("queue-unsaved"));
+    ASSERT_TRUE(readUntil(*program, QStringLiteral("queued")).contains(QStringLiteral("queued")));
+    ASSERT_EQ(::kill(pid_t(program->processId()), SIGTERM), 0);
+    EXPECT_EQ(exitCodeOf(*program), 4);
+    // Room again for the next start.
+    ASSERT_TRUE(QDir().rmdir(installation.iniPath()));
+
+    const std::unique_ptr<QProcess> next = installation.start(QStringLiteral("answer"));
+    const QStringList lines = readUntil(*next, QStringLiteral("box: "));
+    next->kill();
+    next->waitForFinished(10000);
+    const QStringList boxes = lines.filter(QStringLiteral("box: "));
+    ASSERT_EQ(boxes.size(), 1) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(boxes.first().contains(
+        QStringLiteral("The last changes to the settings could not be saved in ") + installation.iniPath()))
+        << qPrintable(boxes.first());
+
+    const Finished after = runToEnd(installation, QStringLiteral("save"));
+    EXPECT_TRUE(after.lines.contains(QStringLiteral("saved"))) << qPrintable(after.lines.join('\n'));
+    EXPECT_TRUE(after.lines.filter(QStringLiteral("box: ")).isEmpty()) << qPrintable(after.lines.join('\n'));
+}
+
 // Qt's X11 plug-in ends the process with exit(1) when the X server goes away (a logout); what was
 // queued just before is still written, also when a box plays or links then, and the exit is no
 // crash the next start would report.
