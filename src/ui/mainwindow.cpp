@@ -247,7 +247,7 @@ void MainWindow::offerUpdate()
     }
     const QString updateUrl = m_params.updateDownUrl();
     const QString text =
-        tr("%1 %2\r\n\r\n%3").arg(QStringLiteral("发现新版本"), version, m_params.updateLog());
+        tr("New version found: %1").arg(version) + QStringLiteral("\r\n\r\n") + m_params.updateLog();
     QMessageBox::warning(nullptr, tr("auto_update"), text, QMessageBox::Ok);
     if (updateUrl.isEmpty()) {
         // Installed by hand from the download page; this build goes on meanwhile.
