@@ -1120,14 +1120,6 @@
         <translation>The automatic update failed: %1</translation>
     </message>
     <message>
-        <source>%1 %2<byte value="xd"/>
-<byte value="xd"/>
-%3</source>
-        <translation>%1 %2<byte value="xd"/>
-<byte value="xd"/>
-%3</translation>
-    </message>
-    <message>
         <source>max acct num %1</source>
         <translation>At most %1 accounts can be added.</translation>
     </message>
@@ -1210,6 +1202,10 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>The adb server could not start: its port %1 is held by %2 (process %3), which was left running. Close that program, then start this one again.</source>
         <translation>The adb server could not start: its port %1 is held by %2 (process %3), which was left running. Close that program, then start this one again.</translation>
+    </message>
+    <message>
+        <source>New version found: %1</source>
+        <translation>New version found: %1</translation>
     </message>
 </context>
 <context>
@@ -1674,6 +1670,18 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</source>
         <translation>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</translation>
+    </message>
+    <message>
+        <source>The registry store %1, which records the simulated emulators&apos; installations (their folders, versions and data disks), could not be read (%2). It was kept as %3, and the store was written anew from the emulators of this start; the settings are not touched.</source>
+        <translation>The registry store %1, which records the simulated emulators&apos; installations (their folders, versions and data disks), could not be read (%2). It was kept as %3, and the store was written anew from the emulators of this start; the settings are not touched.</translation>
+    </message>
+    <message>
+        <source>The registry store %1, which records the simulated emulators&apos; installations (their folders, versions and data disks), holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the store was written anew from the emulators of this start; the settings are not touched.</source>
+        <translation>The registry store %1, which records the simulated emulators&apos; installations (their folders, versions and data disks), holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the store was written anew from the emulators of this start; the settings are not touched.</translation>
+    </message>
+    <message>
+        <source>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</source>
+        <translation>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</translation>
     </message>
 </context>
 <context>

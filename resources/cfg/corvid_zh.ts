@@ -1120,14 +1120,6 @@
         <translation>自动更新失败：%1</translation>
     </message>
     <message>
-        <source>%1 %2<byte value="xd"/>
-<byte value="xd"/>
-%3</source>
-        <translation>%1 %2<byte value="xd"/>
-<byte value="xd"/>
-%3</translation>
-    </message>
-    <message>
         <source>max acct num %1</source>
         <translation>最多只能添加%1个账号</translation>
     </message>
@@ -1210,6 +1202,10 @@ file path %1 <byte value="xd"/>
     <message>
         <source>The adb server could not start: its port %1 is held by %2 (process %3), which was left running. Close that program, then start this one again.</source>
         <translation>adb 服务无法启动：端口 %1 被 %2（进程 %3）占用，本软件没有关闭它。请关闭该程序，然后重新启动本软件。</translation>
+    </message>
+    <message>
+        <source>New version found: %1</source>
+        <translation>发现新版本 %1</translation>
     </message>
 </context>
 <context>
@@ -1674,6 +1670,18 @@ file path %1 <byte value="xd"/>
     <message>
         <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</source>
         <translation>设置文件 %1 含有键“%2”，保存后将无法再读取。原文件已保留为 %3，程序以默认设置启动。</translation>
+    </message>
+    <message>
+        <source>The registry store %1, which records the simulated emulators&apos; installations (their folders, versions and data disks), could not be read (%2). It was kept as %3, and the store was written anew from the emulators of this start; the settings are not touched.</source>
+        <translation>注册表存储 %1 记录模拟器的安装信息（文件夹、版本和数据盘），无法读取（%2）。原文件已保留为 %3，存储已按本次启动的模拟器重新写入；设置不受影响。</translation>
+    </message>
+    <message>
+        <source>The registry store %1, which records the simulated emulators&apos; installations (their folders, versions and data disks), holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the store was written anew from the emulators of this start; the settings are not touched.</source>
+        <translation>注册表存储 %1 记录模拟器的安装信息（文件夹、版本和数据盘），含有键“%2”，保存后将无法再读取。原文件已保留为 %3，存储已按本次启动的模拟器重新写入；设置不受影响。</translation>
+    </message>
+    <message>
+        <source>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</source>
+        <translation>上次程序退出时，最后的设置更改无法保存到 %1，已丢失。请检查最后更改的设置。</translation>
     </message>
 </context>
 <context>

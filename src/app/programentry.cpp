@@ -44,6 +44,61 @@ void recordOpenedUrls(const QString &path)
     });
 }
 
+// A name of an INI section or key as Qt reads it, byte for byte as Latin-1: "%XX" and "%UXXXX"
+// are the characters they stand for, and "\\" reads as "/".
+QString iniNameAsRead(const QString &written)
+{
+    QString name;
+    for (int i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('\\')) {
+            name += QLatin1Char('/');
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            const bool wide = written.mid(i + 1, 1) == QLatin1String("U");
+            const int digits = wide ? 4 : 2;
+            bool ok = false;
+            const uint code = written.mid(i + (wide ? 2 : 1), digits).toUInt(&ok, 16);
+            if (ok && written.mid(i + (wide ? 2 : 1), digits).size() == digits) {
+                name += QChar(code);
+                i += digits + (wide ? 1 : 0);
+                continue;
+            }
+        }
+        name += c;
+    }
+    return name;
+}
+
+// A key of the registry store as the user finds it in the file: its registry key with "\\"
+// separators, then the value's name as the file writes it. Qt names the key with "/" both
+// between the key path's parts and between the key and the value, and a "/" typed into the name
+// is what makes it one a save cannot write back: "/" alone could not tell which is which.
+QString storeKeyAsWritten(const QString &storeCopy, const QString &key)
+{
+    QFile file(storeCopy);
+    if (!file.open(QIODevice::ReadOnly))
+        return key;
+    QString section;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &raw : lines) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = line.left(equals).trimmed();
+        if (iniNameAsRead(section) + QLatin1Char('/') + iniNameAsRead(name) == key)
+            return iniNameAsRead(section).replace(QLatin1Char('/'), QLatin1Char('\\')) + QLatin1Char('\\') +
+                   name;
+    }
+    return key;
+}
+
 QPointer<QWidget> &shownWindow()
 {
     static QPointer<QWidget> window;
@@ -91,6 +146,8 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     // sound after this.
     Configuration::SetAside damagedStore;
     damagedStore.path = Registry::setAsideDamagedStore(&damagedStore.reason, &damagedStore.key);
+    // The last run may have ended where no box could show that its last changes were lost.
+    const bool lostChanges = Configuration::instance().takeLostChangesNote();
     initLocal8Bit();
     const QString openedUrls = qEnvironmentVariable("CORVID_OPENED_URLS_FILE");
     if (!openedUrls.isEmpty())
@@ -123,25 +180,43 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     MainWindow window;
     window.show();
     CrashReports::reportPendingLater(&window);
-    const std::pair<QString, Configuration::SetAside> setAside[] = {
-        {Configuration::instance().iniPath(), damagedIni}, {Registry::storePath(), damagedStore}};
-    for (const auto &file : setAside) {
-        if (file.second.path.isEmpty())
-            continue;
-        QTimer::singleShot(0, &window, [&window, file] {
-            const Configuration::SetAside &aside = file.second;
-            xMessageBoxError(
-                aside.key.isEmpty()
-                    ? QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and "
-                                  "the program starts with default settings.")
-                          .arg(file.first, aside.reason, aside.path)
-                    : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
-                                  "unreadable. It was kept as %3, and the program starts with default "
-                                  "settings.")
-                          .arg(file.first, aside.key, aside.path),
-                &window);
-        });
-    }
+    // Told once the window shows, each in a box of its own.
+    QStringList startTexts;
+    const QString iniPath = Configuration::instance().iniPath();
+    if (!damagedIni.path.isEmpty())
+        startTexts << (damagedIni.key.isEmpty()
+                           ? QObject::tr(
+                                 "The settings file %1 could not be read (%2). It was kept as %3, and "
+                                 "the program starts with default settings.")
+                                 .arg(iniPath, damagedIni.reason, damagedIni.path)
+                           : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
+                                         "unreadable. It was kept as %3, and the program starts with default "
+                                         "settings.")
+                                 .arg(iniPath, damagedIni.key, damagedIni.path));
+    // The store holds what the simulated emulators' installations record (their folders,
+    // versions and data disks); the world's load writes it anew, and no setting is touched.
+    if (!damagedStore.path.isEmpty())
+        startTexts << (damagedStore.key.isEmpty()
+                           ? QObject::tr("The registry store %1, which records the simulated emulators' "
+                                         "installations (their folders, versions and data disks), could not "
+                                         "be read (%2). It was kept as %3, and the store was written anew "
+                                         "from the emulators of this start; the settings are not touched.")
+                                 .arg(Registry::storePath(), damagedStore.reason, damagedStore.path)
+                           : QObject::tr("The registry store %1, which records the simulated emulators' "
+                                         "installations (their folders, versions and data disks), holds the "
+                                         "key \"%2\", which a save would make unreadable. It was kept as %3, "
+                                         "and the store was written anew from the emulators of this start; "
+                                         "the settings are not touched.")
+                                 .arg(Registry::storePath(),
+                                      storeKeyAsWritten(damagedStore.path, damagedStore.key),
+                                      damagedStore.path));
+    if (lostChanges)
+        startTexts << QObject::tr(
+                          "The last changes to the settings could not be saved in %1 when the program "
+                          "ended the last time, and are lost. Check the settings changed last.")
+                          .arg(iniPath);
+    for (const QString &text : qAsConst(startTexts))
+        QTimer::singleShot(0, &window, [&window, text] { xMessageBoxError(text, &window); });
     shownWindow() = &window;
     if (hooks.windowShown)
         hooks.windowShown(window);

@@ -37,13 +37,13 @@ Configuration::Configuration() : QObject(nullptr)
     Q_UNUSED(itemType)
     Q_UNUSED(listType)
     registerItems();
-    m_finalWrite.add([this] { writePendingItems(); });
+    m_finalWrite.add([this] { writeFinally(); });
 }
 
 Configuration::~Configuration()
 {
     m_finalWrite.remove();
-    writePendingItems();
+    writeFinally();
 }
 
 void Configuration::addItem(const QString &key, SettingKind kind, const QVariant &defaultValue,
@@ -253,6 +253,52 @@ void Configuration::writePendingItems()
     // Kept when the file could not be written: the next pass tries again.
     if (writeIniFile(fill, QStringLiteral("the global changes are kept for the next write"), m_writeFailing))
         m_queue.clear();
+}
+
+void Configuration::writeFinally()
+{
+    writePendingItems();
+    if (!pendingItems().isEmpty())
+        noteLostChanges(QStringLiteral("the global changes"));
+}
+
+namespace {
+// The places of the note, in the order they are tried.
+QStringList lostChangesNotes(const QString &dataRoot)
+{
+    return {dataRoot + QStringLiteral("Corvid/settings-not-saved"),
+            dataRoot + QStringLiteral("corvid-settings-not-saved")};
+}
+} // namespace
+
+void Configuration::noteLostChanges(const QString &what) const
+{
+    // Nothing is written into the note: a full disk has no room for a byte, but it still takes
+    // a new name in a folder.
+    for (const QString &path : lostChangesNotes(dataRoot())) {
+        QFile note(path);
+        if (note.exists() || note.open(QIODevice::WriteOnly)) {
+            debugLog(
+                QStringLiteral("%1 could not be written into %2 and are lost; the next start tells so (%3)")
+                    .arg(what, iniPath(), path));
+            return;
+        }
+    }
+    debugLog(QStringLiteral(
+                 "%1 could not be written into %2 and are lost; no note for the next start could be left")
+                 .arg(what, iniPath()));
+}
+
+bool Configuration::takeLostChangesNote() const
+{
+    bool noted = false;
+    for (const QString &path : lostChangesNotes(dataRoot())) {
+        if (QFileInfo::exists(path)) {
+            noted = true;
+            QFile::remove(path);
+        }
+    }
+    return noted;
 }
 
 QString Configuration::readGlobalIniValue(const QString &key) const

@@ -100,6 +100,15 @@ public:
     // the program's way out once more, so no queued change is lost.
     void writePendingItems();
 
+    // A change a final write (at the way out, or of a box that goes) could not save is lost, and
+    // the way out may come from a signal or a lost display, when no box can show: such a write
+    // leaves a note for the next start, to tell the user. The note is an empty file, which a full
+    // disk still takes; it goes beside "cfg.ini", or into the data root when the program's folder
+    // cannot be written. what names the changes for the debug log.
+    void noteLostChanges(const QString &what) const;
+    // True when a run before left the note; the note is gone after.
+    bool takeLostChangesNote() const;
+
     // Single keys read from or written to the file at once (empty text when absent).
     QString readGlobalIniValue(const QString &key) const;
     bool writeGlobalIniValue(const QString &key, const QString &text);
@@ -118,6 +127,8 @@ private:
     void registerItems();
     void addItem(const QString &key, SettingKind kind, const QVariant &defaultValue, SettingScope scope);
     bool isApplicationWide(const QString &key) const;
+    // writePendingItems, and a note for the next start when something is left unwritten.
+    void writeFinally();
 
     QMap<QString, SettingItem> m_items;
     mutable std::mutex m_queueMutex;

@@ -55,14 +55,14 @@ Properties::Properties(int boxIndex, QObject *parent) : QObject(parent), m_boxIn
 {
     static const int flagType = qRegisterMetaType<ChangeAcctFlag>("ChangeAcctFlag");
     Q_UNUSED(flagType)
-    m_finalWrite.add([this] { onWriteItemsTimer(); });
+    m_finalWrite.add([this] { writeFinally(); });
 }
 
 Properties::~Properties()
 {
     m_finalWrite.remove();
     // Changes made in the last moments of a box are written, not lost.
-    onWriteItemsTimer();
+    writeFinally();
     qDeleteAll(m_accts);
     qDeleteAll(m_retiredAccts);
 }
@@ -191,6 +191,13 @@ void Properties::onWriteItemsTimer()
             fill, QStringLiteral("the changes of box %1 are kept for the next write").arg(m_boxIndex),
             m_writeFailing))
         m_queue.clear();
+}
+
+void Properties::writeFinally()
+{
+    onWriteItemsTimer();
+    if (!pendingItems().isEmpty())
+        Configuration::instance().noteLostChanges(QStringLiteral("the changes of box %1").arg(m_boxIndex));
 }
 
 void Properties::loadSettings()

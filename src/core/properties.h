@@ -120,6 +120,8 @@ public slots:
 
 private:
     QString groupOf(const SettingItem &item) const;
+    // onWriteItemsTimer, and a note for the next start when something is left unwritten.
+    void writeFinally();
 
     const int m_boxIndex;
 

@@ -170,6 +170,10 @@ void MainWindow::initDebugLevel()
 
 void MainWindow::saveFailed(int kind, const QString &path)
 {
+    // The way out may tell it at once, before the queued report arrives.
+    if (m_toldSaveFailures.contains(kind))
+        return;
+    m_toldSaveFailures.insert(kind);
     const QString text =
         kind == SaveFailures::Settings
             ? tr("Settings cannot be saved in %1. Changes made now are lost when the program ends.").arg(path)
@@ -243,7 +247,7 @@ void MainWindow::offerUpdate()
     }
     const QString updateUrl = m_params.updateDownUrl();
     const QString text =
-        tr("%1 %2\r\n\r\n%3").arg(QStringLiteral("发现新版本"), version, m_params.updateLog());
+        tr("New version found: %1").arg(version) + QStringLiteral("\r\n\r\n") + m_params.updateLog();
     QMessageBox::warning(nullptr, tr("auto_update"), text, QMessageBox::Ok);
     if (updateUrl.isEmpty()) {
         // Installed by hand from the download page; this build goes on meanwhile.
@@ -309,7 +313,31 @@ void MainWindow::on_pushButton_Start_clicked()
 
 void MainWindow::on_btnMenu_Close_clicked()
 {
+    saveSettingsBeforeLeaving();
     terminate();
+}
+
+void MainWindow::reject()
+{
+    saveSettingsBeforeLeaving();
+    XDialog::reject();
+}
+
+void MainWindow::saveSettingsBeforeLeaving()
+{
+    // The final write runs after the event loop, where a box can no longer show: what it would
+    // lose is written here instead, while the window can still say so.
+    bool unsaved = false;
+    for (GameBox *box : Workstation::instance()->boxes()) {
+        Properties *properties = box->content()->properties();
+        properties->onWriteItemsTimer();
+        unsaved = unsaved || !properties->pendingItems().isEmpty();
+    }
+    Configuration &configuration = Configuration::instance();
+    configuration.writePendingItems();
+    unsaved = unsaved || !configuration.pendingItems().isEmpty();
+    if (unsaved)
+        saveFailed(SaveFailures::Settings, configuration.iniPath());
 }
 
 void MainWindow::on_btnMenu_Min_clicked()

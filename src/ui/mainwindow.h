@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +39,8 @@ class MainWindow;
 // Every way out but Esc and the window manager's close stops every box and ends the process at
 // once with exit code 4 through the program's final steps (queued settings and log lines are
 // written); Esc and the window manager's close let the event loop end, and the destructor runs.
+// The close button, Esc and the window manager's close first save the settings while the window
+// still shows, so that a save that fails is told in a box before the window goes.
 //
 // GUI thread only. The boxes reach it through queued signals only.
 class MainWindow : public XDialog
@@ -105,6 +108,8 @@ public slots:
     void on_pushButton_Start_clicked();
     void on_pushButton_Capture_clicked();
     void on_btnMenu_Close_clicked();
+    // Esc and the window manager's close.
+    void reject() override;
     void on_btnMenu_Min_clicked();
     void on_pushButton_LogMgmt_clicked();
     // The current box.
@@ -196,6 +201,9 @@ protected:
 private:
     // The termination sequence: every box stopped (unless keepBoxes), then the exit with code 4.
     void terminate(bool stopBoxes = true);
+    // Writes what every box and the whole program queued; when some of it could not be written,
+    // says so in the box of a failed save (unless it was said already), before the window goes.
+    void saveSettingsBeforeLeaving();
     // The offer of a newer version (start-up code 2) and its download, or the download page.
     void offerUpdate();
     // The program keeps its present build: a start-up that stopped at the offer goes on, and the
@@ -248,6 +256,8 @@ private:
     bool m_startedUp = false;
     // The newer version this run goes on without (its update failed or is installed by hand).
     QString m_settledUpdateVersion;
+    // The kinds of failed saves (SaveFailures::Kind) told in a box.
+    QSet<int> m_toldSaveFailures;
 };
 
 template <typename Change> void MainWindow::changeOnItsOwn(Change change)

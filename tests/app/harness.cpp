@@ -11,10 +11,13 @@
 //   save     once started up, clicks a check box and saves the box's settings at once, as the
 //            flusher does; answers a box the save brings as "answer" does, then prints "saved"
 //            and quits
+//   queue-unsaved  the same as queue with a folder where cfg.ini belongs, so that no save of
+//            what it queues can be written
 //   queue-playing  the same as queue once the started box plays
 //   queue-linking  the same as queue while the started box's link waits for its emulator
 
 #include "app/programentry.h"
+#include "core/configuration.h"
 #include "core/logger.h"
 #include "core/properties.h"
 #include "platform/crashcapture.h"
@@ -27,6 +30,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +149,14 @@ int main(int argc, char **argv)
             });
         } else if (scenario == QLatin1String("queue")) {
             when([&window] { return startedUp(window); }, [&window] { queueAndGoOn(window); });
+        } else if (scenario == QLatin1String("queue-unsaved")) {
+            when([&window] { return startedUp(window); },
+                 [&window] {
+                     const QString iniPath = Configuration::instance().iniPath();
+                     QFile::remove(iniPath);
+                     QDir().mkpath(iniPath);
+                     queueAndGoOn(window);
+                 });
         } else if (scenario == QLatin1String("save")) {
             when([&window] { return startedUp(window); },
                  [&window] {

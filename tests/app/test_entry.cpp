@@ -271,6 +271,33 @@ TEST(ProgramEntry, ASignalToEndLeavesLikeTheCloseButtonAndWritesWhatWasQueued)
     }
 }
 
+// A signal ends the run right after a change, when the disk takes no save: no box can show any
+// more, so the next start says that the last changes were lost, once.
+TEST(ProgramEntry, ASignalToEndARunWhoseLastSaveFailsIsToldAtTheNextStart)
+{
+    Installation installation;
+    const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("queue-unsaved"));
+    ASSERT_TRUE(readUntil(*program, QStringLiteral("queued")).contains(QStringLiteral("queued")));
+    ASSERT_EQ(::kill(pid_t(program->processId()), SIGTERM), 0);
+    EXPECT_EQ(exitCodeOf(*program), 4);
+    // Room again for the next start.
+    ASSERT_TRUE(QDir().rmdir(installation.iniPath()));
+
+    const std::unique_ptr<QProcess> next = installation.start(QStringLiteral("answer"));
+    const QStringList lines = readUntil(*next, QStringLiteral("box: "));
+    next->kill();
+    next->waitForFinished(10000);
+    const QStringList boxes = lines.filter(QStringLiteral("box: "));
+    ASSERT_EQ(boxes.size(), 1) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(boxes.first().contains(
+        QStringLiteral("The last changes to the settings could not be saved in ") + installation.iniPath()))
+        << qPrintable(boxes.first());
+
+    const Finished after = runToEnd(installation, QStringLiteral("save"));
+    EXPECT_TRUE(after.lines.contains(QStringLiteral("saved"))) << qPrintable(after.lines.join('\n'));
+    EXPECT_TRUE(after.lines.filter(QStringLiteral("box: ")).isEmpty()) << qPrintable(after.lines.join('\n'));
+}
+
 // Qt's X11 plug-in ends the process with exit(1) when the X server goes away (a logout); what was
 // queued just before is still written, also when a box plays or links then, and the exit is no
 // crash the next start would report.
@@ -451,18 +478,32 @@ TEST(ProgramEntry, ASettingsKeyASaveWouldMakeUnreadableIsFoundAtTheFirstStart)
     }
 }
 
-// The store is told the way the settings file is: a box names the copy it was kept as.
+// The store is told for what it is: a box names the copy it was kept as, says what the store
+// holds and that no setting is lost, and names a key as the store writes it, with "\\".
 TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
 {
-    for (const QByteArray &damaged : {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44),
-                                      QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\nVersion\r\n")}) {
+    const struct
+    {
+        QByteArray damaged;
+        const char *key; // named in the box; none when the damage is no key
+    } rows[] = {
+        {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\nVersion=\"1\r\n\0\0", 44), nullptr},
+        {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\nVersion\r\n"), nullptr},
+        // Typed by hand, and as the store itself writes its keys.
+        {QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion/=1\r\n"),
+         "HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks\\Version/"},
+        {QByteArray("[HKEY_LOCAL_MACHINE%5CSOFTWARE%5CBlueStacks]\r\nVersion/=1\r\n"),
+         "HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks\\Version/"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.damaged.constData());
         Installation installation;
         QDir().mkpath(installation.path("data/Corvid"));
         const QString store = installation.path("data/Corvid/registry.ini");
         {
             QFile file(store);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(damaged);
+            file.write(row.damaged);
         }
         const std::unique_ptr<QProcess> program = installation.start(QStringLiteral("answer"));
         const QStringList lines = readUntil(*program, QStringLiteral("box: "));
@@ -470,9 +511,17 @@ TEST(ProgramEntry, ADamagedRegistryStoreIsKeptAsideAndTheProgramStarts)
         program->waitForFinished(10000);
         const QStringList boxes = lines.filter(QStringLiteral("box: "));
         ASSERT_EQ(boxes.size(), 1) << qPrintable(lines.join('\n'));
-        EXPECT_TRUE(boxes.first().contains(store + ".damaged")) << qPrintable(boxes.first());
+        const QString box = boxes.first();
+        EXPECT_TRUE(box.contains(store + ".damaged")) << qPrintable(box);
+        EXPECT_TRUE(box.contains("simulated emulators' installations")) << qPrintable(box);
+        EXPECT_TRUE(box.contains("the settings are not touched")) << qPrintable(box);
+        EXPECT_FALSE(box.contains("settings file")) << qPrintable(box);
+        EXPECT_FALSE(box.contains("default settings")) << qPrintable(box);
+        if (row.key)
+            EXPECT_TRUE(box.contains(QStringLiteral("holds the key \"%1\"").arg(QLatin1String(row.key))))
+                << qPrintable(box);
         QFile kept(store + ".damaged");
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), damaged);
+        EXPECT_EQ(kept.readAll(), row.damaged);
     }
 }

@@ -1,7 +1,10 @@
 #include "core/configuration.h"
 #include "core/programexit.h"
+#include "core/properties.h"
 #include "core/savefailures.h"
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
+#include "support/protectedfolder.h"
 #include "support/scopedenv.h"
 #include "support/tempdataroot.h"
 #include "tracecapture.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -362,6 +366,64 @@ TEST(ConfigurationExit, QueuedGlobalValuesAreWrittenOnTheWayOut)
     EXPECT_EQ(readIni(root.dataRoot() + QStringLiteral("Corvid/cfg.ini"), QStringLiteral("GLOBAL"),
                       QStringLiteral("global_leftAtExit")),
               QStringLiteral("7"));
+}
+
+// The final write may fail when no box can show any more (a signal, a lost display): the changes
+// it loses leave a note that the next start takes, once. The note is made on a disk that has no
+// room left, and in the data root when the program's folder takes no new file; a final write that
+// writes everything leaves none.
+TEST(ConfigurationExit, ChangesTheFinalWriteLosesLeaveANoteForTheNextStart)
+{
+    enum Cut { NoCut, FolderInPlace, DiskFull, FolderLocked };
+    const struct
+    {
+        const char *name;
+        Cut cut;
+        bool box; // the change is a box's (else the whole program's)
+    } rows[] = {
+        {"nothing in the way", NoCut, true},
+        {"a folder where the file belongs, a box's change", FolderInPlace, true},
+        {"a folder where the file belongs, a global change", FolderInPlace, false},
+        {"a full disk", DiskFull, true},
+        {"the program's folder takes no new file", FolderLocked, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDataRoot root;
+        const QString iniPath = root.dataRoot() + QStringLiteral("Corvid/cfg.ini");
+        writeIni(iniPath, QStringLiteral("GLOBAL"), QStringLiteral("global_before"), 1);
+        if (row.cut == FolderInPlace) {
+            ASSERT_TRUE(QFile::remove(iniPath));
+            ASSERT_TRUE(QDir().mkpath(iniPath));
+        }
+        std::unique_ptr<ProtectedFolder> locked;
+        if (row.cut == FolderLocked) {
+            locked = std::make_unique<ProtectedFolder>(QFileInfo(iniPath).absolutePath());
+            // The last row: the rows before it are checked already.
+            if (!locked->isProtected())
+                GTEST_SKIP() << "the program's folder cannot be protected here";
+        }
+        EXPECT_EXIT(
+            {
+                std::unique_ptr<FileSizeLimit> full;
+                if (row.cut == DiskFull)
+                    full = std::make_unique<FileSizeLimit>(QFileInfo(iniPath).size());
+                Properties box(1);
+                if (row.box)
+                    box.setValue(QStringLiteral("AutoSign"), false, true);
+                else
+                    Configuration::instance().setValue(QStringLiteral("global_leftAtExit"), 7);
+                ProgramExit::exitNow(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        locked.reset();
+        const bool lost = row.cut != NoCut;
+        const Configuration nextStart;
+        EXPECT_EQ(nextStart.takeLostChangesNote(), lost);
+        EXPECT_FALSE(nextStart.takeLostChangesNote());
+        if (!lost)
+            EXPECT_EQ(valueOnDisk(iniPath, QStringLiteral("SHARE_1/AutoSign")), QStringLiteral("false"));
+    }
 }
 
 TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWritten)

@@ -417,6 +417,49 @@ TEST_F(MainWindowForm, SettingsOrLogsThatCannotBeSavedAreToldOnceWithTheirPlace)
     EXPECT_EQ(shown.filter("Box logs cannot be written in /ro/app/Corvid/logs.").size(), 1);
 }
 
+// The final write runs after the event loop, where no box can show any more: the ways out a user
+// takes save first, and a save that fails is told while the window still shows, once.
+TEST_F(MainWindowForm, LeavingWithChangesThatCannotBeSavedSaysSoBeforeTheWindowGoes)
+{
+    const struct
+    {
+        const char *way;
+        std::function<void(MainWindow &)> leave;
+        QList<int> exits;
+    } rows[] = {
+        {"the close button",
+         [](MainWindow &window) { window.findChild<QPushButton *>("btnMenu_Close")->click(); },
+         {4}},
+        {"Esc", [](MainWindow &window) { QTest::keyClick(&window, Qt::Key_Escape); }, {}},
+        {"the window manager's close", [](MainWindow &window) { window.close(); }, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.way);
+        openStarted();
+        SaveFailures::instance().clear();
+        const QString iniPath = Configuration::instance().iniPath();
+        ASSERT_TRUE(QFile::remove(iniPath));
+        ASSERT_TRUE(QDir().mkpath(iniPath));            // a folder where the file should be
+        child<QCheckBox>("checkBox_AutoSign")->click(); // queued for the flusher's next pass
+        const int mark = m_answerer.records().size();
+        bool windowShown = false;
+        m_answerer.press(QStringLiteral("OK"),
+                         [&](QWidget *) { windowShown = m_window->isVisible() && m_exits.isEmpty(); });
+        row.leave(*m_window);
+        EXPECT_TRUE(windowShown);
+        EXPECT_EQ(m_exits, row.exits);
+        EXPECT_EQ(m_window->isVisible(), !row.exits.isEmpty()); // the exit is only recorded here
+        // The failure's queued report brings no second box.
+        runFor(100);
+        EXPECT_EQ(shownTexts(mark), QStringList{"Error|Settings cannot be saved in " + iniPath +
+                                                ". Changes made now are lost when the program ends."});
+        ASSERT_TRUE(QDir().rmdir(iniPath));
+        m_window.reset();
+        m_params.reset();
+        m_exits.clear();
+    }
+}
+
 TEST_F(MainWindowForm, TheFactoryResetAsksStopsTheBoxesAndLeavesNothingBehind)
 {
     openStarted();

@@ -29,6 +29,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <gtest/gtest-spi.h>
 #include <vector>
@@ -188,31 +189,50 @@ TEST_F(MainWindowStartUp, AServiceAnsweringAnotherCodeStartsOnTheBuiltInData)
     }
 }
 
+// The offer speaks the interface's language, Chinese and English alike.
 TEST_F(MainWindowStartUp, ANewerVersionWithoutAnUpdateAddressOpensTheDownloadPageAndGoesOn)
 {
-    inChinese();
-    serve(remoteData({{"version", "1.9.99"},
-                      {"update_log", "fixed things"},
-                      {"down_url", "https://service.example/download"}}));
-    m_answerer.press(QStringLiteral("OK"));
-    open();
-    ASSERT_TRUE(waitReal([this] { return m_answerer.records().size() == 1; }));
-    const ModalRecord offer = m_answerer.last();
-    EXPECT_EQ(offer.className, "QMessageBox");
-    EXPECT_EQ(offer.windowTitle, "自动更新");
-    EXPECT_TRUE(offer.labels.contains("发现新版本 1.9.99\r\n\r\nfixed things"))
-        << qPrintable(offer.labels.join('|'));
-    EXPECT_EQ(DesktopRecorder::opened(), QList<QUrl>{QUrl("https://service.example/download")});
+    const struct
+    {
+        const char *language;
+        const char *title;
+        const char *text;
+    } rows[] = {
+        {"en", "Automatic update", "New version found: 1.9.99\r\n\r\nfixed things"},
+        {"zh", "自动更新", "发现新版本 1.9.99\r\n\r\nfixed things"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.language);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(":/cfg/corvid_%1.qm").arg(QLatin1String(row.language))));
+        QCoreApplication::installTranslator(&translator);
+        DesktopRecorder::install();
+        serve(remoteData({{"version", "1.9.99"},
+                          {"update_log", "fixed things"},
+                          {"down_url", "https://service.example/download"}}));
+        const int mark = m_answerer.records().size();
+        m_answerer.press(QStringLiteral("OK"));
+        open();
+        ASSERT_TRUE(waitReal([&] { return m_answerer.records().size() == mark + 1; }));
+        const ModalRecord offer = m_answerer.last();
+        EXPECT_EQ(offer.className, "QMessageBox");
+        EXPECT_EQ(offer.windowTitle, row.title);
+        EXPECT_TRUE(offer.labels.contains(QString::fromUtf8(row.text))) << qPrintable(offer.labels.join('|'));
+        EXPECT_EQ(DesktopRecorder::opened(), QList<QUrl>{QUrl("https://service.example/download")});
 
-    // The update is installed by hand; meanwhile this build starts up and is not offered again.
-    ASSERT_TRUE(
-        waitReal([this] { return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled(); }));
-    EXPECT_EQ(Workstation::instance()->boxCount(), 1);
-    EXPECT_FALSE(busyShown());
-    EXPECT_FALSE(m_window->checkUpdate());
-    EXPECT_EQ(m_answerer.records().size(), 1);
-    EXPECT_EQ(DesktopRecorder::opened().size(), 1);
-    EXPECT_TRUE(m_exits.isEmpty());
+        // The update is installed by hand; meanwhile this build starts up and is not offered again.
+        ASSERT_TRUE(
+            waitReal([this] { return startedUp() && child<QPushButton>("pushButton_Start")->isEnabled(); }));
+        EXPECT_EQ(Workstation::instance()->boxCount(), 1);
+        EXPECT_FALSE(busyShown());
+        EXPECT_FALSE(m_window->checkUpdate());
+        EXPECT_EQ(m_answerer.records().size(), mark + 1);
+        EXPECT_EQ(DesktopRecorder::opened().size(), 1);
+        EXPECT_TRUE(m_exits.isEmpty());
+        m_window.reset();
+        m_params.reset();
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 // An update that cannot be installed is explained in one box; then the program starts up with
