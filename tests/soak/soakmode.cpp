@@ -49,6 +49,7 @@ int SoakMode::doWork()
         if (!box->isRunning() || !box->isMainScene())
             return Failed;
     }
+    m_record->cycleWhole(index);
     return Done;
 }
 

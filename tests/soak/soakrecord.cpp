@@ -8,6 +8,13 @@ void SoakRecord::cycleStarted(int box, qint64 msecs, int account, bool running)
     m_cycles[box] << Cycle{msecs, account, running};
 }
 
+void SoakRecord::cycleWhole(int box)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_cycles.at(box).isEmpty())
+        m_cycles[box].last().whole = true;
+}
+
 int SoakRecord::nextLine(int box)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,11 +56,11 @@ QList<SoakRecord::Cycle> SoakRecord::cycles(int box) const
     return m_cycles.at(box).toList();
 }
 
-const SoakRecord::Cycle *SoakRecord::firstCycleAfter(int box, qint64 msecs, Cycle *into) const
+const SoakRecord::Cycle *SoakRecord::firstCycleAfter(int box, qint64 msecs, Cycle *into, bool whole) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Cycle &cycle : m_cycles.at(box)) {
-        if (cycle.msecs > msecs && cycle.running) {
+        if (cycle.msecs > msecs && cycle.running && (cycle.whole || !whole)) {
             *into = cycle;
             return into;
         }

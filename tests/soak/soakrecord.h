@@ -16,6 +16,7 @@ public:
         qint64 msecs = 0;
         int account = 0;
         bool running = false; // the box's status said running
+        bool whole = false;   // it worked its time through, cut short by nothing
     };
     struct UserStop
     {
@@ -27,6 +28,8 @@ public:
     explicit SoakRecord(int boxes);
 
     void cycleStarted(int box, qint64 msecs, int account, bool running);
+    // The box's last cycle worked its time through.
+    void cycleWhole(int box);
     // The number of the box's next cycle line, recorded as expected in its log.
     int nextLine(int box);
     void tick(int box);
@@ -37,8 +40,8 @@ public:
 
     QList<Cycle> cycles(int box) const;
     // The first cycle of the box that began after msecs with its status running (not under a
-    // user's Stop); nothing when none did.
-    const Cycle *firstCycleAfter(int box, qint64 msecs, Cycle *into) const;
+    // user's Stop), and when whole is set, that worked its time through; nothing when none did.
+    const Cycle *firstCycleAfter(int box, qint64 msecs, Cycle *into, bool whole = false) const;
     int lines(int box) const;
     qint64 ticks(int box) const;
     QMap<QString, QString> settings() const; // "group/key" -> value

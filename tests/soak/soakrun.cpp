@@ -251,6 +251,8 @@ qint64 SoakRun::rotationMs(int accounts)
     return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs);
 }
 
+const qint64 SoakRun::kHoldMarginMs = 2 * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs);
+
 QList<SoakReport::TurnWait> SoakRun::turnWaits(const BoxTurns &box, int accounts, qint64 toMs)
 {
     QList<SoakReport::TurnWait> waits;
@@ -274,14 +276,26 @@ QList<SoakReport::TurnWait> SoakRun::turnWaits(const BoxTurns &box, int accounts
             wait.fromMs = ends.at(i - 1);
             wait.toMs = ends.at(i);
             wait.playMs = playBetween(wait.fromMs, wait.toMs);
-            wait.limitMs = rotationMs(accounts);
-            // A fault just before the wait's start may still hold the box back within it.
+            // The spans the box was held back within the wait: a hold reaches into it from before
+            // when a turn that began just as a fault came began the wait, and past it when the
+            // turn that ends it was cut short, so only its play within the wait counts.
+            QList<std::pair<qint64, qint64>> held;
             for (const Hold &hold : box.holds) {
-                if (hold.atMs < wait.toMs && hold.atMs + hold.limitMs > wait.fromMs) {
-                    wait.limitMs += hold.limitMs;
+                const qint64 overMs = hold.overMs < 0 ? toMs : hold.overMs;
+                if (hold.atMs < wait.toMs && overMs > wait.fromMs) {
+                    held << std::make_pair(qMax(hold.atMs, wait.fromMs), qMin(overMs, wait.toMs));
                     ++wait.holds;
                 }
             }
+            // Holds that overlap cost the box their time once.
+            std::sort(held.begin(), held.end());
+            qint64 heldTo = wait.fromMs;
+            for (const auto &span : qAsConst(held)) {
+                if (span.second > heldTo)
+                    wait.heldMs += playBetween(qMax(span.first, heldTo), span.second);
+                heldTo = qMax(heldTo, span.second);
+            }
+            wait.limitMs = rotationMs(accounts) + (wait.holds > 0 ? wait.heldMs + kHoldMarginMs : 0);
             waits << wait;
         }
     }
@@ -385,8 +399,9 @@ QString SoakReport::text() const
                .arg(seconds(longestHoldMs));
     out += QStringLiteral("boxes (ticks with a scene, cycles, account switches, accounts that played, turns "
                           "per account; the longest play an account had no turn, and its limit: the "
-                          "rotation of %1 and the recovery limits of the faults and Starts within it):\n")
-               .arg(seconds(rotationMs));
+                          "rotation of %1, and with faults or Starts within it the play they held the box "
+                          "back and %2):\n")
+               .arg(seconds(rotationMs), seconds(SoakRun::kHoldMarginMs));
     for (int i = 0; i < boxFigures.size(); ++i) {
         const Box &box = boxFigures.at(i);
         QStringList turnsPerAccount;
@@ -402,10 +417,11 @@ QString SoakReport::text() const
                    .arg(turnsPerAccount.join(QLatin1Char('/')));
         out += wait.account < 0 ? QStringLiteral("never started\n")
                                 : QStringLiteral("longest wait %1 of %2 from %3 to %4, limit %5 (faults or "
-                                                 "Starts within it: %6)\n")
+                                                 "Starts within it: %6, holding the box %7)\n")
                                       .arg(seconds(wait.playMs), SoakWorld::accountName(i, wait.account),
                                            seconds(wait.fromMs), seconds(wait.toMs), seconds(wait.limitMs))
-                                      .arg(wait.holds);
+                                      .arg(wait.holds)
+                                      .arg(seconds(wait.heldMs));
     }
     for (const QString &line : refusals)
         out += QStringLiteral("right account refused: ") + line + QLatin1Char('\n');
@@ -634,9 +650,9 @@ SoakReport SoakRun::run(const SoakOptions &options)
                 return box;
         return -1;
     };
-    const auto recoveryAfter = [&](int box, qint64 atMs) -> qint64 {
+    const auto recoveryAfter = [&](int box, qint64 atMs, bool whole = false) -> qint64 {
         SoakRecord::Cycle cycle;
-        if (!record.firstCycleAfter(box, start + atMs, &cycle))
+        if (!record.firstCycleAfter(box, start + atMs, &cycle, whole))
             return -1;
         return cycle.msecs - start - atMs;
     };
@@ -727,16 +743,23 @@ SoakReport SoakRun::run(const SoakOptions &options)
         history.turns = cycles;
         for (SoakRecord::Cycle &turn : history.turns)
             turn.msecs -= start;
+        // Each hold lasts until the box played a cycle through again, as a cycle begun just as a
+        // fault came does not show the box got over it: a fault of every box is measured on this
+        // box.
+        const auto holdFrom = [&](qint64 atMs) {
+            const qint64 recoveryMs = recoveryAfter(box, atMs, true);
+            return Hold{atMs, recoveryMs < 0 ? -1 : atMs + recoveryMs};
+        };
         if (history.firstStartMs >= 0)
-            history.holds << Hold{history.firstStartMs, recoveryLimitMs(kUserStop)};
-        for (const SoakReport::Recovery &recovery : qAsConst(report.recoveries)) {
-            if (recovery.instance.isEmpty() || recovery.instance == figures.instance) {
-                // A Start after the user's Stop holds the box back as its first Start does; a box
-                // not started again stands stopped to the end, which is no play.
-                if (recovery.kind != kUserStop || recovery.atMs > 0)
-                    history.holds << Hold{recovery.atMs, recovery.limitMs};
-            }
-        }
+            history.holds << holdFrom(history.firstStartMs);
+        for (const SimulatedWorld::FaultRecord &fault : injected)
+            if (fault.instance.isEmpty() || fault.instance == figures.instance)
+                history.holds << holdFrom(fault.msecs - start);
+        // A Start after the user's Stop holds the box back as its first Start does; a box not
+        // started again stands stopped to the end, which is no play.
+        for (const SoakRecord::UserStop &stop : record.userStops())
+            if (stop.box == box && stop.startMs > 0)
+                history.holds << holdFrom(stop.startMs);
         for (const SoakRecord::UserStop &stop : record.userStops())
             if (stop.box == box)
                 history.stopped << std::make_pair(stop.stopMs,

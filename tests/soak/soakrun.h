@@ -67,10 +67,12 @@ struct SoakReport
         qint64 fromMs = 0; // after the run's start
         qint64 toMs = 0;
         qint64 playMs = 0;
-        // The box's rotation and the recovery limits of the faults and Starts that held the box
-        // back within the wait.
+        // The box's rotation, and when faults or Starts held the box back within the wait, the
+        // play they cost it (from each until the box played a cycle through again) and the
+        // margin.
         qint64 limitMs = 0;
         int holds = 0;
+        qint64 heldMs = 0;
     };
     struct Box
     {
@@ -141,13 +143,14 @@ struct SoakReport
 class SoakRun
 {
 public:
-    // What held a box back from play, so that a wait for a turn may take its recovery limit on top
-    // of the rotation: a fault of the box's own or of every box, or a Start (the first one or one
-    // after the user's Stop).
+    // What held a box back from play, so that a wait for a turn may take what it cost on top of the
+    // rotation: a fault of the box's own or of every box, or a Start (the first one or one after
+    // the user's Stop). A fault of another box is none: the waits that only such faults fall
+    // within take no longer than the ones nothing falls within.
     struct Hold
     {
-        qint64 atMs = 0; // after the run's start
-        qint64 limitMs = 0;
+        qint64 atMs = 0;    // after the run's start
+        qint64 overMs = -1; // when the box played a cycle through again; -1: never
     };
     // One box's turns as the run saw them, times after the run's start.
     struct BoxTurns
@@ -164,8 +167,14 @@ public:
     static qint64 recoveryLimitMs(const QString &kind);
     // How long a box takes to come round its accounts: each account's cycle and the switch to it.
     static qint64 rotationMs(int accounts);
-    // Every wait for a turn of each of the box's accounts until toMs, with its limit: the rotation
-    // and the limits of the holds whose recovery falls within the wait.
+    // What a wait with holds within it is allowed on top of the rotation and the play they cost:
+    // two turns (a cycle and the switch to the next account). A fault or a Stop cuts a turn short,
+    // which its account may play again, and a Start begins the rotation at the first account
+    // again, which may pass the waiting one over once more.
+    static const qint64 kHoldMarginMs;
+    // Every wait for a turn of each of the box's accounts until toMs, with its limit: the rotation,
+    // and when holds fall within the wait, the play within it that they held the box back
+    // (overlapping ones counted once) and the margin.
     static QList<SoakReport::TurnWait> turnWaits(const BoxTurns &box, int accounts, qint64 toMs);
     // Judges the turns of the run's boxes into the report's figures of them (boxFigures, one per
     // box, in order): each box's turns per account and its longest wait, and a turn fault for every

@@ -1,5 +1,6 @@
 // The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
 #include "core/gameacct.h"
+#include "soak/soakrecord.h"
 #include "soak/soakrun.h"
 #include "soak/soakworld.h"
 #include "support/barekeys.h"
@@ -154,8 +155,8 @@ SoakReport reportOf(int boxes)
 }
 
 // A box that plays its three accounts in turn, a cycle and a switch apart, from fromMs to toMs;
-// skip says whether the rotation passes over the account at its n-th offer of a turn.
-SoakRun::BoxTurns rotation(qint64 fromMs, qint64 toMs, const std::function<bool(int, int)> &skip = {})
+// skip says whether the rotation passes over the account at its n-th offer of a turn, at ms.
+SoakRun::BoxTurns rotation(qint64 fromMs, qint64 toMs, const std::function<bool(int, int, qint64)> &skip = {})
 {
     SoakRun::BoxTurns box;
     box.firstStartMs = fromMs;
@@ -163,7 +164,7 @@ SoakRun::BoxTurns rotation(qint64 fromMs, qint64 toMs, const std::function<bool(
     QVector<int> offered(3, 0);
     int account = 0;
     for (qint64 ms = fromMs + turnMs; ms < toMs; ms += turnMs) {
-        while (skip && skip(account, offered[account]++))
+        while (skip && skip(account, offered[account]++, ms))
             account = (account + 1) % 3;
         box.turns << turn(account, ms);
         account = (account + 1) % 3;
@@ -181,6 +182,15 @@ void holdBack(SoakRun::BoxTurns &box, qint64 afterMs, qint64 forMs, qint64 toMs)
             turns << cycle;
     }
     box.turns = turns;
+}
+
+// A fault at atMs that held the box until its next turn, as one that changes nothing the box meets.
+SoakRun::Hold untilNextTurn(const SoakRun::BoxTurns &box, qint64 atMs)
+{
+    for (const SoakRecord::Cycle &cycle : box.turns)
+        if (cycle.msecs > atMs)
+            return SoakRun::Hold{atMs, cycle.msecs};
+    return SoakRun::Hold{atMs, -1};
 }
 } // namespace
 
@@ -213,19 +223,76 @@ TEST(SoakReport, AnAccountsWaitForATurnCountsOnlyThePlayOfItsBox)
     }
 }
 
-// A wait is allowed the rotation of its own box's accounts, and the recovery limit of each fault or
-// Start whose recovery falls within the wait, wherever in the wait it came: turns late by a third
-// of the rotation with nothing that held the box back are faults, on a run of many boxes too.
-TEST(SoakReport, AWaitIsAllowedTheRotationOfItsBoxAndTheRecoveriesWithinIt)
+// The bound of a wait: the rotation alone with nothing within it; with faults or Starts within it,
+// the rotation, the play they held the box back from each until the box played again (overlapping
+// ones once, the user's Stop no play, one never got over to the end) and the margin. A fault the
+// box got over by the turn that began the wait is not within it; one got over by the turn that
+// ends it is.
+TEST(SoakReport, AWaitIsBoundByThePlayTheHoldsWithinItCostItsBox)
+{
+    constexpr qint64 kS = 1000;
+    // Account 0 waits from its turn at 100 s to its turn at 1000 s, and from there to the end at
+    // 2000 s.
+    SoakRun::BoxTurns box;
+    box.firstStartMs = 0;
+    box.turns = {turn(0, 100 * kS), turn(1, 150 * kS), turn(0, 1000 * kS)};
+    const struct
+    {
+        const char *what;
+        qint64 waitFromS;
+        QList<SoakRun::Hold> holds; // in seconds, as the stopped spans
+        QList<std::pair<qint64, qint64>> stopped;
+        int holdsWithin;
+        qint64 heldS;
+    } cases[] = {
+        {"nothing within", 100, {}, {}, 0, 0},
+        {"a fault got over within", 100, {{300, 400}}, {}, 1, 100},
+        {"a fault got over by the turn that began it", 100, {{50, 100}}, {}, 0, 0},
+        {"a fault got over by the turn that ends it", 100, {{900, 1000}}, {}, 1, 100},
+        {"a fault after it", 100, {{1000, 1100}}, {}, 0, 0},
+        {"two faults at once count once", 100, {{300, 500}, {400, 600}}, {}, 2, 300},
+        {"one fault after the other", 100, {{300, 400}, {400, 450}}, {}, 2, 150},
+        {"the user's Stop within a hold is no play", 100, {{300, 500}}, {{350, 450}}, 1, 100},
+        {"a fault never got over holds to the end", 1000, {{1500, -1}}, {}, 1, 500},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SoakRun::BoxTurns held = box;
+        for (const SoakRun::Hold &hold : c.holds)
+            held.holds << SoakRun::Hold{hold.atMs * kS, hold.overMs < 0 ? -1 : hold.overMs * kS};
+        for (const auto &span : c.stopped)
+            held.stopped << std::make_pair(span.first * kS, span.second * kS);
+        const SoakReport::TurnWait *wait = nullptr;
+        const QList<SoakReport::TurnWait> waits = SoakRun::turnWaits(held, 3, 2000 * kS);
+        for (const SoakReport::TurnWait &w : waits)
+            if (w.account == 0 && w.fromMs == c.waitFromS * kS)
+                wait = &w;
+        ASSERT_TRUE(wait);
+        EXPECT_EQ(wait->holds, c.holdsWithin);
+        EXPECT_EQ(wait->heldMs, c.heldS * kS);
+        EXPECT_EQ(wait->limitMs,
+                  SoakRun::rotationMs(3) + (c.holdsWithin > 0 ? c.heldS * kS + SoakRun::kHoldMarginMs : 0));
+    }
+}
+
+// A wait is allowed the rotation of its own box's accounts and what the faults within it cost the
+// box: turns late by a third of the rotation with nothing that held the box back are faults, on a
+// run of many boxes too; so are turns later than the faults within held the box, by more than the
+// margin, however long such a fault may take at worst.
+TEST(SoakReport, AWaitIsAllowedTheRotationOfItsBoxAndWhatTheFaultsWithinItCostIt)
 {
     constexpr qint64 kEndMs = 3600 * 1000;
+    constexpr qint64 kS = 1000;
     const qint64 rotationMs = SoakRun::rotationMs(3);
-    const qint64 popupMs = SoakRun::recoveryLimitMs(QStringLiteral("popup"));
-    const qint64 halfPopupMs = popupMs / 2000 * 1000; // whole seconds, as the faults name them
-    const qint64 offlineMs = SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline"));
+    const qint64 marginMs = SoakRun::kHoldMarginMs;
     // Box 2 stands still after account 0's turn at 1100 s: the waits of its accounts that began
-    // at 1000, 1050 and 1100 s last that much longer than the rotation.
-    const qint64 afterMs = 1100 * 1000;
+    // at 1000, 1050 and 1100 s last that much longer than the rotation. A fault at 1110 s, 40 s
+    // before the turn that would have come, that held the box until it played again held it those
+    // 40 s more than the box stood still.
+    const qint64 afterMs = 1100 * kS;
+    const qint64 faultMs = afterMs + 10 * kS;
+    const qint64 nextMs = afterMs + 50 * kS;
+    const qint64 stillMs = 600 * kS;
     const struct
     {
         const char *what;
@@ -235,15 +302,25 @@ TEST(SoakReport, AWaitIsAllowedTheRotationOfItsBoxAndTheRecoveriesWithinIt)
     } cases[] = {
         {"in time", 0, {}, {}},
         {"late with nothing within", rotationMs / 3, {}, {0, 1, 2}},
-        {"a fault within", popupMs, {{afterMs + 60 * 1000, popupMs}}, {}},
-        {"past the fault's limit", popupMs + 1000, {{afterMs + 60 * 1000, popupMs}}, {0, 1, 2}},
-        {"a fault before, reaching into it", halfPopupMs, {{afterMs - halfPopupMs, popupMs}}, {}},
-        {"a fault over before the last one began", halfPopupMs, {{afterMs - popupMs - 1000, popupMs}}, {0}},
-        {"a fault after", halfPopupMs, {{afterMs + rotationMs + popupMs, popupMs}}, {0, 1, 2}},
-        {"two faults within",
-         popupMs + offlineMs,
-         {{afterMs + 10 * 1000, offlineMs}, {afterMs + offlineMs, popupMs}},
+        {"a fault that held the box all the while", stillMs, {{faultMs, nextMs + stillMs}}, {}},
+        {"a fault got over before the box played again, by the margin",
+         stillMs,
+         {{faultMs, nextMs + stillMs - 40 * kS - marginMs}},
          {}},
+        {"a fault got over before the box played again, past the margin",
+         stillMs,
+         {{faultMs, nextMs + stillMs - 40 * kS - marginMs - kS}},
+         {0, 1, 2}},
+        {"a fault got over at once", stillMs, {{faultMs, nextMs}}, {0, 1, 2}},
+        {"a fault got over before the last one began", rotationMs / 3, {{1000 * kS, 1050 * kS}}, {0, 2}},
+        {"one fault after the other",
+         stillMs,
+         {{faultMs, afterMs + 300 * kS}, {afterMs + 300 * kS, nextMs + stillMs}},
+         {}},
+        {"two faults at once count once",
+         150 * kS + marginMs,
+         {{faultMs, afterMs + 150 * kS}, {faultMs + 10 * kS, afterMs + 150 * kS}},
+         {0, 1, 2}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,14 +353,15 @@ TEST(SoakReport, AnAccountPassedOverFiveTimesInSixFailsTheSoak)
 {
     constexpr qint64 kEndMs = 120 * 60 * 1000;
     QList<SoakRun::BoxTurns> boxes{rotation(100 * 1000, kEndMs),
-                                   rotation(200 * 1000, kEndMs, [](int account, int offered) {
+                                   rotation(200 * 1000, kEndMs, [](int account, int offered, qint64) {
                                        return account == 1 && offered % 6 != 0;
                                    })};
-    // The first box stands still for as long as getting over an offline device may take.
+    // The first box stands still for as long as getting over an offline device may take, from a
+    // fault that came with its turn.
     const qint64 offlineMs = SoakRun::recoveryLimitMs(QStringLiteral("deviceOffline"));
     const qint64 faultMs = 3000 * 1000;
-    boxes[0].holds << SoakRun::Hold{faultMs, offlineMs};
     holdBack(boxes[0], faultMs - 1, offlineMs, kEndMs);
+    boxes[0].holds << untilNextTurn(boxes[0], faultMs);
 
     SoakReport report = reportOf(2);
     SoakRun::judgeTurns(boxes, runOf(2, kEndMs), &report);
@@ -297,8 +375,69 @@ TEST(SoakReport, AnAccountPassedOverFiveTimesInSixFailsTheSoak)
     const QString text = report.text();
     EXPECT_TRUE(
         text.contains(QStringLiteral("turns 64/11/64; longest wait 650 s of soak1x1 from 300 s to 950 s, "
-                                     "limit 150 s (faults or Starts within it: 0)\n")))
+                                     "limit 150 s (faults or Starts within it: 0, holding the box 0 s)\n")))
         << text.toStdString();
+}
+
+// A rotation that passes over one account two turns in three, for the middle third of the run
+// only, while a fault of every box comes every four minutes, each holding the boxes until their
+// next turn as one that changes nothing they meet: the soak fails on that account, within that
+// third; the box beside it, with the same faults, passes.
+TEST(SoakReport, AnAccountPassedOverTwoTurnsInThreeWhileFaultsOfEveryBoxComeFailsTheSoak)
+{
+    constexpr qint64 kMinuteMs = 60 * 1000;
+    constexpr qint64 kEndMs = 120 * kMinuteMs;
+    const auto middle = [](qint64 ms) {
+        return ms >= 40 * kMinuteMs && ms < 80 * kMinuteMs;
+    };
+    QList<SoakRun::BoxTurns> boxes{rotation(100 * 1000, kEndMs),
+                                   rotation(130 * 1000, kEndMs, [&](int account, int offered, qint64 ms) {
+                                       return account == 1 && middle(ms) && offered % 3 != 0;
+                                   })};
+    for (SoakRun::BoxTurns &box : boxes)
+        for (qint64 ms = 5 * kMinuteMs + 17 * 1000; ms < kEndMs; ms += 4 * kMinuteMs)
+            box.holds << untilNextTurn(box, ms);
+
+    SoakReport report = reportOf(2);
+    SoakRun::judgeTurns(boxes, runOf(2, kEndMs), &report);
+    ASSERT_FALSE(report.turnFaults.isEmpty());
+    for (const QString &fault : qAsConst(report.turnFaults)) {
+        EXPECT_TRUE(fault.startsWith(QStringLiteral("Nox/box1: soak1x1 had no turn from ")))
+            << fault.toStdString();
+        // "... from N s to M s, ...": the wait overlaps the middle third.
+        const qint64 fromMs = fault.section(QLatin1Char(' '), 6, 6).toLongLong() * 1000;
+        const qint64 toMs = fault.section(QLatin1Char(' '), 9, 9).toLongLong() * 1000;
+        EXPECT_TRUE(fromMs < 80 * kMinuteMs && toMs > 40 * kMinuteMs) << fault.toStdString();
+    }
+}
+
+// A box played again after a time at the first cycle begun after it with its status running; it
+// got over a fault at the first such cycle that also worked its time through, as a cycle begun
+// just as the fault came is cut short by it.
+TEST(SoakRecord, ABoxGotOverAFaultWhenACycleAfterItWorkedItsTimeThrough)
+{
+    SoakRecord record(2);
+    record.cycleStarted(1, 100, 0, true);
+    record.cycleWhole(1);
+    record.cycleStarted(1, 200, 1, true); // cut short
+    record.cycleStarted(1, 300, 2, false);
+    record.cycleWhole(1); // worked through with the box not running
+    record.cycleStarted(1, 400, 0, true);
+    record.cycleWhole(1);
+    const struct
+    {
+        qint64 afterMs;
+        bool whole;
+        qint64 cycleMs; // -1: none
+    } cases[] = {{50, false, 100}, {50, true, 100}, {150, false, 200}, {150, true, 400}, {400, true, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("after %1, whole %2").arg(c.afterMs).arg(c.whole).toStdString());
+        SoakRecord::Cycle cycle;
+        const SoakRecord::Cycle *found = record.firstCycleAfter(1, c.afterMs, &cycle, c.whole);
+        EXPECT_EQ(found ? found->msecs : -1, c.cycleMs);
+    }
+    SoakRecord::Cycle cycle;
+    EXPECT_FALSE(record.firstCycleAfter(0, 0, &cycle, true)); // another box's cycles are not its
 }
 
 // Only an account with the world's login data that its box set invalid or whose state says invalid
