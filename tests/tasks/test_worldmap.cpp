@@ -108,6 +108,41 @@ TEST_F(WorldMapTest, ARecallReadsTheMarchesOnlyOffTheWorldMap)
     }
 }
 
+// The search reads the march list on the world map at its start and after each march it sends:
+// the game lost then (closed right after a march went out) leaves the account with the marches
+// read before, and the search ends aborted. A list read off the lost screen would have every
+// march home and the account due with its marches out.
+TEST_F(WorldMapTest, TheSearchKeepsTheMarchesReadBeforeTheGameWasLost)
+{
+    const struct
+    {
+        const char *moment;
+        bool afterAMarch; // else at the first capture of the search
+    } cases[] = {{"as the search begins", false}, {"right after a march went out", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.moment);
+        startOnMap(oneAccount({{"marches", QJsonArray{march(kGather)}}},
+                              {{"fields", QJsonArray{woodInView(-1, 0, QPoint(250, 300))}}}));
+        set("CollectRoundNum", 1);
+        ASSERT_EQ(acct()->rankUsed(), 1);
+        const int before = state().marches.size();
+        bool lost = false;
+        takeDeviceOfflineWhen([this, &c, before, &lost] {
+            lost = !c.afterAMarch || state().marches.size() > before;
+            return lost;
+        });
+
+        content().worldCollect(4);
+
+        EXPECT_TRUE(lost);
+        EXPECT_TRUE(content().isAborted());
+        EXPECT_EQ(acct()->rankUsed(), 1);
+        EXPECT_GT(acct()->rankSlots().at(0)->endTime(), now() + 3000);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The alliance's field gets the first march; while a march works there it is not served again.
 TEST_F(WorldMapTest, TheAllianceFieldIsServedFirstAndOnce)
 {
