@@ -192,6 +192,11 @@ public:
 
     // The march list of the world map, read into the current account's rank slots.
     QList<RankSlot *> readRankSlots();
+    // Reads the march list on the world map, entering it when it is not there. A list read off
+    // another screen (the game gone with its device, a capture that failed) would say every march
+    // is home and make the account due with its marches out: that is no reading. False then, with
+    // the box's work aborted and the account's rows as last read. The account must be set.
+    bool readMarchesOnWorldMap();
     RankSlot readRankSlot(int row);
     int ocrRegion(int index);
     void countResources();

@@ -120,6 +120,25 @@ QString GameBoxContent::worldFieldTemplates()
     return items.join(QLatin1Char('|'));
 }
 
+bool GameBoxContent::readMarchesOnWorldMap()
+{
+    GameAcct *acct = currentAcct();
+    QList<RankSlot> lastRead;
+    for (const RankSlot *slot : acct->rankSlots())
+        lastRead << *slot;
+    const int lastUsed = acct->rankUsed();
+    // Entered when it is not there: it reads the list and clears the flag, or aborts the cycle.
+    // The map looked for again after the reading tells whether the list was on the screen.
+    if (enterWorldMap() == 1 && isWorldMap())
+        return true;
+    for (int i = 0; i < lastRead.size(); ++i)
+        acct->setRankSlot(i, lastRead.at(i));
+    acct->setRankUsed(lastUsed);
+    acct->updateTimeMarkers();
+    setAborted(true);
+    return false;
+}
+
 bool GameBoxContent::worldCollect(int /*count*/)
 {
     GameAcct *acct = currentAcct();
@@ -135,7 +154,10 @@ bool GameBoxContent::worldCollect(int /*count*/)
         m_logger->logLevel1(tr("has no soldier to release"));
         return false;
     }
-    readRankSlots();
+    // The free marches come from a list read on the world map; when it is not there (the game
+    // gone), the search ends aborted and the account keeps the marches last read.
+    if (!readMarchesOnWorldMap())
+        return true;
     int remaining = acct->freeRanks();
     if (remaining == 0) {
         m_logger->logLevel1(tr("has no ranks to world collect"));
@@ -241,7 +263,8 @@ void GameBoxContent::collectAtView(const QPoint &view, const QString &templates,
     clickClose(); // sets the march off; the map goes back to the own city
     sleepMs(1000);
     waitLoading();
-    readRankSlots();
+    if (!readMarchesOnWorldMap())
+        return;
     remaining = acct->freeRanks();
     if (remaining > 0)
         moveViewTo(view, 2);

@@ -179,13 +179,9 @@ private:
     int productSoldier(bool tankFactory);
     // Seconds waited out a poll a second, ending within a poll of a stop.
     void waitSeconds(int seconds);
-    // Reads the march list on the world map, entering it when it is not there. A list read off
-    // another screen (the game gone with its device, a capture that failed) would say every march
-    // is home and make the account due with its marches out: that is no reading. False then, with
-    // the cycle aborted and the account's rows as last read. The account must be set.
-    bool readMarchesOnWorldMap();
-    // Reads the march list again at the end of a cycle as readMarchesOnWorldMap does; after troops
-    // went out over the map it goes by the city first, which brings the map back to the own city.
+    // Reads the march list again at the end of a cycle, on the world map as the box's
+    // readMarchesOnWorldMap does; after troops went out over the map it goes by the city first,
+    // which brings the map back to the own city.
     bool rereadMarches();
     // Marches of the list just read whose time could not be read hold the account back for a
     // while, with a line each, in place of making it due at once.

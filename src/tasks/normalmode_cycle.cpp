@@ -170,31 +170,11 @@ void NormalMode::holdUnreadMarches()
         a->updateTimeMarkers();
 }
 
-bool NormalMode::readMarchesOnWorldMap()
-{
-    GameBoxContent *box = content();
-    GameAcct *a = acct();
-    QList<RankSlot> lastRead;
-    for (const RankSlot *slot : a->rankSlots())
-        lastRead << *slot;
-    const int lastUsed = a->rankUsed();
-    // Entered when it is not there: it reads the list and clears the flag, or aborts the cycle.
-    // The map looked for again after the reading tells whether the list was on the screen.
-    if (box->enterWorldMap() == 1 && box->isWorldMap())
-        return true;
-    for (int i = 0; i < lastRead.size(); ++i)
-        a->setRankSlot(i, lastRead.at(i));
-    a->setRankUsed(lastUsed);
-    a->updateTimeMarkers();
-    box->setAborted(true);
-    return false;
-}
-
 bool NormalMode::rereadMarches()
 {
     if (acct()->runtimeBool(QStringLiteral("DonotFocusCityUnderWorld")))
         content()->enterCityView();
-    return readMarchesOnWorldMap();
+    return content()->readMarchesOnWorldMap();
 }
 
 int NormalMode::scheduleNextLogin()

@@ -93,7 +93,7 @@ void NormalMode::recallMarches()
 {
     GameBoxContent *box = content();
     GameAcct *a = acct();
-    if (!a || box->isAborted() || !readMarchesOnWorldMap())
+    if (!a || box->isAborted() || !box->readMarchesOnWorldMap())
         return;
     const QList<RankSlot *> rows = a->rankSlots();
     // The states of this one reading: a recall shortens the list under the rows still to come.

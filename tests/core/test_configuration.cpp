@@ -578,6 +578,41 @@ TEST_F(ConfigurationTest, SavesOnTwoThreadsKeepEachOthersKeys)
     }
 }
 
+// A full disk can cut a save at any point of its new text, also right after a line: the cut text
+// then reads as a whole file with fewer keys. Wherever the room ends before the whole text, the
+// file stays as it was and the changes stay queued; with room the save is whole.
+TEST_F(ConfigurationTest, ASaveTheDiskCutsAtAnyLineEndLeavesTheFileAsItWas)
+{
+    const QString path = m_configuration.iniPath();
+    const QByteArray before = "[GLOBAL]\nglobal_m=kept\n\n[SHARE_1]\nAutoSign=false\n";
+    const auto queueChanges = [this] {
+        for (const char *key : {"global_a", "global_b", "global_c", "global_x", "global_y", "global_z"})
+            m_configuration.setValue(QString::fromLatin1(key), QStringLiteral("changed"));
+    };
+    writeBytes(path, before);
+    queueChanges();
+    m_configuration.writePendingItems();
+    const QByteArray whole = bytesOf(path);
+    ASSERT_EQ(valueOnDisk(path, QStringLiteral("GLOBAL/global_z")), QStringLiteral("changed"));
+    ASSERT_EQ(valueOnDisk(path, QStringLiteral("SHARE_1/AutoSign")), QStringLiteral("false"));
+
+    writeBytes(path, before);
+    queueChanges();
+    for (int end = whole.indexOf('\n'); end >= 0 && end + 1 < whole.size();
+         end = whole.indexOf('\n', end + 1)) {
+        SCOPED_TRACE(whole.left(end + 1).toStdString());
+        {
+            const FileSizeLimit fullDisk(rlim_t(end) + 1);
+            m_configuration.writePendingItems();
+        }
+        EXPECT_EQ(m_configuration.pendingItems().size(), 6);
+        EXPECT_EQ(bytesOf(path).toStdString(), before.toStdString());
+    }
+    m_configuration.writePendingItems();
+    EXPECT_TRUE(m_configuration.pendingItems().isEmpty());
+    EXPECT_EQ(bytesOf(path), whole);
+}
+
 TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
 {
     const struct

@@ -183,6 +183,28 @@ TEST_F(LoggerFixture, AWriteTheDiskCutShortLeavesNoFragmentAndGoesWholeOnceThere
     EXPECT_EQ(logger.queuedLines(), 0);
 }
 
+// A line logged while a write fails (here as the user is told of the failure) is newer than the
+// lines that write took: once the file takes them it follows them.
+TEST_F(LoggerFixture, ALineLoggedWhileAWriteFailsFollowsTheLinesOfThatWrite)
+{
+    Logger logger(0);
+    SaveFailures::instance().clear();
+    const QString refusing = fillDisk(logger);
+    const QMetaObject::Connection told =
+        QObject::connect(&SaveFailures::instance(), &SaveFailures::failed,
+                         [&logger] { logger.logLevel0(QStringLiteral("three")); });
+    logger.logLevel0(QStringLiteral("one"));
+    logger.logLevel0(QStringLiteral("two"));
+    logger.flush();
+    QObject::disconnect(told);
+    EXPECT_EQ(logger.queuedLines(), 3);
+
+    ASSERT_TRUE(QFile::remove(refusing));
+    logger.flush();
+    const QByteArray prefix = "[1-1]01-07 09:05:03 ";
+    EXPECT_EQ(readAll(logger.logFilePath()), prefix + "one\r\n" + prefix + "two\r\n" + prefix + "three\r\n");
+}
+
 TEST_F(LoggerFixture, KeptLinesAreBoundedAndTheDroppedOnesCounted)
 {
     Logger logger(0);

@@ -73,3 +73,14 @@ TEST(WholeFile, ABufferedSaveFileCommitsAFileCutWhileClosing)
     EXPECT_TRUE(file.commit());
     EXPECT_EQ(QFileInfo(path).size(), qint64(kRoom));
 }
+
+// Settings and copies go to folders a fresh data root does not have yet.
+TEST(WholeFile, AMissingFolderIsMadeForTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data/copies/kept.ini");
+    EXPECT_TRUE(WholeFile::write(path, kNewText));
+    EXPECT_EQ(bytesOf(path), kNewText);
+    EXPECT_EQ(QDir(dir.filePath("data/copies")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"kept.ini"});
+}

@@ -35,11 +35,13 @@ namespace {
 const QRgb kGreen = qRgb(0x3f, 0xe2, 0x3e);
 const QRgb kWhite = qRgb(0xff, 0xff, 0xff);
 
-// The world map's bar and task icon, which every step of a search looks for.
+// The world map's bar and task icon, which every step of a search looks for, and its button to
+// the city, by which the march list is known to be the map's.
 QImage worldHud()
 {
     QImage frame = BoxScreen::blank();
     pasteCentred(frame, QStringLiteral("scene_main_task_icon.bmp"), QPoint(156, 605));
+    pasteCentred(frame, QStringLiteral("world_tall.bmp"), QPoint(48, 602));
     paint(frame, 471, 15, 499, 44, qRgb(0xfd, 0xb3, 0x16), 101);
     return frame;
 }

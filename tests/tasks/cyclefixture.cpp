@@ -117,13 +117,21 @@ void CycleTest::takeDeviceOffline()
 
 void CycleTest::takeDeviceOfflineAfterCaptures(int captures)
 {
+    auto left = std::make_shared<int>(captures);
+    takeDeviceOfflineWhen([left] { return (*left)-- == 0; });
+}
+
+void CycleTest::takeDeviceOfflineWhen(const std::function<bool()> &lost)
+{
     const std::shared_ptr<DesktopWindow> window = Desktop::instance().window(renderWindow());
     ASSERT_TRUE(window);
     const std::weak_ptr<DesktopWindow> shown = window;
-    auto left = std::make_shared<int>(captures);
-    window->setFrameSource([this, shown, left] {
-        if ((*left)-- == 0)
+    auto taken = std::make_shared<bool>(false);
+    window->setFrameSource([this, shown, lost, taken] {
+        if (!*taken && lost()) {
+            *taken = true;
             takeDeviceOffline();
+        }
         const std::shared_ptr<DesktopWindow> held = shown.lock();
         return game().windowFrame(held ? held->clientSize() : QSize(), QPoint());
     });

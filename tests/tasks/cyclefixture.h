@@ -49,6 +49,8 @@ protected:
     // The same, once the box has taken that many more captures of the game's window: a screen lost
     // between two looks at it, at a moment no clock time marks.
     void takeDeviceOfflineAfterCaptures(int captures);
+    // The same, at the first capture at which lost() holds (asked at each capture until then).
+    void takeDeviceOfflineWhen(const std::function<bool()> &lost);
 
     // A setting of the box (or, for an account key, of the current account), in memory only.
     void set(const char *key, const QVariant &value);

@@ -32,6 +32,14 @@ QJsonObject woodInView(int column, int row, const QPoint &onScreen)
     return QJsonObject{{"kind", "wood"}, {"at", QJsonArray{at.x(), at.y()}}};
 }
 
+QList<int> statusesOf(const GameAcct *acct)
+{
+    QList<int> statuses;
+    for (const RankSlot *slot : acct->rankSlots())
+        statuses << slot->status();
+    return statuses;
+}
+
 int leagueMarches(const QVector<GameSetup::March> &marches)
 {
     return int(
@@ -64,6 +72,75 @@ TEST_F(WorldMapTest, CampsAreRecalledBeforeTroopsGoOut)
     EXPECT_EQ(marches.at(1).state, kGather);
     EXPECT_EQ(marches.at(2).state, kReturning);
     EXPECT_EQ(takeClicks(), (QStringList{"161,120", "244,422", "161,218", "244,422"}));
+}
+
+// The recall reads the march list once, on the world map: a screen lost at any capture of it
+// leaves the account with the marches it had out, whether that reading saw them or it was no
+// reading and the last one stands. A list read off the lost screen would have them all home.
+TEST_F(WorldMapTest, ARecallReadsTheMarchesOnlyOffTheWorldMap)
+{
+    const QJsonObject game =
+        oneAccount({{"marches", QJsonArray{march(kCamp), march(kGather), march(kCamp)}}});
+    int captures = 0;
+    startOnMap(game);
+    takeDeviceOfflineWhen([&captures] {
+        ++captures;
+        return false;
+    });
+    mode().recallMarches();
+    ASSERT_EQ(state().marches.at(0).state, kReturning);
+    TearDown();
+    SetUp();
+    for (int lostAfter = 0; lostAfter <= captures; ++lostAfter) {
+        SCOPED_TRACE(lostAfter);
+        startOnMap(game);
+        const QList<int> read = statusesOf(acct());
+        ASSERT_EQ(acct()->rankUsed(), 3);
+        takeDeviceOfflineAfterCaptures(lostAfter);
+
+        mode().recallMarches();
+
+        EXPECT_EQ(acct()->rankUsed(), 3);
+        EXPECT_EQ(statusesOf(acct()), read);
+        EXPECT_GT(acct()->rankSlots().at(1)->endTime(), now() + 3000);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The search reads the march list on the world map at its start and after each march it sends:
+// the game lost then (closed right after a march went out) leaves the account with the marches
+// read before, and the search ends aborted. A list read off the lost screen would have every
+// march home and the account due with its marches out.
+TEST_F(WorldMapTest, TheSearchKeepsTheMarchesReadBeforeTheGameWasLost)
+{
+    const struct
+    {
+        const char *moment;
+        bool afterAMarch; // else at the first capture of the search
+    } cases[] = {{"as the search begins", false}, {"right after a march went out", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.moment);
+        startOnMap(oneAccount({{"marches", QJsonArray{march(kGather)}}},
+                              {{"fields", QJsonArray{woodInView(-1, 0, QPoint(250, 300))}}}));
+        set("CollectRoundNum", 1);
+        ASSERT_EQ(acct()->rankUsed(), 1);
+        const int before = state().marches.size();
+        bool lost = false;
+        takeDeviceOfflineWhen([this, &c, before, &lost] {
+            lost = !c.afterAMarch || state().marches.size() > before;
+            return lost;
+        });
+
+        content().worldCollect(4);
+
+        EXPECT_TRUE(lost);
+        EXPECT_TRUE(content().isAborted());
+        EXPECT_EQ(acct()->rankUsed(), 1);
+        EXPECT_GT(acct()->rankSlots().at(0)->endTime(), now() + 3000);
+        TearDown();
+        SetUp();
+    }
 }
 
 // The alliance's field gets the first march; while a march works there it is not served again.
