@@ -1675,6 +1675,14 @@ If something is wrong, please send it to the administrator.</translation>
         <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</source>
         <translation>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</translation>
     </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>The settings file %1 could not be read (%2). It was kept as %3, and the settings file begins anew with default settings.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the settings file begins anew with default settings.</translation>
+    </message>
 </context>
 <context>
     <name>TaskSettings</name>

@@ -1675,6 +1675,14 @@ file path %1 <byte value="xd"/>
         <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the program starts with default settings.</source>
         <translation>设置文件 %1 含有键“%2”，保存后将无法再读取。原文件已保留为 %3，程序以默认设置启动。</translation>
     </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>设置文件 %1 无法读取（%2）。原文件已保留为 %3，设置文件以默认设置重新开始。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>设置文件 %1 含有键“%2”，保存后将无法再读取。原文件已保留为 %3，设置文件以默认设置重新开始。</translation>
+    </message>
 </context>
 <context>
     <name>TaskSettings</name>

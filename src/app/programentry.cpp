@@ -130,16 +130,8 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
             continue;
         QTimer::singleShot(0, &window, [&window, file] {
             const Configuration::SetAside &aside = file.second;
-            xMessageBoxError(
-                aside.key.isEmpty()
-                    ? QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and "
-                                  "the program starts with default settings.")
-                          .arg(file.first, aside.reason, aside.path)
-                    : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
-                                  "unreadable. It was kept as %3, and the program starts with default "
-                                  "settings.")
-                          .arg(file.first, aside.key, aside.path),
-                &window);
+            xMessageBoxError(MainWindow::keptAsideText(file.first, aside.path, aside.reason, aside.key, true),
+                             &window);
         });
     }
     shownWindow() = &window;

@@ -2,6 +2,7 @@
 #include "core/programexit.h"
 #include "core/savefailures.h"
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/scopedenv.h"
 #include "support/tempdataroot.h"
 #include "tracecapture.h"
@@ -61,6 +62,19 @@ public:
 
 private:
     QLocale m_saved;
+};
+
+// The two ways a save reaches the file, each setting GLOBAL/global_tabs to 3: the queued changes
+// and a single key written at once. True when the save was written.
+const std::function<bool(Configuration &)> kSaves[] = {
+    [](Configuration &configuration) {
+        configuration.setValue(QStringLiteral("global_tabs"), 3);
+        configuration.writePendingItems();
+        return configuration.pendingItems().isEmpty();
+    },
+    [](Configuration &configuration) {
+        return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
+    },
 };
 } // namespace
 
@@ -526,19 +540,8 @@ TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
         {"a \"#\" line", "[GLOBAL]\r\n# typed by hand\r\n_globalLocale=en\r\n"},
         {"a byte order mark", "\xef\xbb\xbf[GLOBAL]\r\n_globalLocale=en\r\n"},
     };
-    // The queued changes and a single key written at once.
-    const std::function<bool(Configuration &)> saves[] = {
-        [](Configuration &configuration) {
-            configuration.setValue(QStringLiteral("global_tabs"), 3);
-            configuration.writePendingItems();
-            return configuration.pendingItems().isEmpty();
-        },
-        [](Configuration &configuration) {
-            return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
-        },
-    };
     for (const auto &row : rows) {
-        for (const auto &save : saves) {
+        for (const auto &save : kSaves) {
             SCOPED_TRACE(row.name);
             TempDataRoot root;
             Configuration configuration;
@@ -551,6 +554,65 @@ TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
             EXPECT_TRUE(told.isEmpty());
             EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
             EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+        }
+    }
+}
+
+// With no room beside the file for its trial copy the start lets the file through unjudged; the
+// first save that has room judges it before replacing it. A damaged file is set aside as the start
+// would have done, the window is told and the save begins the file anew; a sound file is saved
+// without a word, and a file is judged once.
+TEST(Configuration, AFileTheStartCouldNotJudgeIsJudgedBeforeTheFirstSaveReplacesIt)
+{
+    const QByteArray plain = "[GLOBAL]\r\n_globalLocale=en\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QString reason; // empty: the file is sound
+        QString key = {};
+    } rows[] = {
+        {"sound", plain, {}},
+        {"a line without \"=\"", plain + "[SHARE_0]\r\nAutoSign\r\nTabs=2\r\n", "a format error"},
+        {"a \"#\" comment", plain + "# typed by hand\r\n", "a format error"},
+        {"a key ending in \"/\"", plain + "a/=1\r\n", "a key that a save would make unreadable", "GLOBAL/a/"},
+    };
+    for (const auto &row : rows) {
+        for (const auto &save : kSaves) {
+            SCOPED_TRACE(row.name);
+            TempDataRoot root;
+            Configuration configuration;
+            const QString path = configuration.iniPath();
+            writeBytes(path, row.text);
+            {
+                const FileSizeLimit noRoom(0);
+                EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+            }
+            ASSERT_EQ(bytesOf(path), row.text);
+            SaveFailures::instance().clear();
+            QSignalSpy failed(&SaveFailures::instance(), &SaveFailures::failed);
+            QSignalSpy keptAside(&SaveFailures::instance(), &SaveFailures::keptAside);
+
+            EXPECT_TRUE(save(configuration));
+            EXPECT_TRUE(failed.isEmpty());
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+            EXPECT_EQ(QFile::permissions(path), ownerOnly());
+            const QString aside = path + QStringLiteral(".damaged");
+            if (row.reason.isEmpty()) {
+                EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+                EXPECT_TRUE(keptAside.isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(aside));
+                continue;
+            }
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), ""); // begun anew
+            ASSERT_EQ(keptAside.size(), 1);
+            EXPECT_EQ(keptAside.at(0), (QVariantList{path, aside, row.reason, row.key}));
+            EXPECT_EQ(bytesOf(aside), row.text);
+            EXPECT_EQ(QFile::permissions(aside), ownerOnly());
+            // Judged once: the file is the program's own from here on.
+            EXPECT_TRUE(save(configuration));
+            EXPECT_EQ(keptAside.size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged.1")));
         }
     }
 }
