@@ -336,6 +336,12 @@
         <translation>The program could not start; please uninstall 360 and every other security program, then restart the computer!</translation>
     </message>
     <message>
+        <source>adb said:
+%1</source>
+        <translation>adb said:
+%1</translation>
+    </message>
+    <message>
         <source>Start</source>
         <translation>Start</translation>
     </message>

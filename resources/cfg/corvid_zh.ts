@@ -336,6 +336,12 @@
         <translation>初始化失败，请卸载360等所有卫士和杀软，然后重启电脑！</translation>
     </message>
     <message>
+        <source>adb said:
+%1</source>
+        <translation>adb 的输出：
+%1</translation>
+    </message>
+    <message>
         <source>Start</source>
         <translation>启动</translation>
     </message>

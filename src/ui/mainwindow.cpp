@@ -380,7 +380,12 @@ void MainWindow::on_adbStarted(int ok)
                              .arg(holder.port, name)
                              .arg(holder.pid));
     } else {
-        xMessageBoxError(tr("init failed,please uninstall 360 and restart your computer!"));
+        // The text names the usual cause; what adb said may name another (a temp folder it cannot
+        // write its log into), which the user could never learn from the text alone.
+        const QString said = Workstation::instance()->engineKeeper()->adbStartFailure();
+        const QString text = tr("init failed,please uninstall 360 and restart your computer!");
+        xMessageBoxError(said.isEmpty() ? text
+                                        : text + QStringLiteral("\n\n") + tr("adb said:\n%1").arg(said));
     }
     terminate();
 }
