@@ -616,3 +616,39 @@ TEST(Configuration, AFileTheStartCouldNotJudgeIsJudgedBeforeTheFirstSaveReplaces
         }
     }
 }
+
+// Room for a save but not for the check's trial save (which adds a group of its own, longer than
+// the key saved): the file still cannot be judged, and whatever it holds, the save is refused and
+// the file stays as it was for the save that can judge it.
+TEST(Configuration, ASaveThatCannotJudgeTheUncheckedFileLeavesItAsItWas)
+{
+    // Longer than the lock file Qt writes beside a file it saves, so that the saves' own lengths count.
+    QByteArray text = "[GLOBAL]\n_globalLocale=en\n\n[SHARE_0]\n";
+    for (int n = 0; n < 20; ++n)
+        text += "Key" + QByteArray::number(n) + "=1\n";
+    // How long Qt's own save of the change makes the file.
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(QStringLiteral("scratch.ini"));
+    writeBytes(scratch, text);
+    {
+        QSettings ini(scratch, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("GLOBAL/global_tabs"), 3);
+    }
+    const qint64 savedSize = QFileInfo(scratch).size();
+    ASSERT_GE(savedSize, text.size());
+    for (const auto &save : kSaves) {
+        TempDataRoot root;
+        Configuration configuration;
+        const QString path = configuration.iniPath();
+        writeBytes(path, text);
+        {
+            const FileSizeLimit noRoom(0);
+            EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+        }
+        {
+            const FileSizeLimit roomForTheSaveOnly(savedSize);
+            EXPECT_FALSE(save(configuration));
+        }
+        EXPECT_EQ(bytesOf(path), text);
+    }
+}
