@@ -122,7 +122,7 @@ private:
     void addItem(const QString &key, SettingKind kind, const QVariant &defaultValue, SettingScope scope);
     bool isApplicationWide(const QString &key) const;
     // False while a file the start could not judge still cannot be judged, or is damaged and
-    // could not be copied aside: the save must not replace it.
+    // could not be set aside: the save must not replace it.
     bool judgeBeforeSave() const;
 
     QMap<QString, SettingItem> m_items;
@@ -132,7 +132,6 @@ private:
     ProgramExit::Registration m_finalWrite;
     mutable std::mutex m_judgeMutex;
     mutable bool m_iniUnjudged = false; // under m_judgeMutex
-
     mutable std::shared_mutex m_valuesLock;
     QMap<QString, QVariant> m_values;
 };
