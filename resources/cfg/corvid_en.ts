@@ -336,6 +336,12 @@
         <translation>The program could not start; please uninstall 360 and every other security program, then restart the computer!</translation>
     </message>
     <message>
+        <source>adb said:
+%1</source>
+        <translation>adb said:
+%1</translation>
+    </message>
+    <message>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -1682,6 +1688,14 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</source>
         <translation>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>The settings file %1 could not be read (%2). It was kept as %3, and the settings file begins anew with default settings.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the settings file begins anew with default settings.</translation>
     </message>
 </context>
 <context>

@@ -336,6 +336,12 @@
         <translation>初始化失败，请卸载360等所有卫士和杀软，然后重启电脑！</translation>
     </message>
     <message>
+        <source>adb said:
+%1</source>
+        <translation>adb 的输出：
+%1</translation>
+    </message>
+    <message>
         <source>Start</source>
         <translation>启动</translation>
     </message>
@@ -1682,6 +1688,14 @@ file path %1 <byte value="xd"/>
     <message>
         <source>The last changes to the settings could not be saved in %1 when the program ended the last time, and are lost. Check the settings changed last.</source>
         <translation>上次程序退出时，最后的设置更改无法保存到 %1，已丢失。请检查最后更改的设置。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read (%2). It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>设置文件 %1 无法读取（%2）。原文件已保留为 %3，设置文件以默认设置重新开始。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds the key &quot;%2&quot;, which a save would make unreadable. It was kept as %3, and the settings file begins anew with default settings.</source>
+        <translation>设置文件 %1 含有键“%2”，保存后将无法再读取。原文件已保留为 %3，设置文件以默认设置重新开始。</translation>
     </message>
 </context>
 <context>

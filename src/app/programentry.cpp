@@ -184,15 +184,8 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     QStringList startTexts;
     const QString iniPath = Configuration::instance().iniPath();
     if (!damagedIni.path.isEmpty())
-        startTexts << (damagedIni.key.isEmpty()
-                           ? QObject::tr(
-                                 "The settings file %1 could not be read (%2). It was kept as %3, and "
-                                 "the program starts with default settings.")
-                                 .arg(iniPath, damagedIni.reason, damagedIni.path)
-                           : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
-                                         "unreadable. It was kept as %3, and the program starts with default "
-                                         "settings.")
-                                 .arg(iniPath, damagedIni.key, damagedIni.path));
+        startTexts << MainWindow::keptAsideText(iniPath, damagedIni.path, damagedIni.reason, damagedIni.key,
+                                                true);
     // The store holds what the simulated emulators' installations record (their folders,
     // versions and data disks); the world's load writes it anew, and no setting is touched.
     if (!damagedStore.path.isEmpty())

@@ -84,8 +84,10 @@ bool Configuration::writeIniFile(const std::function<void(QSettings &)> &fill, c
                                  bool &failing) const
 {
     const QString path = iniPath();
+    // Before the file is made owner-only: a file set aside here is begun anew as the owner's.
+    const bool judged = judgeBeforeSave();
     secureIniFile();
-    const QSettings::Status status = IniFileCheck::write(path, fill);
+    const QSettings::Status status = judged ? IniFileCheck::write(path, fill) : QSettings::AccessError;
     secureIniFile();
     const bool written = status == QSettings::NoError;
     if (!written && !failing) {
@@ -101,7 +103,17 @@ Configuration::SetAside Configuration::setAsideUnreadableIni() const
 {
     const QString path = iniPath();
     QString key;
-    const QString damage = IniFileCheck::damageOf(path, &key);
+    bool judged = true;
+    const QString damage = IniFileCheck::damageOf(path, &key, &judged);
+    {
+        std::lock_guard<std::mutex> lock(m_judgeMutex);
+        m_iniUnjudged = !judged;
+    }
+    if (!judged)
+        debugLog(
+            QStringLiteral("%1 could not be checked (no room for a trial copy): it is checked before the "
+                           "first save")
+                .arg(path));
     if (damage.isEmpty()) {
         if (IniFileCheck::dropByteOrderMark(path))
             debugLog(
@@ -116,6 +128,33 @@ Configuration::SetAside Configuration::setAsideUnreadableIni() const
     }
     debugLog(QStringLiteral("%1 holds %2: kept as %3, starting with defaults").arg(path, damage, aside));
     return {aside, damage, key};
+}
+
+bool Configuration::judgeBeforeSave() const
+{
+    std::lock_guard<std::mutex> lock(m_judgeMutex);
+    if (!m_iniUnjudged)
+        return true;
+    const QString path = iniPath();
+    QString key;
+    bool judged = false;
+    const QString damage = IniFileCheck::damageOf(path, &key, &judged);
+    if (!judged)
+        return false;
+    // Set aside as the start would have done: what a save of the file keeps may be less than the
+    // user's bytes, and a key a save would spoil makes every save of it fail.
+    if (!damage.isEmpty()) {
+        const QString aside = IniFileCheck::setAside(path);
+        if (aside.isEmpty()) {
+            debugLog(QStringLiteral("could not set aside %1 (%2): it is not saved over").arg(path, damage));
+            return false;
+        }
+        debugLog(QStringLiteral("%1 holds %2: kept as %3 before the first save, which begins the file anew")
+                     .arg(path, damage, aside));
+        SaveFailures::instance().reportKeptAside(path, aside, damage, key);
+    }
+    m_iniUnjudged = false;
+    return true;
 }
 
 bool Configuration::contains(const QString &key) const
@@ -318,8 +357,9 @@ QString Configuration::readIniValueIn(const QString &group, const QString &key) 
 
 bool Configuration::writeIniValueIn(const QString &group, const QString &key, const QString &text)
 {
+    const bool judged = judgeBeforeSave();
     secureIniFile();
-    const bool written = writeIniValue(group, key, text, iniPath());
+    const bool written = judged && writeIniValue(group, key, text, iniPath());
     secureIniFile();
     return written;
 }

@@ -21,6 +21,12 @@ void SaveFailures::report(Kind kind, const QString &path)
     emit failed(kind, path);
 }
 
+void SaveFailures::reportKeptAside(const QString &path, const QString &aside, const QString &reason,
+                                   const QString &key)
+{
+    emit keptAside(path, aside, reason, key);
+}
+
 void SaveFailures::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

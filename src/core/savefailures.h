@@ -22,11 +22,16 @@ public:
     // A write of the file failed; failed() is emitted for the first file of each kind only.
     // Any thread.
     void report(Kind kind, const QString &path);
+    // A save found the settings file damaged (reason; key when a save would make that key
+    // unreadable) and set it aside as aside before writing. Each is told. Any thread.
+    void reportKeptAside(const QString &path, const QString &aside, const QString &reason,
+                         const QString &key);
     // Forgets what was told: the next failure of each kind is told again.
     void clear();
 
 signals:
     void failed(int kind, const QString &path);
+    void keptAside(const QString &path, const QString &aside, const QString &reason, const QString &key);
 
 private:
     SaveFailures() = default;

@@ -23,10 +23,12 @@ void EngineKeeper::restartADBServer()
     Engine::forceKillAdb();
     const QString output = runAdb(QStringLiteral("start-server"));
     debugLog(QStringLiteral("result ") + output);
-    int result = 0;
-    if (output.contains(QLatin1String("started successfully"))) {
+    const int result = output.contains(QLatin1String("started successfully")) ? 1 : 0;
+    if (result == 1)
         debugLog(QStringLiteral("adb started"));
-        result = 1;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_adbStartFailure = result == 1 ? QString() : output.trimmed();
     }
     emit started(result);
 
@@ -42,6 +44,12 @@ Engine::AdbPortHolder EngineKeeper::adbPortHolder() const
 {
     QMutexLocker lock(&m_mutex);
     return m_adbPortHolder;
+}
+
+QString EngineKeeper::adbStartFailure() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_adbStartFailure;
 }
 
 int EngineKeeper::killStuckCalls()

@@ -26,6 +26,9 @@ public:
     // The program found on the adb port and left running at the server's start (pid 0 when none):
     // the likely cause of a server that did not start. Set before started() goes out.
     Engine::AdbPortHolder adbPortHolder() const;
+    // What adb printed when the server did not start (empty when it started): the cause the user
+    // can act on, such as a temp folder adb cannot write its log into. Set before started() goes out.
+    QString adbStartFailure() const;
 
 public slots:
     void restartADBServer();
@@ -37,4 +40,5 @@ private:
     std::atomic<bool> m_running{true};
     mutable QMutex m_mutex;
     Engine::AdbPortHolder m_adbPortHolder;
+    QString m_adbStartFailure;
 };

@@ -96,8 +96,16 @@ QString IniFileCheck::damageOfText(const QByteArray &text)
     return QString();
 }
 
-QString IniFileCheck::damageOf(const QString &path, QString *key)
+QString IniFileCheck::damageOf(const QString &path, QString *key, bool *judged)
 {
+    if (judged)
+        *judged = true;
+    // The file is let through unjudged: the caller may judge it once there is room.
+    const auto unjudged = [judged] {
+        if (judged)
+            *judged = false;
+        return QString();
+    };
     bool read = false;
     QByteArray text = bytesOf(path, &read);
     if (!read)
@@ -112,7 +120,7 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
     const QString copyName = copy.readable(text);
     // No room for the copy: the file is let through, and every save checks what it wrote.
     if (copyName.isEmpty())
-        return QString();
+        return unjudged();
     // Qt parses a group, and finds its format errors, only when it is first read.
     QSettings settings(copyName, QSettings::IniFormat);
     settings.allKeys();
@@ -140,7 +148,7 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
     // A save that ends part way through a line was cut short by a full disk, and tells nothing of
     // the keys.
     if (savedName.isEmpty() || settings.status() != QSettings::NoError || !savedText.endsWith('\n'))
-        return QString();
+        return unjudged();
     QSettings again(savedName, QSettings::IniFormat);
     QVariantMap kept = entriesOf(again);
     kept.remove(trialKey);
@@ -149,11 +157,11 @@ QString IniFileCheck::damageOf(const QString &path, QString *key)
         changed = !entries.contains(it.key()) || entries.value(it.key()) != it.value();
     // A save that only lost keys may have been cut between two lines; unless the folder has room
     // for such a save twice over, the keys are not judged.
-    const bool lost = std::any_of(entries.keyBegin(), entries.keyEnd(),
-                                  [&kept](const QString &name) { return !kept.contains(name); }) &&
-                      Copy(path).write(QByteArray(2 * text.size() + 4096, ' '));
+    const bool lostAny = std::any_of(entries.keyBegin(), entries.keyEnd(),
+                                     [&kept](const QString &name) { return !kept.contains(name); });
+    const bool lost = lostAny && Copy(path).write(QByteArray(2 * text.size() + 4096, ' '));
     if (!changed && !lost && again.status() != QSettings::FormatError)
-        return QString();
+        return lostAny ? unjudged() : QString();
     if (key)
         *key = keyChangedBySave(entries, kept);
     return QStringLiteral("a key that a save would make unreadable");

@@ -14,7 +14,8 @@ QString damageOfText(const QByteArray &text);
 // Why the file cannot be read as an INI file (its text, a format error QSettings reports in any
 // of its groups, or a key QSettings would save in a form it cannot read again, named in key);
 // empty when it can, when there is no such file, or when its folder has no room to try a save.
-QString damageOf(const QString &path, QString *key = nullptr);
+// judged tells the last apart: false when the file was let through for want of room.
+QString damageOf(const QString &path, QString *key = nullptr, bool *judged = nullptr);
 // Renames the file "<path>.damaged" (".damaged.1", ".damaged.2", ... when taken): a rename
 // keeps its bytes; it is made owner-only. The new path, empty when the rename failed.
 QString setAside(const QString &path);

@@ -104,6 +104,8 @@ MainWindow::MainWindow(GameParams &params, ExitFunction exit, QWidget *parent)
     connect(&m_params, &GameParams::inited, this, &MainWindow::gameParamsInited);
     connect(&SaveFailures::instance(), &SaveFailures::failed, this, &MainWindow::saveFailed,
             Qt::QueuedConnection);
+    connect(&SaveFailures::instance(), &SaveFailures::keptAside, this, &MainWindow::settingsKeptAside,
+            Qt::QueuedConnection);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Another program's window taking the focus leaves nothing.
         if (now && now->window() == this)
@@ -181,6 +183,35 @@ void MainWindow::saveFailed(int kind, const QString &path)
                  "written again, and lost when the program ends.")
                   .arg(QFileInfo(path).absolutePath());
     xMessageBoxError(text, this);
+}
+
+QString MainWindow::keptAsideText(const QString &file, const QString &aside, const QString &reason,
+                                  const QString &key, bool atStart)
+{
+    if (atStart) {
+        return key.isEmpty()
+                   ? QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and "
+                                 "the program starts with default settings.")
+                         .arg(file, reason, aside)
+                   : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
+                                 "unreadable. It was kept as %3, and the program starts with default "
+                                 "settings.")
+                         .arg(file, key, aside);
+    }
+    return key.isEmpty()
+               ? QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and "
+                             "the settings file begins anew with default settings.")
+                     .arg(file, reason, aside)
+               : QObject::tr("The settings file %1 holds the key \"%2\", which a save would make "
+                             "unreadable. It was kept as %3, and the settings file begins anew with "
+                             "default settings.")
+                     .arg(file, key, aside);
+}
+
+void MainWindow::settingsKeptAside(const QString &path, const QString &aside, const QString &reason,
+                                   const QString &key)
+{
+    xMessageBoxError(keptAsideText(path, aside, reason, key, false), this);
 }
 
 void MainWindow::gameParamsInited(int code)
@@ -377,7 +408,12 @@ void MainWindow::on_adbStarted(int ok)
                              .arg(holder.port, name)
                              .arg(holder.pid));
     } else {
-        xMessageBoxError(tr("init failed,please uninstall 360 and restart your computer!"));
+        // The text names the usual cause; what adb said may name another (a temp folder it cannot
+        // write its log into), which the user could never learn from the text alone.
+        const QString said = Workstation::instance()->engineKeeper()->adbStartFailure();
+        const QString text = tr("init failed,please uninstall 360 and restart your computer!");
+        xMessageBoxError(said.isEmpty() ? text
+                                        : text + QStringLiteral("\n\n") + tr("adb said:\n%1").arg(said));
     }
     terminate();
 }

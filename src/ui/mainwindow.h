@@ -65,6 +65,11 @@ public:
     static QString boxStatusName(int status);
     static QString boxSummaryText(GameBox *box);
     static QString acctStateName(GameAcct *acct, bool manualLogin);
+    // The box's text for a settings file kept as aside, why it could not be read (reason, and the
+    // key a save would make unreadable when that is why): set aside at the start, which goes on
+    // with defaults, or at a save, which begins the file anew.
+    static QString keptAsideText(const QString &file, const QString &aside, const QString &reason,
+                                 const QString &key, bool atStart);
 
     // Server texts, notices, mirrors and the update.
     QStringList filterAllInterceptors(const QString &name) const;
@@ -120,6 +125,9 @@ public slots:
     void gameParamsInited(int code);
     // Tells the user that settings or logs cannot be saved, and where.
     void saveFailed(int kind, const QString &path);
+    // Tells the user that a save found the settings file damaged and kept it as aside.
+    void settingsKeptAside(const QString &path, const QString &aside, const QString &reason,
+                           const QString &key);
     void on_adbStarted(int ok);
     void activeBoxPaintBattleMap(int mode);
     void updatedDownloadCompleted();

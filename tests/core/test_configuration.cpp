@@ -66,6 +66,19 @@ public:
 private:
     QLocale m_saved;
 };
+
+// The two ways a save reaches the file, each setting GLOBAL/global_tabs to 3: the queued changes
+// and a single key written at once. True when the save was written.
+const std::function<bool(Configuration &)> kSaves[] = {
+    [](Configuration &configuration) {
+        configuration.setValue(QStringLiteral("global_tabs"), 3);
+        configuration.writePendingItems();
+        return configuration.pendingItems().isEmpty();
+    },
+    [](Configuration &configuration) {
+        return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
+    },
+};
 } // namespace
 
 class ConfigurationTest : public SecretSafeTest
@@ -623,19 +636,8 @@ TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
         {"a \"#\" line", "[GLOBAL]\r\n# typed by hand\r\n_globalLocale=en\r\n"},
         {"a byte order mark", "\xef\xbb\xbf[GLOBAL]\r\n_globalLocale=en\r\n"},
     };
-    // The queued changes and a single key written at once.
-    const std::function<bool(Configuration &)> saves[] = {
-        [](Configuration &configuration) {
-            configuration.setValue(QStringLiteral("global_tabs"), 3);
-            configuration.writePendingItems();
-            return configuration.pendingItems().isEmpty();
-        },
-        [](Configuration &configuration) {
-            return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
-        },
-    };
     for (const auto &row : rows) {
-        for (const auto &save : saves) {
+        for (const auto &save : kSaves) {
             SCOPED_TRACE(row.name);
             TempDataRoot root;
             Configuration configuration;
@@ -649,5 +651,100 @@ TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
             EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
             EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
         }
+    }
+}
+
+// With no room beside the file for its trial copy the start lets the file through unjudged; the
+// first save that has room judges it before replacing it. A damaged file is set aside as the start
+// would have done, the window is told and the save begins the file anew; a sound file is saved
+// without a word, and a file is judged once.
+TEST(Configuration, AFileTheStartCouldNotJudgeIsJudgedBeforeTheFirstSaveReplacesIt)
+{
+    const QByteArray plain = "[GLOBAL]\r\n_globalLocale=en\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QString reason; // empty: the file is sound
+        QString key = {};
+    } rows[] = {
+        {"sound", plain, {}},
+        {"a line without \"=\"", plain + "[SHARE_0]\r\nAutoSign\r\nTabs=2\r\n", "a format error"},
+        {"a \"#\" comment", plain + "# typed by hand\r\n", "a format error"},
+        {"a key ending in \"/\"", plain + "a/=1\r\n", "a key that a save would make unreadable", "GLOBAL/a/"},
+    };
+    for (const auto &row : rows) {
+        for (const auto &save : kSaves) {
+            SCOPED_TRACE(row.name);
+            TempDataRoot root;
+            Configuration configuration;
+            const QString path = configuration.iniPath();
+            writeBytes(path, row.text);
+            {
+                const FileSizeLimit noRoom(0);
+                EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+            }
+            ASSERT_EQ(bytesOf(path), row.text);
+            SaveFailures::instance().clear();
+            QSignalSpy failed(&SaveFailures::instance(), &SaveFailures::failed);
+            QSignalSpy keptAside(&SaveFailures::instance(), &SaveFailures::keptAside);
+
+            EXPECT_TRUE(save(configuration));
+            EXPECT_TRUE(failed.isEmpty());
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+            EXPECT_EQ(QFile::permissions(path), ownerOnly());
+            const QString aside = path + QStringLiteral(".damaged");
+            if (row.reason.isEmpty()) {
+                EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+                EXPECT_TRUE(keptAside.isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(aside));
+                continue;
+            }
+            EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), ""); // begun anew
+            ASSERT_EQ(keptAside.size(), 1);
+            EXPECT_EQ(keptAside.at(0), (QVariantList{path, aside, row.reason, row.key}));
+            EXPECT_EQ(bytesOf(aside), row.text);
+            EXPECT_EQ(QFile::permissions(aside), ownerOnly());
+            // Judged once: the file is the program's own from here on.
+            EXPECT_TRUE(save(configuration));
+            EXPECT_EQ(keptAside.size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged.1")));
+        }
+    }
+}
+
+// Room for a save but not for the check's trial save (which adds a group of its own, longer than
+// the key saved): the file still cannot be judged, and whatever it holds, the save is refused and
+// the file stays as it was for the save that can judge it.
+TEST(Configuration, ASaveThatCannotJudgeTheUncheckedFileLeavesItAsItWas)
+{
+    // Longer than the lock file Qt writes beside a file it saves, so that the saves' own lengths count.
+    QByteArray text = "[GLOBAL]\n_globalLocale=en\n\n[SHARE_0]\n";
+    for (int n = 0; n < 20; ++n)
+        text += "Key" + QByteArray::number(n) + "=1\n";
+    // How long Qt's own save of the change makes the file.
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(QStringLiteral("scratch.ini"));
+    writeBytes(scratch, text);
+    {
+        QSettings ini(scratch, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("GLOBAL/global_tabs"), 3);
+    }
+    const qint64 savedSize = QFileInfo(scratch).size();
+    ASSERT_GE(savedSize, text.size());
+    for (const auto &save : kSaves) {
+        TempDataRoot root;
+        Configuration configuration;
+        const QString path = configuration.iniPath();
+        writeBytes(path, text);
+        {
+            const FileSizeLimit noRoom(0);
+            EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+        }
+        {
+            const FileSizeLimit roomForTheSaveOnly(savedSize);
+            EXPECT_FALSE(save(configuration));
+        }
+        EXPECT_EQ(bytesOf(path), text);
     }
 }

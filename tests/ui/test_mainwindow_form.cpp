@@ -460,6 +460,34 @@ TEST_F(MainWindowForm, LeavingWithChangesThatCannotBeSavedSaysSoBeforeTheWindowG
     }
 }
 
+// A save that found the settings file damaged set it aside: told from the saver's thread, in the
+// start's words for why, with where the file was kept.
+TEST_F(MainWindowForm, ASettingsFileASaveKeptAsideIsToldWithWhyAndWhere)
+{
+    openStarted();
+    const int mark = m_answerer.records().size();
+    m_answerer.press(QStringLiteral("OK"));
+    m_answerer.press(QStringLiteral("OK"));
+    std::thread([] {
+        SaveFailures::instance().reportKeptAside("/u/Corvid/cfg.ini", "/u/Corvid/cfg.ini.damaged",
+                                                 "a format error", QString());
+        SaveFailures::instance().reportKeptAside("/u/Corvid/cfg.ini", "/u/Corvid/cfg.ini.damaged.1",
+                                                 "a key that a save would make unreadable", "GLOBAL/a/");
+    }).join();
+    ASSERT_TRUE(waitReal([&] { return m_answerer.records().size() >= mark + 2; }, 10000));
+    runFor(100);
+    const QStringList shown = shownTexts(mark);
+    ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join('\n'));
+    // One box each; the second may open while the first waits, so in either order.
+    for (const char *text :
+         {"The settings file /u/Corvid/cfg.ini could not be read (a format error). It was kept as "
+          "/u/Corvid/cfg.ini.damaged, and the settings file begins anew with default settings.",
+          "The settings file /u/Corvid/cfg.ini holds the key \"GLOBAL/a/\", which a save would make "
+          "unreadable. It was kept as /u/Corvid/cfg.ini.damaged.1, and the settings file begins anew with "
+          "default settings."})
+        EXPECT_EQ(shown.filter(text).size(), 1) << text << "\n" << qPrintable(shown.join('\n'));
+}
+
 TEST_F(MainWindowForm, TheFactoryResetAsksStopsTheBoxesAndLeavesNothingBehind)
 {
     openStarted();

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -346,6 +347,28 @@ TEST_F(MainWindowStartUp, AnAdbServerThatDidNotStartEndsTheProgram)
     m_window->on_adbStarted(0);
     EXPECT_TRUE(m_answerer.last().labels.contains("初始化失败，请卸载360等所有卫士和杀软，然后重启电脑！"))
         << qPrintable(m_answerer.last().labels.join('|'));
+    EXPECT_EQ(m_exits, QList<int>{4});
+}
+
+// adb cannot write its log into a temp folder that is a file (which even root cannot write
+// into): the box keeps its usual words and adds adb's own, which name the real cause.
+TEST_F(MainWindowStartUp, AnAdbServerThatDidNotStartIsToldWithWhatAdbSaid)
+{
+    inChinese();
+    QTemporaryFile notAFolder;
+    ASSERT_TRUE(notAFolder.open());
+    m_answerer.press(QStringLiteral("btnOk"));
+    {
+        const ScopedEnv temp("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+        open();
+        ASSERT_TRUE(waitReal([this] { return m_answerer.records().size() == 1; }));
+    }
+    const QString text = m_answerer.last().labels.join('|');
+    for (const QString &part :
+         {QStringLiteral("初始化失败，请卸载360等所有卫士和杀软，然后重启电脑！"),
+          QStringLiteral("adb 的输出："), notAFolder.fileName() + QStringLiteral("/adb."),
+          QStringLiteral("Not a directory")})
+        EXPECT_TRUE(text.contains(part)) << qPrintable(part) << " in " << qPrintable(text);
     EXPECT_EQ(m_exits, QList<int>{4});
 }
 
