@@ -423,6 +423,12 @@ void Workstation::settle()
     bool ended = joinBy(m_workerThread, deadline);
     for (GameBox *box : qAsConst(boxes))
         ended = joinBy(box->loopThread(), deadline) && ended;
+    // Last, once no box can hang in an adb call it would kill: a way out through exit() tears
+    // down the process's static objects after the final steps, and the keeper's watch reads the
+    // table of adb calls among them.
+    m_engineKeeper->stop();
+    m_keeperThread->quit();
+    ended = joinBy(m_keeperThread, deadline) && ended;
     if (!ended)
         debugLog(QStringLiteral("workstation settle: threads still running after %1 ms").arg(SettleBoundMs));
 }

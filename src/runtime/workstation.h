@@ -94,8 +94,8 @@ public:
     void stopAll(int reason);
     // The first of the program's final steps: stops every box, then waits for the linking pass
     // and the box loops to end, so the lines and settings they queue last are among the final
-    // writes. Waits SettleBoundMs at most on the installed clock; a thread that calls it is not
-    // waited for.
+    // writes, and then for the adb keeper. Waits SettleBoundMs at most on the installed clock; a thread that
+    // calls it is not waited for.
     void settle();
     static constexpr qint64 SettleBoundMs = 10000;
 

@@ -5,6 +5,7 @@
 #include "core/programexit.h"
 #include "core/properties.h"
 #include "core/tracecapture.h"
+#include "device/enginekeeper.h"
 #include "device/vesk.h"
 #include "runtime/boxfixture.h"
 #include "runtime/gamebox.h"
@@ -296,6 +297,21 @@ TEST_F(StationFixture, TheWayOutWaitsForALinkingPassBeforeTheFinalWrites)
     const QString text = logFileText(log);
     EXPECT_TRUE(text.contains(QStringLiteral("checked the settings"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("game_stopped"))) << qPrintable(text);
+}
+
+// A way out through exit() (a lost display) tears down the process's static objects after the
+// final steps: the adb keeper, whose watch reads a static table every 2 s, has ended by then.
+TEST_F(StationFixture, TheWayOutEndsTheAdbKeeperAfterTheBoxes)
+{
+    station->init();
+    makeBoxes(1);
+    pass();
+    clock.sleepMs(2500);
+    QThread *keeper = station->engineKeeper()->thread();
+    ASSERT_TRUE(keeper->isRunning());
+    ProgramExit::runFinalSteps();
+    EXPECT_FALSE(station->boxAt(0)->isThreadRunning());
+    EXPECT_FALSE(keeper->isRunning());
 }
 
 // A pass hung outside the clock (as in a call that never returns): the way out waits the bound on
