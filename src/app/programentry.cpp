@@ -8,6 +8,7 @@
 #include "core/settingitem.h"
 #include "platform/crashcapture.h"
 #include "platform/desktopservices.h"
+#include "platform/inifilecheck.h"
 #include "platform/localencoding.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -42,61 +43,6 @@ void recordOpenedUrls(const QString &path)
         file.write(url.toEncoded() + '\n');
         return true;
     });
-}
-
-// A name of an INI section or key as Qt reads it, byte for byte as Latin-1: "%XX" and "%UXXXX"
-// are the characters they stand for, and "\\" reads as "/".
-QString iniNameAsRead(const QString &written)
-{
-    QString name;
-    for (int i = 0; i < written.size(); ++i) {
-        const QChar c = written.at(i);
-        if (c == QLatin1Char('\\')) {
-            name += QLatin1Char('/');
-            continue;
-        }
-        if (c == QLatin1Char('%')) {
-            const bool wide = written.mid(i + 1, 1) == QLatin1String("U");
-            const int digits = wide ? 4 : 2;
-            bool ok = false;
-            const uint code = written.mid(i + (wide ? 2 : 1), digits).toUInt(&ok, 16);
-            if (ok && written.mid(i + (wide ? 2 : 1), digits).size() == digits) {
-                name += QChar(code);
-                i += digits + (wide ? 1 : 0);
-                continue;
-            }
-        }
-        name += c;
-    }
-    return name;
-}
-
-// A key of the registry store as the user finds it in the file: its registry key with "\\"
-// separators, then the value's name as the file writes it. Qt names the key with "/" both
-// between the key path's parts and between the key and the value, and a "/" typed into the name
-// is what makes it one a save cannot write back: "/" alone could not tell which is which.
-QString storeKeyAsWritten(const QString &storeCopy, const QString &key)
-{
-    QFile file(storeCopy);
-    if (!file.open(QIODevice::ReadOnly))
-        return key;
-    QString section;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &raw : lines) {
-        const QString line = QString::fromLatin1(raw).trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const QString name = line.left(equals).trimmed();
-        if (iniNameAsRead(section) + QLatin1Char('/') + iniNameAsRead(name) == key)
-            return iniNameAsRead(section).replace(QLatin1Char('/'), QLatin1Char('\\')) + QLatin1Char('\\') +
-                   name;
-    }
-    return key;
 }
 
 QPointer<QWidget> &shownWindow()
@@ -201,7 +147,7 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
                                          "and the store was written anew from the emulators of this start; "
                                          "the settings are not touched.")
                                  .arg(Registry::storePath(),
-                                      storeKeyAsWritten(damagedStore.path, damagedStore.key),
+                                      IniFileCheck::keyAsWritten(damagedStore.path, damagedStore.key),
                                       damagedStore.path));
     if (lostChanges)
         startTexts << QObject::tr(

@@ -23,6 +23,33 @@ QByteArray bytesOf(const QString &path, bool *read = nullptr)
     return opened ? file.readAll() : QByteArray();
 }
 
+// A name of an INI group or key as QSettings reads it, byte for byte as Latin-1: "%XX" and
+// "%UXXXX" are the characters they stand for, and "\\" reads as "/".
+QString iniNameAsRead(const QString &written)
+{
+    QString name;
+    for (int i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('\\')) {
+            name += QLatin1Char('/');
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            const bool wide = written.mid(i + 1, 1) == QLatin1String("U");
+            const int digits = wide ? 4 : 2;
+            bool ok = false;
+            const uint code = written.mid(i + (wide ? 2 : 1), digits).toUInt(&ok, 16);
+            if (ok && written.mid(i + (wide ? 2 : 1), digits).size() == digits) {
+                name += QChar(code);
+                i += digits + (wide ? 1 : 0);
+                continue;
+            }
+        }
+        name += c;
+    }
+    return name;
+}
+
 // Every key the settings hold, with its value.
 QVariantMap entriesOf(QSettings &settings)
 {
@@ -165,6 +192,32 @@ QString IniFileCheck::damageOf(const QString &path, QString *key, bool *judged)
     if (key)
         *key = keyChangedBySave(entries, kept);
     return QStringLiteral("a key that a save would make unreadable");
+}
+
+QString IniFileCheck::keyAsWrittenIn(const QByteArray &text, const QString &key)
+{
+    QString group;
+    const QList<QByteArray> lines = text.split('\n');
+    for (const QByteArray &raw : lines) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = line.left(equals).trimmed();
+        if (iniNameAsRead(group) + QLatin1Char('/') + iniNameAsRead(name) == key)
+            return iniNameAsRead(group).replace(QLatin1Char('/'), QLatin1Char('\\')) + QLatin1Char('\\') +
+                   name;
+    }
+    return key;
+}
+
+QString IniFileCheck::keyAsWritten(const QString &path, const QString &key)
+{
+    return keyAsWrittenIn(bytesOf(path), key);
 }
 
 QString IniFileCheck::setAside(const QString &path)

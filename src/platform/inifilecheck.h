@@ -16,6 +16,13 @@ QString damageOfText(const QByteArray &text);
 // empty when it can, when there is no such file, or when its folder has no room to try a save.
 // judged tells the last apart: false when the file was let through for want of room.
 QString damageOf(const QString &path, QString *key = nullptr, bool *judged = nullptr);
+// A key as QSettings names it ("/" between the group's parts and before the key's name) as the
+// user finds it in the INI text: the group with "\\" separators, then the name as the text writes
+// it. "/" alone cannot tell a separator from a "/" typed into a name, the very thing that makes
+// such a key one a save cannot write back. The key as it came when no line of the text holds it.
+QString keyAsWrittenIn(const QByteArray &text, const QString &key);
+// keyAsWrittenIn over the file's text.
+QString keyAsWritten(const QString &path, const QString &key);
 // Renames the file "<path>.damaged" (".damaged.1", ".damaged.2", ... when taken): a rename
 // keeps its bytes; it is made owner-only. The new path, empty when the rename failed.
 QString setAside(const QString &path);
