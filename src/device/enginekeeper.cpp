@@ -11,6 +11,12 @@ constexpr qint64 kCheckPeriodMs = 2000;
 
 EngineKeeper::EngineKeeper(QObject *parent) : QObject(parent) {}
 
+void EngineKeeper::stop()
+{
+    m_running.store(false);
+    Clock::instance().wakeSleepers();
+}
+
 void EngineKeeper::restartADBServer()
 {
     debugLog(QStringLiteral("close other adb process"));
@@ -33,7 +39,7 @@ void EngineKeeper::restartADBServer()
     emit started(result);
 
     while (m_running.load()) {
-        Clock::instance().sleepMs(kCheckPeriodMs);
+        Clock::instance().sleepMsUntil(kCheckPeriodMs, [this] { return !m_running.load(); });
         if (!m_running.load())
             break;
         killStuckCalls();

@@ -15,8 +15,9 @@ class EngineKeeper : public QObject
 public:
     explicit EngineKeeper(QObject *parent = nullptr);
 
-    // Ends the watchdog loop after its current pause.
-    void stop() { m_running.store(false); }
+    // Ends the watchdog loop at once, its pause cut short: every way out of the program waits
+    // for it.
+    void stop();
     bool isRunning() const { return m_running.load(); }
 
     // One watchdog check: kills the adb calls that have hung for too long and marks their engines

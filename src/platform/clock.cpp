@@ -1,7 +1,11 @@
 #include "platform/clock.h"
 
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 // Never destroyed: threads that outlive static destruction may still ask for the time.
@@ -12,6 +16,20 @@ SystemClock &systemClock()
 }
 
 std::atomic<Clock *> g_installed{nullptr};
+
+// The pauses that a stop may end early share one wake-up: stops are rare, and a woken sleeper
+// whose own condition does not hold sleeps on. Never destroyed, as the clock is not.
+struct Wakeup
+{
+    std::mutex mutex;
+    std::condition_variable woken;
+};
+
+Wakeup &wakeup()
+{
+    static Wakeup *shared = new Wakeup;
+    return *shared;
+}
 } // namespace
 
 Clock &Clock::instance()
@@ -44,4 +62,19 @@ ScopedClock::ScopedClock(Clock &clock) : m_previous(g_installed.load(std::memory
 ScopedClock::~ScopedClock()
 {
     Clock::install(m_previous);
+}
+
+void SystemClock::sleepMsUntil(qint64 ms, const std::function<bool()> &ended)
+{
+    std::unique_lock<std::mutex> lock(wakeup().mutex);
+    wakeup().woken.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(ms, 0)), ended);
+}
+
+void SystemClock::wakeSleepers()
+{
+    // Taking the lock orders the change of the sleepers' condition before their next look at it.
+    {
+        std::lock_guard<std::mutex> lock(wakeup().mutex);
+    }
+    wakeup().woken.notify_all();
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QtGlobal>
+#include <functional>
 
 // The program's only source of time. Every clock read and every wait of the program goes
 // through the installed clock, so tests can swap in a VirtualClock and never wait for real.
@@ -12,6 +13,16 @@ public:
 
     virtual qint64 msecsSinceEpoch() const = 0;
     virtual void sleepMs(qint64 ms) = 0;
+
+    // A pause that another thread may end early, as a loop's stop does: it ends after ms or once
+    // ended() holds, which whoever makes it hold tells by wakeSleepers() afterwards. ended() is
+    // read under the clock's own lock: it must be quick and take no lock of its own.
+    virtual void sleepMsUntil(qint64 ms, const std::function<bool()> &ended)
+    {
+        if (!ended())
+            sleepMs(ms);
+    }
+    virtual void wakeSleepers() {}
 
     // The program's long-lived threads (box loops, the flusher, the adb keeper, the linking
     // worker) tell the clock when they come and go, so a test clock can keep them in step:
@@ -47,6 +58,8 @@ class SystemClock : public Clock
 public:
     qint64 msecsSinceEpoch() const override;
     void sleepMs(qint64 ms) override;
+    void sleepMsUntil(qint64 ms, const std::function<bool()> &ended) override;
+    void wakeSleepers() override;
 };
 
 // Installs a clock for the lifetime of a scope and restores the previous one after it.

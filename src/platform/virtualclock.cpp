@@ -63,10 +63,34 @@ qint64 VirtualClock::msecsSinceEpoch() const
 
 void VirtualClock::sleepMs(qint64 ms)
 {
+    sleep(ms, nullptr);
+}
+
+void VirtualClock::sleepMsUntil(qint64 ms, const std::function<bool()> &ended)
+{
+    sleep(ms, &ended);
+}
+
+void VirtualClock::wakeSleepers()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Awake from now on, so the time does not move on before the woken thread has had its turn.
+    for (const auto &sleeper : m_cutShort) {
+        const auto member = m_members.find(sleeper.first);
+        if (member != m_members.end() && (*sleeper.second)())
+            member->second.asleep = false;
+    }
+    m_wake.notify_all();
+}
+
+void VirtualClock::sleep(qint64 ms, const std::function<bool()> *ended)
+{
     std::function<void()> onSafetyStop;
     bool stopped = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        if (ended && (*ended)())
+            return;
         const qint64 slept = std::max<qint64>(ms, 0);
         m_slept += slept;
         if (m_safetyStop >= 0 && m_slept > m_safetyStop) {
@@ -74,7 +98,7 @@ void VirtualClock::sleepMs(qint64 ms)
             onSafetyStop = std::move(m_onSafetyStop);
             m_safetyStop = -1; // the first thread past it reports
         } else if (m_lockstep && m_advancer != std::this_thread::get_id()) {
-            sleepLockstep(lock, m_now + slept);
+            sleepLockstep(lock, m_now + slept, ended);
             return;
         } else {
             // Outside lockstep, and inside a callback that the lockstep's advancing thread runs,
@@ -92,17 +116,23 @@ void VirtualClock::sleepMs(qint64 ms)
     std::this_thread::yield();
 }
 
-void VirtualClock::sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end)
+void VirtualClock::sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end,
+                                 const std::function<bool()> *ended)
 {
     const std::thread::id self = std::this_thread::get_id();
     const auto member = m_members.find(self);
     if (member != m_members.end())
         member->second.asleep = true;
     const auto sleeping = m_sleepEnds.emplace(end, self);
+    if (ended)
+        m_cutShort[self] = ended;
+    const auto cutShort = [ended] {
+        return ended && (*ended)();
+    };
     m_wake.notify_all(); // this may have been the last taking-part thread awake
     auto waitingSince = std::chrono::steady_clock::now();
     qint64 seenTime = m_now;
-    while (m_lockstep && (m_now < end || m_advancer != std::thread::id())) {
+    while (m_lockstep && ((m_now < end && !cutShort()) || m_advancer != std::thread::id())) {
         // The time moves on once every taking-part thread sleeps and every sleeper whose end
         // has come has left.
         if (m_advancer == std::thread::id() && awakeMembers() == 0 && m_sleepEnds.begin()->first > m_now) {
@@ -120,8 +150,10 @@ void VirtualClock::sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end)
             waitingSince = std::chrono::steady_clock::now();
         }
     }
-    m_now = std::max(m_now, end); // lockstep turned off meanwhile
+    if (!cutShort())
+        m_now = std::max(m_now, end); // lockstep turned off meanwhile
     m_sleepEnds.erase(sleeping);
+    m_cutShort.erase(self);
     m_wake.notify_all(); // the time may move on once this sleeper has left
     const auto awake = m_members.find(self);
     if (awake != m_members.end())

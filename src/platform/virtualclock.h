@@ -36,6 +36,10 @@ public:
 
     qint64 msecsSinceEpoch() const override;
     void sleepMs(qint64 ms) override;
+    // In lockstep a pause cut short leaves the time where it is: the other threads see the
+    // sleeper back at once.
+    void sleepMsUntil(qint64 ms, const std::function<bool()> &ended) override;
+    void wakeSleepers() override;
 
     void setMsecsSinceEpoch(qint64 msecs);
     void setDateTime(const QDateTime &localTime) { setMsecsSinceEpoch(localTime.toMSecsSinceEpoch()); }
@@ -66,7 +70,9 @@ public:
     void threadJoins(bool joining) override;
 
 private:
-    void sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end);
+    // ended: null for a pause nothing cuts short.
+    void sleep(qint64 ms, const std::function<bool()> *ended);
+    void sleepLockstep(std::unique_lock<std::mutex> &lock, qint64 end, const std::function<bool()> *ended);
     // Moves the time to the earliest sleeper's end and runs the callbacks due by then; called with
     // the lock held by a sleeper that found every taking-part thread asleep.
     void advanceToEarliestEnd(std::unique_lock<std::mutex> &lock);
@@ -95,6 +101,7 @@ private:
     };
     std::map<std::thread::id, Member> m_members; // taking part
     std::multimap<qint64, std::thread::id> m_sleepEnds;
+    std::map<std::thread::id, const std::function<bool()> *> m_cutShort; // lockstep pauses a stop may end
     // The thread now moving the time and running its callbacks; sleepers stay asleep meanwhile.
     std::thread::id m_advancer;
 };

@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +118,32 @@ TEST(EngineKeeper, NoServerStartReportsZero)
     keeper.restartADBServer();
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.at(0).at(0).toInt(), 0);
+    setAdbExePath(QString());
+}
+
+// Every way out of the program waits for the keeper: its stop cuts the watch's pause short, with
+// the time where it was, and the window that waits for the way out is not held for a pause.
+TEST(EngineKeeper, AStopEndsTheWatchAtOnce)
+{
+    setAdbExePath(QStringLiteral("0|/bin/true"));
+    VirtualClock clock(0);
+    ScopedClock installed(clock);
+    clock.setLockstep(true);
+    clock.threadStarted();
+    EngineKeeper keeper;
+    clock.announceThread();
+    std::thread watch([&keeper] {
+        Clock::instance().threadStarted();
+        keeper.restartADBServer();
+    });
+    clock.sleepMs(2500); // inside the second pause of the watch
+    keeper.stop();
+    {
+        Clock::JoinScope joining;
+        watch.join();
+    }
+    EXPECT_EQ(clock.msecsSinceEpoch(), 2500);
+    clock.setLockstep(false);
     setAdbExePath(QString());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -288,4 +289,53 @@ TEST(VirtualClockLockstep, ATakingPartTestThreadHoldsTheTimeUntilItSleepsOrJoins
     }
     EXPECT_EQ(ticks, 5);
     EXPECT_EQ(clock.msecsSinceEpoch(), 5000);
+}
+
+// A stop cuts a pause short (the adb keeper's, at every way out of the program): the sleeper is
+// back at once, and in lockstep the time stays where it was. A pause whose end comes first ends
+// as any sleep does.
+TEST(VirtualClockLockstep, APauseCutShortEndsWithTheTimeWhereItWas)
+{
+    VirtualClock clock(0);
+    ScopedClock installed(clock);
+    clock.setLockstep(true);
+    clock.threadStarted();
+    std::atomic<bool> stopped{false};
+    std::atomic<int> pauses{0};
+    std::thread loop = takingPart(clock, [&] {
+        clock.sleepMsUntil(500, [&] { return stopped.load(); });
+        ++pauses;
+        clock.sleepMsUntil(60'000, [&] { return stopped.load(); });
+        ++pauses;
+    });
+    clock.sleepMs(1000);
+    EXPECT_EQ(pauses, 1);
+    stopped = true;
+    clock.wakeSleepers();
+    {
+        Clock::JoinScope joining;
+        loop.join();
+    }
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(clock.msecsSinceEpoch(), 1000);
+}
+
+TEST(Clock, APauseCutShortEndsAtOnce)
+{
+    SystemClock clock;
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> pausing{false};
+    std::thread sleeper([&] {
+        pausing = true;
+        clock.sleepMsUntil(600'000, [&] { return stopped.load(); });
+    });
+    while (!pausing)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // well inside the pause
+    QElapsedTimer real;
+    real.start();
+    stopped = true;
+    clock.wakeSleepers();
+    sleeper.join();
+    EXPECT_LT(real.elapsed(), 60'000);
 }

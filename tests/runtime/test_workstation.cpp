@@ -23,6 +23,7 @@
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -300,7 +301,8 @@ TEST_F(StationFixture, TheWayOutWaitsForALinkingPassBeforeTheFinalWrites)
 }
 
 // A way out through exit() (a lost display) tears down the process's static objects after the
-// final steps: the adb keeper, whose watch reads a static table every 2 s, has ended by then.
+// final steps: the adb keeper, whose watch reads a static table every 2 s, has ended by then, and
+// after the boxes, whose adb calls it watches to the last.
 TEST_F(StationFixture, TheWayOutEndsTheAdbKeeperAfterTheBoxes)
 {
     station->init();
@@ -309,9 +311,24 @@ TEST_F(StationFixture, TheWayOutEndsTheAdbKeeperAfterTheBoxes)
     clock.sleepMs(2500);
     QThread *keeper = station->engineKeeper()->thread();
     ASSERT_TRUE(keeper->isRunning());
+    std::mutex mutex;
+    QStringList ended;
+    const auto watch = [&](QThread *thread, const QString &name) {
+        QObject::connect(
+            thread, &QThread::finished, thread,
+            [&, name] {
+                std::lock_guard<std::mutex> lock(mutex);
+                ended << name;
+            },
+            Qt::DirectConnection);
+    };
+    watch(station->boxAt(0)->loopThread(), QStringLiteral("box"));
+    watch(keeper, QStringLiteral("keeper"));
     ProgramExit::runFinalSteps();
     EXPECT_FALSE(station->boxAt(0)->isThreadRunning());
     EXPECT_FALSE(keeper->isRunning());
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(ended, (QStringList{"box", "keeper"}));
 }
 
 // A pass hung outside the clock (as in a call that never returns): the way out waits the bound on
