@@ -58,6 +58,7 @@ int ewanLoginHookAction::performHook()
         dropAccount(acct);
         return 0;
     case Typed::Covered:
+    case Typed::GoneAstray:
         return restartUnlessStopped();
     default:
         return 0;
@@ -101,7 +102,13 @@ HookAction::Typed ewanLoginHookAction::typeIntoForm(const GameAcct &acct)
     // After a Stop nothing was typed: the form still showing says nothing about the account.
     if (!box->isRunning())
         return Typed::Covered;
-    return formShows() ? Typed::Refused : Typed::Taken;
+    if (formShows())
+        return Typed::Refused;
+    // Only the game on its way in says the form took the account: a crash or a strange screen
+    // takes the form away too, and the client then shows the account it remembers.
+    const bool entering =
+        box->isSceneLoading() || box->isLoadingColour() || (box->hasTaskIcon() && box->hasTopBarIcon());
+    return entering ? Typed::Taken : Typed::GoneAstray;
 }
 
 bool ewanLoginHookAction::uncoverForm()

@@ -69,6 +69,7 @@ int sinaLoginHookAction::performHook()
     case Typed::Aborted:
         return RestartGame;
     case Typed::Covered:
+    case Typed::GoneAstray:
         return restartUnlessStopped();
     case Typed::Refused:
     case Typed::VerifyCode:

@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QRect>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -771,3 +772,104 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{"sina", "password", Landing::AfterTyping, false, {"1", "1", "a", "1", "a"}, 2},
         PopupCase{"sina", "name", Landing::AsClicked, false, {"1", "a", "1", "a"}, 2},
         PopupCase{"ewan", "name", Landing::AfterTyping, false, {"e1", "e1", "p1", "e1", "p1"}, 2}));
+
+namespace {
+// What takes the ewan form away half a second after the Enter of the first typing, before the
+// hook looks: the game crashes, or a screen no scene knows comes (over the form at once; over the
+// game's loading only when the loading ends).
+enum class Astray { GameCrash, UnknownScreen };
+
+// The program's own ewan scene: a box that is not switching logs in with what the form holds.
+const char kEwanEnterScene[] =
+    "ewan/90/true/GetColorNum:141,420,378,451:fe6700-0f0f0f:1.0:4000/key:enter:1000/ewan_login";
+
+struct AstrayCase
+{
+    Astray astray;
+    bool rightPassword;
+    QStringList typed; // the texts the device got, in order, until the verdict
+};
+
+void PrintTo(const AstrayCase &c, std::ostream *out)
+{
+    *out << (c.astray == Astray::GameCrash ? "game crash" : "unknown screen")
+         << (c.rightPassword ? "" : ", wrong password");
+}
+} // namespace
+
+class EwanFormGoneAstray : public SwitchPlay, public ::testing::WithParamInterface<AstrayCase>
+{
+};
+
+// The ewan form that goes away after the Enter says the account was taken only when the game is
+// seen on its way in: gone for another reason, the client would show the account it remembers
+// after a restart, and the box would play that account's city under the row of the one it
+// switched to. So the game restarts and the account is typed again whole: a right account logs in
+// as itself, a wrong one is refused at its next login. At no time is the switch done while the
+// game plays another account than the box's.
+TEST_P(EwanFormGoneAstray, NeverLetsTheBoxPlayAnotherAccountsCity)
+{
+    const AstrayCase c = GetParam();
+    // The client remembers e2; only the typing logs e1 in.
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("e2", "p2", kEwan),
+                                            gameAccount("e1", c.rightPassword ? "p1" : "x", kEwan)}}},
+        QStringLiteral("e1|p1||e2|p2"), 5,
+        [](GameBox &box) { box.parseRemoteScenes(QLatin1String(kEwanScene)); });
+    const std::shared_ptr<SimulatedGame> simulated = instance().game;
+    const auto enters = std::make_shared<std::atomic<int>>(0);
+    Desktop::instance()
+        .window(engine->renderWindow())
+        ->setInputSink([simulated, enters](const WindowInputEvent &event) {
+            simulated->input(event);
+            if (event.kind == WindowInputEvent::Kind::KeyPress && event.key == QLatin1String("enter"))
+                ++*enters;
+        });
+    for (int i = 0; i < 1200 && *enters < 2; ++i)
+        clock.sleepMs(100);
+    ASSERT_EQ(*enters, 2);
+    clock.sleepMs(500);
+    if (c.astray == Astray::GameCrash)
+        ASSERT_TRUE(instance().device->closeApp());
+    else
+        simulated->showUnknownScreen();
+
+    const QString wanted = c.rightPassword ? QStringLiteral("e1") : QStringLiteral("e2");
+    QStringList played;        // the accounts the game played from the fault on, in turn
+    bool refusedFirst = false; // e1 was set invalid before another account played
+    QStringList astray;        // the moments the switch was done with another account in the game
+    const auto settled = [&] {
+        const QString account = game().account;
+        if (!account.isEmpty() && (played.isEmpty() || played.last() != account)) {
+            played << account;
+            if (played.size() == 1)
+                refusedFirst = !slot(0)->isValid();
+        }
+        const int index = account == QLatin1String("e1") ? 0 : account == QLatin1String("e2") ? 1 : -1;
+        if (properties().changeAcctFlag() == ChangeAcctDone && index >= 0 &&
+            index != properties().currentAcctIndex())
+            astray << QStringLiteral("%1 in the game, slot %2 current")
+                          .arg(account)
+                          .arg(properties().currentAcctIndex());
+        return account == wanted && properties().changeAcctFlag() == ChangeAcctDone;
+    };
+    ASSERT_TRUE(waitFor(settled, 180))
+        << "on " << game().screen.toStdString() << ": " << qPrintable(lines.get().join(QLatin1Char('\n')));
+    EXPECT_EQ(played.value(0), wanted) << qPrintable(played.join(QLatin1Char(' ')));
+    EXPECT_TRUE(astray.isEmpty()) << qPrintable(astray.join(QLatin1Char('\n')));
+    const QString refused =
+        QStringLiteral("e1|*** acct and password are invalid,set the acct invalid!change next acct");
+    EXPECT_EQ(lines.get().count(refused), c.rightPassword ? 0 : 1);
+    EXPECT_EQ(slot(0)->isValid(), c.rightPassword);
+    EXPECT_EQ(refusedFirst, !c.rightPassword);
+    EXPECT_EQ(typed().mid(0, c.typed.size()), c.typed) << qPrintable(typed().join(QLatin1Char('|')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheEnter, EwanFormGoneAstray,
+    ::testing::Values(AstrayCase{Astray::GameCrash, true, {"e1", "p1", "e1", "p1"}},
+                      AstrayCase{Astray::GameCrash, false, {"e1", "p1", "e1", "p1", "e1", "p1", "e2", "p2"}},
+                      // The loading goes on to its end: the account is in, and the strange screen
+                      // after it is the box's to get over.
+                      AstrayCase{Astray::UnknownScreen, true, {"e1", "p1"}},
+                      AstrayCase{
+                          Astray::UnknownScreen, false, {"e1", "p1", "e1", "p1", "e1", "p1", "e2", "p2"}}));
