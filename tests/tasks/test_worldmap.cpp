@@ -103,6 +103,8 @@ TEST_F(WorldMapTest, ARecallReadsTheMarchesOnlyOffTheWorldMap)
         EXPECT_EQ(acct()->rankUsed(), 3);
         EXPECT_EQ(statusesOf(acct()), read);
         EXPECT_GT(acct()->rankSlots().at(1)->endTime(), now() + 3000);
+        // The account is not due while they are out.
+        EXPECT_GT(acct()->marchEndTime(), now() + 3000);
         TearDown();
         SetUp();
     }
@@ -138,6 +140,7 @@ TEST_F(WorldMapTest, TheSearchKeepsTheMarchesReadBeforeTheGameWasLost)
         EXPECT_TRUE(content().isAborted());
         EXPECT_EQ(acct()->rankUsed(), 1);
         EXPECT_GT(acct()->rankSlots().at(0)->endTime(), now() + 3000);
+        EXPECT_GT(acct()->marchEndTime(), now() + 3000);
         TearDown();
         SetUp();
     }
