@@ -37,6 +37,8 @@ Configuration::Configuration() : QObject(nullptr)
     Q_UNUSED(itemType)
     Q_UNUSED(listType)
     registerItems();
+    // It hears of a settings file a save had to set aside from its making on.
+    SaveFailures::instance();
     m_finalWrite.add([this] { writeFinally(); });
 }
 

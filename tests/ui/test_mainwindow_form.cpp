@@ -467,7 +467,8 @@ TEST_F(MainWindowForm, LeavingWithChangesThatCannotBeSavedSaysSoBeforeTheWindowG
 }
 
 // The program's own settings count as much as the boxes': with every box's change written, a
-// change of a program-wide setting that cannot be saved is still told before the window goes.
+// change of a program-wide setting that cannot be saved is still told while the window shows (the
+// failure's queued report would come only after it is gone).
 TEST_F(MainWindowForm, LeavingWithOnlyAProgramWideChangeUnsavedSaysSo)
 {
     openStarted();
@@ -484,8 +485,10 @@ TEST_F(MainWindowForm, LeavingWithOnlyAProgramWideChangeUnsavedSaysSo)
     child<QCheckBox>("checkBox_ForceCheckWindows7Theme")->click();
     ASSERT_EQ(Configuration::instance().pendingItems().size(), 1);
     const int mark = m_answerer.records().size();
-    m_answerer.press(QStringLiteral("OK"));
+    bool windowShown = false;
+    m_answerer.press(QStringLiteral("OK"), [&](QWidget *) { windowShown = m_window->isVisible(); });
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(windowShown);
     runFor(100);
     EXPECT_EQ(shownTexts(mark), QStringList{"Error|" + settingsNotSavedText(iniPath)});
     ASSERT_TRUE(QDir().rmdir(iniPath));
