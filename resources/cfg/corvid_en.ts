@@ -1182,8 +1182,8 @@ If something is wrong, please send it to the administrator.</translation>
         <translation>The setting set was loaded.</translation>
     </message>
     <message>
-        <source>Settings cannot be saved in %1. Changes made now are lost when the program ends.</source>
-        <translation>Settings cannot be saved in %1. Changes made now are lost when the program ends.</translation>
+        <source>Settings cannot be saved in %1. Changes made now are kept and written once there is room; they are lost only if the program ends before that.</source>
+        <translation>Settings cannot be saved in %1. Changes made now are kept and written once there is room; they are lost only if the program ends before that.</translation>
     </message>
     <message>
         <source>Box logs cannot be written in %1. Their lines are kept in memory until the folder can be written again, and lost when the program ends.</source>

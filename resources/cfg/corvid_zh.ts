@@ -1182,8 +1182,8 @@ file path %1 <byte value="xd"/>
         <translation>加载方案成功</translation>
     </message>
     <message>
-        <source>Settings cannot be saved in %1. Changes made now are lost when the program ends.</source>
-        <translation>设置无法保存到 %1。现在所做的更改会在程序退出时丢失。</translation>
+        <source>Settings cannot be saved in %1. Changes made now are kept and written once there is room; they are lost only if the program ends before that.</source>
+        <translation>设置无法保存到 %1。现在所做的更改会保留，待有空间时再写入；只有程序在写入前退出时才会丢失。</translation>
     </message>
     <message>
         <source>Box logs cannot be written in %1. Their lines are kept in memory until the folder can be written again, and lost when the program ends.</source>

@@ -37,6 +37,8 @@ Configuration::Configuration() : QObject(nullptr)
     Q_UNUSED(itemType)
     Q_UNUSED(listType)
     registerItems();
+    // It hears of a settings file a save had to set aside from its making on.
+    SaveFailures::instance();
     m_finalWrite.add([this] { writeFinally(); });
 }
 
@@ -102,59 +104,42 @@ bool Configuration::writeIniFile(const std::function<void(QSettings &)> &fill, c
 Configuration::SetAside Configuration::setAsideUnreadableIni() const
 {
     const QString path = iniPath();
-    QString key;
-    bool judged = true;
-    const QString damage = IniFileCheck::damageOf(path, &key, &judged);
-    {
-        std::lock_guard<std::mutex> lock(m_judgeMutex);
-        m_iniUnjudged = !judged;
-    }
-    if (!judged)
+    const IniFileCheck::Judgement::Verdict verdict = m_iniJudgement.atStart(path);
+    if (!verdict.judged)
         debugLog(
             QStringLiteral("%1 could not be checked (no room for a trial copy): it is checked before the "
                            "first save")
                 .arg(path));
-    if (damage.isEmpty()) {
-        if (IniFileCheck::dropByteOrderMark(path))
-            debugLog(
-                QStringLiteral("%1 began with a byte order mark: read as UTF-8 and written back without it")
-                    .arg(path));
+    logVerdict(path, verdict, QStringLiteral("it is left as it is"),
+               QStringLiteral("starting with defaults"));
+    if (verdict.aside.isEmpty())
         return {};
-    }
-    const QString aside = IniFileCheck::setAside(path);
-    if (aside.isEmpty()) {
-        debugLog(QStringLiteral("could not set aside %1 (%2): it is left as it is").arg(path, damage));
-        return {};
-    }
-    debugLog(QStringLiteral("%1 holds %2: kept as %3, starting with defaults").arg(path, damage, aside));
-    return {aside, damage, key};
+    return {verdict.aside, verdict.reason, verdict.key};
 }
 
 bool Configuration::judgeBeforeSave() const
 {
-    std::lock_guard<std::mutex> lock(m_judgeMutex);
-    if (!m_iniUnjudged)
-        return true;
     const QString path = iniPath();
-    QString key;
-    bool judged = false;
-    const QString damage = IniFileCheck::damageOf(path, &key, &judged);
-    if (!judged)
-        return false;
-    // Set aside as the start would have done: what a save of the file keeps may be less than the
-    // user's bytes, and a key a save would spoil makes every save of it fail.
-    if (!damage.isEmpty()) {
-        const QString aside = IniFileCheck::setAside(path);
-        if (aside.isEmpty()) {
-            debugLog(QStringLiteral("could not set aside %1 (%2): it is not saved over").arg(path, damage));
-            return false;
-        }
-        debugLog(QStringLiteral("%1 holds %2: kept as %3 before the first save, which begins the file anew")
-                     .arg(path, damage, aside));
-        SaveFailures::instance().reportKeptAside(path, aside, damage, key);
-    }
-    m_iniUnjudged = false;
-    return true;
+    IniFileCheck::Judgement::Verdict verdict;
+    const bool judged = m_iniJudgement.beforeSave(path, &verdict);
+    logVerdict(path, verdict, QStringLiteral("it is not saved over"),
+               QStringLiteral("before the first save, which begins the file anew"));
+    return judged;
+}
+
+void Configuration::logVerdict(const QString &path, const IniFileCheck::Judgement::Verdict &verdict,
+                               const QString &notSetAside, const QString &setAside)
+{
+    if (verdict.markDropped)
+        debugLog(QStringLiteral("%1 began with a byte order mark: read as UTF-8 and written back without it")
+                     .arg(path));
+    if (verdict.reason.isEmpty())
+        return;
+    if (verdict.aside.isEmpty())
+        debugLog(QStringLiteral("could not set aside %1 (%2): %3").arg(path, verdict.reason, notSetAside));
+    else
+        debugLog(
+            QStringLiteral("%1 holds %2: kept as %3, %4").arg(path, verdict.reason, verdict.aside, setAside));
 }
 
 bool Configuration::contains(const QString &key) const

@@ -2,6 +2,7 @@
 
 #include "core/programexit.h"
 #include "core/settingitem.h"
+#include "platform/inifilecheck.h"
 
 #include <QList>
 #include <QMap>
@@ -59,9 +60,10 @@ public:
     // the file. Returns the new path and why the file could not be read; an empty path when the
     // file is fine or missing. A file an editor saved with a UTF-8 byte order mark first is read
     // as UTF-8 and written back without the mark, so its names read the same at every start.
-    // A file the check had no room to judge is judged before the first save replaces it: a
-    // damaged one is then set aside the same way, SaveFailures tells the window, and the save
-    // begins the file anew; until it can be judged, no save replaces it.
+    // A file the check had no room to judge is left as it is, mark and all, and judged before the
+    // first save replaces it: a damaged one is then set aside the same way, SaveFailures tells the
+    // window, and the save begins the file anew; a sound one loses its mark then. Until it can be
+    // judged, no save replaces it.
     struct SetAside
     {
         QString path;
@@ -135,14 +137,17 @@ private:
     // False while a file the start could not judge still cannot be judged, or is damaged and
     // could not be set aside: the save must not replace it.
     bool judgeBeforeSave() const;
+    // The debug log's lines for what a judgement of the file found: notSetAside ends the line of a
+    // damaged file that could not be set aside, setAside the line of one that was.
+    static void logVerdict(const QString &path, const IniFileCheck::Judgement::Verdict &verdict,
+                           const QString &notSetAside, const QString &setAside);
 
     QMap<QString, SettingItem> m_items;
     mutable std::mutex m_queueMutex;
     QList<SettingItem> m_queue;
     bool m_writeFailing = false; // under m_queueMutex
     ProgramExit::Registration m_finalWrite;
-    mutable std::mutex m_judgeMutex;
-    mutable bool m_iniUnjudged = false; // under m_judgeMutex
+    mutable IniFileCheck::Judgement m_iniJudgement;
     mutable std::shared_mutex m_valuesLock;
     QMap<QString, QVariant> m_values;
 };

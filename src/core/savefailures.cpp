@@ -1,12 +1,21 @@
 #include "core/savefailures.h"
 
 #include "core/debuglog.h"
+#include "platform/inifilecheck.h"
 
 SaveFailures &SaveFailures::instance()
 {
     // Never deleted: writers on other threads may still report while the program ends.
     static SaveFailures *const failures = new SaveFailures;
     return *failures;
+}
+
+SaveFailures::SaveFailures()
+{
+    IniFileCheck::Judgement::setKeptAsideReport(
+        [this](const QString &path, const QString &aside, const QString &reason, const QString &key) {
+            reportKeptAside(path, aside, reason, key);
+        });
 }
 
 void SaveFailures::report(Kind kind, const QString &path)

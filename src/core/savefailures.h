@@ -22,8 +22,10 @@ public:
     // A write of the file failed; failed() is emitted for the first file of each kind only.
     // Any thread.
     void report(Kind kind, const QString &path);
-    // A save found the settings file damaged (reason; key when a save would make that key
-    // unreadable) and set it aside as aside before writing. Each is told. Any thread.
+    // A save found a settings file damaged (reason; key when a save would make that key
+    // unreadable) and set it aside as aside before writing. Each is told. Any thread. The files'
+    // judgements (IniFileCheck::Judgement, below this layer) report here from the instance's
+    // making on: before that no window listens.
     void reportKeptAside(const QString &path, const QString &aside, const QString &reason,
                          const QString &key);
     // Forgets what was told: the next failure of each kind is told again.
@@ -34,7 +36,7 @@ signals:
     void keptAside(const QString &path, const QString &aside, const QString &reason, const QString &key);
 
 private:
-    SaveFailures() = default;
+    SaveFailures();
 
     std::mutex m_mutex;
     QSet<int> m_reported;

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 const QByteArray kUtf8Mark("\xef\xbb\xbf");
@@ -301,4 +302,63 @@ QSettings::Status IniFileCheck::write(const QString &path, const std::function<v
     if (!whole || !WholeFile::write(path, savedText))
         return QSettings::AccessError;
     return QSettings::NoError;
+}
+
+namespace {
+std::mutex g_reportMutex;
+IniFileCheck::Judgement::KeptAsideReport g_keptAsideReport; // under g_reportMutex
+} // namespace
+
+IniFileCheck::Judgement::Verdict IniFileCheck::Judgement::judge(const QString &path)
+{
+    Verdict verdict;
+    verdict.reason = damageOf(path, &verdict.key, &verdict.judged);
+    if (!verdict.judged)
+        return verdict;
+    if (verdict.reason.isEmpty())
+        verdict.markDropped = dropByteOrderMark(path);
+    else
+        verdict.aside = setAside(path);
+    return verdict;
+}
+
+IniFileCheck::Judgement::Verdict IniFileCheck::Judgement::atStart(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Verdict verdict = judge(path);
+    m_unjudged = !verdict.judged;
+    return verdict;
+}
+
+bool IniFileCheck::Judgement::beforeSave(const QString &path, Verdict *verdict)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_unjudged)
+        return true;
+    const Verdict found = judge(path);
+    if (verdict)
+        *verdict = found;
+    if (!found.judged)
+        return false;
+    // Set aside as the start would have done: what a save of the file keeps may be less than the
+    // user's bytes, and a key a save would spoil makes every save of it fail.
+    if (!found.reason.isEmpty()) {
+        if (found.aside.isEmpty())
+            return false;
+        KeptAsideReport report;
+        {
+            std::lock_guard<std::mutex> reportLock(g_reportMutex);
+            report = g_keptAsideReport;
+        }
+        if (report)
+            report(path, found.aside, found.reason, found.key);
+    }
+    m_unjudged = false;
+    return true;
+}
+
+void IniFileCheck::Judgement::setKeptAsideReport(KeptAsideReport report)
+{
+    std::lock_guard<std::mutex> lock(g_reportMutex);
+    g_keptAsideReport = std::move(report);
 }

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QString>
 #include <functional>
+#include <mutex>
 
 // Settings files that QSettings cannot read as INI text. Qt reads UTF-16 text or NUL bytes as a
 // few junk keys without a word and writes them back as junk at the next save, so such a file is
@@ -35,4 +36,44 @@ bool dropByteOrderMark(const QString &path);
 // The file is replaced only by a save read back whole; otherwise it stays byte for byte as it was
 // and the save fails (AccessError).
 QSettings::Status write(const QString &path, const std::function<void(QSettings &)> &fill);
+
+// One settings file as the program's saves find it: judged by damageOf at the start and, when the
+// start had no room beside it for the check's trial copies, before the first save replaces it.
+// A file that cannot be judged is left byte for byte as it is, its byte order mark too: rewriting
+// it in Qt's form before it is judged may keep less than the user's bytes, with no copy of them.
+class Judgement
+{
+public:
+    // What one judgement found and did.
+    struct Verdict
+    {
+        QString reason;           // why the file cannot be read; empty when it can or was not judged
+        QString key;              // the key a save would make unreadable, when that is the reason
+        QString aside;            // where a damaged file was kept; empty when it was not set aside
+        bool judged = true;       // false: no room to judge, the file is left as it is
+        bool markDropped = false; // a sound file was written back without its byte order mark
+    };
+    using KeptAsideReport = std::function<void(const QString &path, const QString &aside,
+                                               const QString &reason, const QString &key)>;
+
+    // The start's judgement: a damaged file is set aside, a sound one loses its byte order mark
+    // (dropByteOrderMark); one that cannot be judged waits for the first save.
+    Verdict atStart(const QString &path);
+    // True when a save may replace the file. One the start could not judge is judged now, as the
+    // start would have judged it; one set aside here is told through the kept-aside report, as no
+    // box of the start tells it. False while the file cannot be judged, or is damaged and could
+    // not be set aside. verdict, when given, is what a judgement made here found (none: the
+    // default verdict).
+    bool beforeSave(const QString &path, Verdict *verdict = nullptr);
+
+    // Where every judgement tells of a file it set aside before a save; nowhere until set (the
+    // layer above, which can show a box, sets it). Any thread.
+    static void setKeptAsideReport(KeptAsideReport report);
+
+private:
+    static Verdict judge(const QString &path);
+
+    std::mutex m_mutex;
+    bool m_unjudged = false; // under m_mutex
+};
 } // namespace IniFileCheck

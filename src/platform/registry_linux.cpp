@@ -12,6 +12,8 @@
 
 namespace {
 std::mutex g_storeMutex;
+// Judged at the start and, when the start had no room to judge it, before the first write.
+IniFileCheck::Judgement g_storeJudgement;
 
 // QSettings treats "/" as its own group separator; a registry key path never holds one, and
 // "\" is kept as part of one flat group name.
@@ -39,15 +41,12 @@ QString Registry::storePath()
 QString Registry::setAsideDamagedStore(QString *reason, QString *key)
 {
     std::lock_guard<std::mutex> lock(g_storeMutex);
-    const QString path = storePath();
-    const QString damage = IniFileCheck::damageOf(path, key);
+    const IniFileCheck::Judgement::Verdict verdict = g_storeJudgement.atStart(storePath());
     if (reason)
-        *reason = damage;
-    if (damage.isEmpty()) {
-        IniFileCheck::dropByteOrderMark(path);
-        return QString();
-    }
-    return IniFileCheck::setAside(path);
+        *reason = verdict.reason;
+    if (key)
+        *key = verdict.key;
+    return verdict.aside;
 }
 
 QVariant Registry::readValue(const QString &root, const QString &keyPath, const QString &name)
@@ -78,7 +77,8 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
         return false;
     std::lock_guard<std::mutex> lock(g_storeMutex);
     const QString path = storePath();
-    if (!OwnerFile::prepare(path))
+    // Before the file is made the owner's: a store set aside here is begun anew as the owner's.
+    if (!g_storeJudgement.beforeSave(path) || !OwnerFile::prepare(path))
         return false;
     const QString group = groupName(root, keyPath);
     const auto set = [&](QSettings &store) {
@@ -93,6 +93,9 @@ bool Registry::writeValue(const QString &root, const QString &keyPath, const QSt
 bool Registry::removeValue(const QString &root, const QString &keyPath, const QString &name)
 {
     std::lock_guard<std::mutex> lock(g_storeMutex);
+    const QString path = storePath();
+    if (!g_storeJudgement.beforeSave(path))
+        return false;
     bool present = false;
     const auto remove = [&](QSettings &store) {
         store.beginGroup(groupName(root, keyPath));
@@ -100,5 +103,5 @@ bool Registry::removeValue(const QString &root, const QString &keyPath, const QS
         if (present)
             store.remove(name);
     };
-    return IniFileCheck::write(storePath(), remove) == QSettings::NoError && present;
+    return IniFileCheck::write(path, remove) == QSettings::NoError && present;
 }

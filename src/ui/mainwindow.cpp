@@ -178,7 +178,9 @@ void MainWindow::saveFailed(int kind, const QString &path)
     m_toldSaveFailures.insert(kind);
     const QString text =
         kind == SaveFailures::Settings
-            ? tr("Settings cannot be saved in %1. Changes made now are lost when the program ends.").arg(path)
+            ? tr("Settings cannot be saved in %1. Changes made now are kept and written once there is room; "
+                 "they are lost only if the program ends before that.")
+                  .arg(path)
             : tr("Box logs cannot be written in %1. Their lines are kept in memory until the folder can be "
                  "written again, and lost when the program ends.")
                   .arg(QFileInfo(path).absolutePath());

@@ -2,6 +2,7 @@
 #include "core/programexit.h"
 #include "core/properties.h"
 #include "core/savefailures.h"
+#include "platform/inifilecheck.h"
 #include "support/filebytes.h"
 #include "support/filesizelimit.h"
 #include "support/protectedfolder.h"
@@ -79,6 +80,15 @@ const std::function<bool(Configuration &)> kSaves[] = {
         return configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("3"));
     },
 };
+// A sound settings file longer than the lock file Qt writes beside a file it saves, so that the
+// saves' own lengths count.
+QByteArray longerThanALockFile()
+{
+    QByteArray text = "[GLOBAL]\n_globalLocale=en\n\n[SHARE_0]\n";
+    for (int n = 0; n < 20; ++n)
+        text += "Key" + QByteArray::number(n) + "=1\n";
+    return text;
+}
 } // namespace
 
 class ConfigurationTest : public SecretSafeTest
@@ -718,10 +728,7 @@ TEST(Configuration, AFileTheStartCouldNotJudgeIsJudgedBeforeTheFirstSaveReplaces
 // the file stays as it was for the save that can judge it.
 TEST(Configuration, ASaveThatCannotJudgeTheUncheckedFileLeavesItAsItWas)
 {
-    // Longer than the lock file Qt writes beside a file it saves, so that the saves' own lengths count.
-    QByteArray text = "[GLOBAL]\n_globalLocale=en\n\n[SHARE_0]\n";
-    for (int n = 0; n < 20; ++n)
-        text += "Key" + QByteArray::number(n) + "=1\n";
+    const QByteArray text = longerThanALockFile();
     // How long Qt's own save of the change makes the file.
     QTemporaryDir dir;
     const QString scratch = dir.filePath(QStringLiteral("scratch.ini"));
@@ -746,5 +753,86 @@ TEST(Configuration, ASaveThatCannotJudgeTheUncheckedFileLeavesItAsItWas)
             EXPECT_FALSE(save(configuration));
         }
         EXPECT_EQ(bytesOf(path), text);
+    }
+}
+
+// A file the first save judged is the program's own from then on: a later save needs room for
+// itself only, not for the check's trial copies, which add a group of their own.
+TEST(Configuration, AFileJudgedBeforeASaveIsNotJudgedAgain)
+{
+    for (const auto &save : kSaves) {
+        TempDataRoot root;
+        Configuration configuration;
+        const QString path = configuration.iniPath();
+        writeBytes(path, longerThanALockFile());
+        {
+            const FileSizeLimit noRoom(0);
+            EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+        }
+        ASSERT_TRUE(save(configuration));
+        {
+            // The value as long as the one saved: the file keeps its length.
+            const FileSizeLimit roomForTheSaveOnly(QFileInfo(path).size());
+            EXPECT_TRUE(
+                configuration.writeGlobalIniValue(QStringLiteral("global_tabs"), QStringLiteral("4")));
+        }
+        EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "4");
+    }
+}
+
+// Where the start has room to write a file back without its byte order mark but none to judge it,
+// the file keeps its mark and every byte: rewritten unjudged, a damaged file would lose the user's
+// bytes with no copy kept. The first save with room judges it, and then drops the mark of a sound
+// file or sets a damaged one aside as the start would have done.
+TEST(Configuration, AMarkedFileTheStartCouldNotJudgeIsRewrittenOnlyOnceJudged)
+{
+    const QString account = QStringLiteral("\u5f20\u4e09|pw");
+    const QByteArray sound =
+        "\xef\xbb\xbf[GAME_0]\r\nGameAccts=" + account.toUtf8() + "\r\n" + longerThanALockFile();
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QString reason; // empty: the file is sound
+        QString key;
+    } rows[] = {
+        {"sound", sound, {}, {}},
+        {"a key ending in \"/\"", sound + "[SHARE_1]\r\na/=1\r\n",
+         QStringLiteral("a key that a save would make unreadable"), QStringLiteral("SHARE_1/a/")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDataRoot root;
+        Configuration configuration;
+        const QString path = configuration.iniPath();
+        writeBytes(path, row.text);
+        // Room for the file and its rewrite without the mark, but not for the check's trial save,
+        // which adds a group of its own.
+        QTemporaryDir dir;
+        const QString scratch = dir.filePath(QStringLiteral("scratch.ini"));
+        writeBytes(scratch, row.text);
+        ASSERT_TRUE(IniFileCheck::dropByteOrderMark(scratch));
+        {
+            const FileSizeLimit roomForTheRewrite(
+                rlim_t(std::max(qint64(row.text.size()), QFileInfo(scratch).size())));
+            EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+        }
+        EXPECT_EQ(bytesOf(path), row.text);
+        SaveFailures::instance().clear();
+        QSignalSpy keptAside(&SaveFailures::instance(), &SaveFailures::keptAside);
+
+        EXPECT_TRUE(kSaves[0](configuration));
+        EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+        EXPECT_FALSE(bytesOf(path).startsWith("\xef\xbb\xbf"));
+        const QString aside = path + QStringLiteral(".damaged");
+        if (row.reason.isEmpty()) {
+            EXPECT_EQ(valueOnDisk(path, "GAME_0/GameAccts"), account);
+            EXPECT_TRUE(keptAside.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(aside));
+            continue;
+        }
+        EXPECT_EQ(bytesOf(aside), row.text);
+        ASSERT_EQ(keptAside.size(), 1);
+        EXPECT_EQ(keptAside.at(0), (QVariantList{path, aside, row.reason, row.key}));
     }
 }

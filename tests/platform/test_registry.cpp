@@ -1,16 +1,48 @@
+#include "platform/inifilecheck.h"
 #include "platform/registry.h"
+#include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/protectedfolder.h"
 #include "support/tempdataroot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 const QString kRoot = QStringLiteral("HKEY_LOCAL_MACHINE");
 const QString kKey = QStringLiteral("SOFTWARE\\BlueStacks");
+
+// What the judgements tell of files they set aside before a save, while it lives.
+class KeptAsideReports
+{
+public:
+    KeptAsideReports()
+    {
+        IniFileCheck::Judgement::setKeptAsideReport(
+            [this](const QString &path, const QString &aside, const QString &reason, const QString &key) {
+                m_told += line(path, aside, reason, key);
+            });
+    }
+    ~KeptAsideReports() { IniFileCheck::Judgement::setKeptAsideReport({}); }
+    KeptAsideReports(const KeptAsideReports &) = delete;
+    KeptAsideReports &operator=(const KeptAsideReports &) = delete;
+    // What was told, a line a file.
+    std::string told() const { return m_told; }
+    static std::string line(const QString &path, const QString &aside, const QString &reason,
+                            const QString &key)
+    {
+        return QStringList{path, aside, reason, key}.join(QStringLiteral(" | ")).toStdString() + '\n';
+    }
+
+private:
+    std::string m_told;
+};
 } // namespace
 
 TEST(Registry, WritesAndReadsValuesByExactName)
@@ -165,4 +197,69 @@ TEST(Registry, AStoreWithAByteOrderMarkIsReadAsUtf8)
                   owner);
         EXPECT_FALSE(QFileInfo::exists(Registry::storePath() + ".damaged"));
     }
+}
+
+// A start with no room beside the store to judge it leaves the store byte for byte as it is, its
+// byte order mark too (rewritten before it is judged, a damaged store would lose what Qt cannot
+// read, with no copy kept). The first write that has room judges it: a damaged store is set aside
+// as the start would have done and told, and the write begins the store anew.
+TEST(Registry, AStoreTheStartCouldNotJudgeIsJudgedBeforeTheFirstWrite)
+{
+    const QByteArray group = "[HKEY_LOCAL_MACHINE%5CSOFTWARE%5CBlueStacks]\r\n";
+    // Longer than the lock file Qt writes beside a file it saves, so that the saves' own lengths count.
+    QByteArray values;
+    for (int n = 0; n < 20; ++n)
+        values += "Value" + QByteArray::number(n) + "=1\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool roomForTheStoreOnly; // else no room at all
+        QString reason;
+        QString key;
+    } rows[] = {
+        {"a line without \"=\", no room at all",
+         group + values + "hand typed\r\n",
+         false,
+         "a format error",
+         {}},
+        // Room for the store as it is, which its rewrite without the mark would take, but not for
+        // the check's trial save.
+        {"a byte order mark and a key a save would spoil, room for the store only",
+         "\xef\xbb\xbf" + group + values + "Version/=1\r\n", true, "a key that a save would make unreadable",
+         "HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks/Version/"},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> write;
+    } writes[] = {
+        {"a value written",
+         [] {
+             Registry::writeValue(kRoot, kKey, QStringLiteral("Version"), "2");
+         }},
+        {"a value removed",
+         [] {
+             Registry::removeValue(kRoot, kKey, QStringLiteral("Value0"));
+         }},
+    };
+    for (const auto &row : rows)
+        for (const auto &write : writes) {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(write.name);
+            TempDataRoot root;
+            const QString path = Registry::storePath();
+            writeBytes(path, row.text);
+            {
+                const FileSizeLimit fullDisk(row.roomForTheStoreOnly ? rlim_t(row.text.size()) : 0);
+                EXPECT_TRUE(Registry::setAsideDamagedStore().isEmpty());
+            }
+            EXPECT_EQ(bytesOf(path), row.text);
+            KeptAsideReports reports;
+            write.write();
+            const QString aside = path + QStringLiteral(".damaged");
+            EXPECT_EQ(bytesOf(aside), row.text);
+            EXPECT_EQ(reports.told(), KeptAsideReports::line(path, aside, row.reason, row.key));
+            EXPECT_FALSE(Registry::readValue(kRoot, kKey, QStringLiteral("Value1")).isValid()); // begun anew
+        }
 }

@@ -86,6 +86,13 @@ protected:
                          .join('|');
         return texts;
     }
+    // The box of settings that cannot be saved, as it names the file.
+    static QString settingsNotSavedText(const QString &iniPath)
+    {
+        return "Settings cannot be saved in " + iniPath +
+               ". Changes made now are kept and written once there is room; they are lost only if the "
+               "program ends before that.";
+    }
     void removeConfigurationValue(const char *key)
     {
         Configuration &configuration = Configuration::instance();
@@ -451,13 +458,42 @@ TEST_F(MainWindowForm, LeavingWithChangesThatCannotBeSavedSaysSoBeforeTheWindowG
         EXPECT_EQ(m_window->isVisible(), !row.exits.isEmpty()); // the exit is only recorded here
         // The failure's queued report brings no second box.
         runFor(100);
-        EXPECT_EQ(shownTexts(mark), QStringList{"Error|Settings cannot be saved in " + iniPath +
-                                                ". Changes made now are lost when the program ends."});
+        EXPECT_EQ(shownTexts(mark), QStringList{"Error|" + settingsNotSavedText(iniPath)});
         ASSERT_TRUE(QDir().rmdir(iniPath));
         m_window.reset();
         m_params.reset();
         m_exits.clear();
     }
+}
+
+// The program's own settings count as much as the boxes': with every box's change written, a
+// change of a program-wide setting that cannot be saved is still told while the window shows (the
+// failure's queued report would come only after it is gone).
+TEST_F(MainWindowForm, LeavingWithOnlyAProgramWideChangeUnsavedSaysSo)
+{
+    openStarted();
+    SaveFailures::instance().clear();
+    for (GameBox *each : Workstation::instance()->boxes()) {
+        Properties *boxProperties = each->content()->properties();
+        boxProperties->onWriteItemsTimer();
+        ASSERT_TRUE(boxProperties->pendingItems().isEmpty());
+    }
+    const QString iniPath = Configuration::instance().iniPath();
+    ASSERT_TRUE(QFile::remove(iniPath));
+    ASSERT_TRUE(QDir().mkpath(iniPath)); // a folder where the file should be
+    child<QTabWidget>("tabWidget_acctSet")->setCurrentIndex(0);
+    child<QCheckBox>("checkBox_ForceCheckWindows7Theme")->click();
+    ASSERT_EQ(Configuration::instance().pendingItems().size(), 1);
+    const int mark = m_answerer.records().size();
+    bool windowShown = false;
+    m_answerer.press(QStringLiteral("OK"), [&](QWidget *) { windowShown = m_window->isVisible(); });
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(windowShown);
+    runFor(100);
+    EXPECT_EQ(shownTexts(mark), QStringList{"Error|" + settingsNotSavedText(iniPath)});
+    ASSERT_TRUE(QDir().rmdir(iniPath));
+    removeConfigurationValue("ForceCheckWindows7Theme");
+    Configuration::instance().writePendingItems();
 }
 
 // A save that found the settings file damaged set it aside: told from the saver's thread, in the
