@@ -8,7 +8,6 @@
 #include "core/settingitem.h"
 #include "platform/crashcapture.h"
 #include "platform/desktopservices.h"
-#include "platform/inifilecheck.h"
 #include "platform/localencoding.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -132,23 +131,9 @@ int ProgramEntry::run(int argc, char **argv, const Hooks &hooks)
     if (!damagedIni.path.isEmpty())
         startTexts << MainWindow::keptAsideText(iniPath, damagedIni.path, damagedIni.reason, damagedIni.key,
                                                 true);
-    // The store holds what the simulated emulators' installations record (their folders,
-    // versions and data disks); the world's load writes it anew, and no setting is touched.
     if (!damagedStore.path.isEmpty())
-        startTexts << (damagedStore.key.isEmpty()
-                           ? QObject::tr("The registry store %1, which records the simulated emulators' "
-                                         "installations (their folders, versions and data disks), could not "
-                                         "be read (%2). It was kept as %3, and the store was written anew "
-                                         "from the emulators of this start; the settings are not touched.")
-                                 .arg(Registry::storePath(), damagedStore.reason, damagedStore.path)
-                           : QObject::tr("The registry store %1, which records the simulated emulators' "
-                                         "installations (their folders, versions and data disks), holds the "
-                                         "key \"%2\", which a save would make unreadable. It was kept as %3, "
-                                         "and the store was written anew from the emulators of this start; "
-                                         "the settings are not touched.")
-                                 .arg(Registry::storePath(),
-                                      IniFileCheck::keyAsWritten(damagedStore.path, damagedStore.key),
-                                      damagedStore.path));
+        startTexts << MainWindow::keptAsideText(Registry::storePath(), damagedStore.path, damagedStore.reason,
+                                                damagedStore.key, true);
     if (lostChanges)
         startTexts << QObject::tr(
                           "The last changes to the settings could not be saved in %1 when the program "

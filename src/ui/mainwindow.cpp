@@ -13,7 +13,9 @@
 #include "core/systemtools.h"
 #include "device/enginekeeper.h"
 #include "platform/automationplugin.h"
+#include "platform/inifilecheck.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
@@ -190,6 +192,22 @@ void MainWindow::saveFailed(int kind, const QString &path)
 QString MainWindow::keptAsideText(const QString &file, const QString &aside, const QString &reason,
                                   const QString &key, bool atStart)
 {
+    // The store holds what the simulated emulators' installations record (their folders,
+    // versions and data disks): those write it anew, and no setting is touched.
+    if (file == Registry::storePath()) {
+        return key.isEmpty()
+                   ? QObject::tr("The registry store %1, which records the simulated emulators' "
+                                 "installations (their folders, versions and data disks), could not "
+                                 "be read (%2). It was kept as %3, and the store was written anew "
+                                 "from the emulators of this start; the settings are not touched.")
+                         .arg(file, reason, aside)
+                   : QObject::tr("The registry store %1, which records the simulated emulators' "
+                                 "installations (their folders, versions and data disks), holds the "
+                                 "key \"%2\", which a save would make unreadable. It was kept as %3, "
+                                 "and the store was written anew from the emulators of this start; "
+                                 "the settings are not touched.")
+                         .arg(file, IniFileCheck::keyAsWritten(aside, key), aside);
+    }
     if (atStart) {
         return key.isEmpty()
                    ? QObject::tr("The settings file %1 could not be read (%2). It was kept as %3, and "

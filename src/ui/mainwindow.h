@@ -67,7 +67,8 @@ public:
     static QString acctStateName(GameAcct *acct, bool manualLogin);
     // The box's text for a settings file kept as aside, why it could not be read (reason, and the
     // key a save would make unreadable when that is why): set aside at the start, which goes on
-    // with defaults, or at a save, which begins the file anew.
+    // with defaults, or at a save, which begins the file anew. The registry store (at the start or
+    // at its first write) has words of its own: no setting is lost with it.
     static QString keptAsideText(const QString &file, const QString &aside, const QString &reason,
                                  const QString &key, bool atStart);
 

@@ -165,6 +165,14 @@ QImage ewanForm(bool showing)
     return frame;
 }
 
+// The game's loading screen, by its yellow.
+QImage loading()
+{
+    QImage frame = BoxScreen::blank();
+    paint(frame, 5, 483, 43, 521, qRgb(0xfa, 0xfa, 0x2e), 51);
+    return frame;
+}
+
 // The sina client's screens as the hook meets them: the login form, what shows under it after
 // the login (the wrong-password or verify-code marker) and the confirmation button.
 QImage sinaScreen(bool form, bool wrong, bool verify, bool confirmation)
@@ -224,6 +232,9 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
         QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
     const HookCase cases[] = {
         {"logged in", ewanForm(true), {}, 1, {"b", "2"}, ChangeAcctDone, {}, true, 1, {}},
+        // The form went, and the game shows no loading (it crashed): no verdict, the game restarts
+        // with the switch still under way.
+        {"gone astray", ewanForm(true), {}, 2, {"b", "2"}, ChangeAcctSwitching, {}, true, 1, {}},
         // Refused twice: the second typing is whole, the form on top throughout.
         {"refused", ewanForm(true), {}, 0, {"b", "2", "b", "2"}, ChangeAcctWanted, {0}, false, 1, {refused}},
         // adb failing is no verdict on the account: the emulator restarts, the switch goes on.
@@ -231,11 +242,11 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
         {"password not typed", ewanForm(true), {1, -1}, 0, {"b", "2"}, ChangeAcctSwitching, {2}, true, 1, {}},
     };
     for (const HookCase &c : cases) {
-        // A login that goes through takes the form away at its Enter.
+        // A login that goes through takes the form away at its Enter, for the loading.
         window.setInputForward([this, &c](const WindowInputEvent &event) {
-            if (c.result == 1 && event.kind == WindowInputEvent::Kind::KeyPress &&
+            if (c.result != 0 && event.kind == WindowInputEvent::Kind::KeyPress &&
                 event.key == QLatin1String("enter"))
-                show(ewanForm(false));
+                show(c.result == 1 ? loading() : ewanForm(false));
         });
         const QStringList input = login(c, "ewan_login", kEwan, 1);
         const int typings = (int(c.typed.size()) + 1) / 2;

@@ -6,6 +6,7 @@
 #include "core/properties.h"
 #include "core/savefailures.h"
 #include "core/settingset.h"
+#include "platform/registry.h"
 #include "runtime/gamebox.h"
 #include "runtime/gameboxcontent.h"
 #include "runtime/gameparams.h"
@@ -497,31 +498,42 @@ TEST_F(MainWindowForm, LeavingWithOnlyAProgramWideChangeUnsavedSaysSo)
 }
 
 // A save that found the settings file damaged set it aside: told from the saver's thread, in the
-// start's words for why, with where the file was kept.
+// start's words for why, with where the file was kept. The registry store, set aside at its first
+// write, is told as the store, whose loss touches no setting.
 TEST_F(MainWindowForm, ASettingsFileASaveKeptAsideIsToldWithWhyAndWhere)
 {
     openStarted();
     const int mark = m_answerer.records().size();
-    m_answerer.press(QStringLiteral("OK"));
-    m_answerer.press(QStringLiteral("OK"));
-    std::thread([] {
+    for (int i = 0; i < 3; ++i)
+        m_answerer.press(QStringLiteral("OK"));
+    const QString store = Registry::storePath();
+    std::thread([store] {
         SaveFailures::instance().reportKeptAside("/u/Corvid/cfg.ini", "/u/Corvid/cfg.ini.damaged",
                                                  "a format error", QString());
         SaveFailures::instance().reportKeptAside("/u/Corvid/cfg.ini", "/u/Corvid/cfg.ini.damaged.1",
                                                  "a key that a save would make unreadable", "GLOBAL/a/");
+        SaveFailures::instance().reportKeptAside(store, store + ".damaged", "a format error", QString());
     }).join();
-    ASSERT_TRUE(waitReal([&] { return m_answerer.records().size() >= mark + 2; }, 10000));
+    ASSERT_TRUE(waitReal([&] { return m_answerer.records().size() >= mark + 3; }, 10000));
     runFor(100);
     const QStringList shown = shownTexts(mark);
-    ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join('\n'));
-    // One box each; the second may open while the first waits, so in either order.
-    for (const char *text :
-         {"The settings file /u/Corvid/cfg.ini could not be read (a format error). It was kept as "
-          "/u/Corvid/cfg.ini.damaged, and the settings file begins anew with default settings.",
-          "The settings file /u/Corvid/cfg.ini holds the key \"GLOBAL/a/\", which a save would make "
-          "unreadable. It was kept as /u/Corvid/cfg.ini.damaged.1, and the settings file begins anew with "
-          "default settings."})
-        EXPECT_EQ(shown.filter(text).size(), 1) << text << "\n" << qPrintable(shown.join('\n'));
+    ASSERT_EQ(shown.size(), 3) << qPrintable(shown.join('\n'));
+    // One box each; one may open while another waits, so in any order.
+    for (const QString &text :
+         {QStringLiteral(
+              "The settings file /u/Corvid/cfg.ini could not be read (a format error). It was kept as "
+              "/u/Corvid/cfg.ini.damaged, and the settings file begins anew with default settings."),
+          QStringLiteral(
+              "The settings file /u/Corvid/cfg.ini holds the key \"GLOBAL/a/\", which a save would "
+              "make unreadable. It was kept as /u/Corvid/cfg.ini.damaged.1, and the settings file "
+              "begins anew with default settings."),
+          "The registry store " + store +
+              ", which records the simulated emulators' installations (their folders, versions and data "
+              "disks), could not be read (a format error). It was kept as " +
+              store +
+              ".damaged, and the store was written anew from the emulators of this start; the settings are "
+              "not touched."})
+        EXPECT_EQ(shown.filter(text).size(), 1) << qPrintable(text) << "\n" << qPrintable(shown.join('\n'));
 }
 
 TEST_F(MainWindowForm, TheFactoryResetAsksStopsTheBoxesAndLeavesNothingBehind)
