@@ -106,9 +106,7 @@ HookAction::Typed ewanLoginHookAction::typeIntoForm(const GameAcct &acct)
         return Typed::Refused;
     // Only the game on its way in says the form took the account: a crash or a strange screen
     // takes the form away too, and the client then shows the account it remembers.
-    const bool entering =
-        box->isSceneLoading() || box->isLoadingColour() || (box->hasTaskIcon() && box->hasTopBarIcon());
-    return entering ? Typed::Taken : Typed::GoneAstray;
+    return box->isEnteringGame() || box->isLoadingColour() ? Typed::Taken : Typed::GoneAstray;
 }
 
 bool ewanLoginHookAction::uncoverForm()

@@ -111,6 +111,8 @@ public:
     bool isWorldMap();
     bool isSceneLoading();
     bool isLoadingColour();
+    // The game on its way in: its loading, or its city (the task icon and the top bar).
+    bool isEnteringGame();
     bool hasMainRightDownIcon();
     bool checkZoomIndicator();
     bool dismissYellowPopup();

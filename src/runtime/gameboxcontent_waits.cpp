@@ -120,6 +120,11 @@ bool GameBoxContent::isLoadingColour()
     return false;
 }
 
+bool GameBoxContent::isEnteringGame()
+{
+    return isSceneLoading() || (hasTaskIcon() && hasTopBarIcon());
+}
+
 bool GameBoxContent::hasMainRightDownIcon()
 {
     return hasPicture(m_vesk, kMainRightDown);
@@ -244,8 +249,7 @@ void GameBoxContent::waitEnterGame()
         return;
     for (int i = 0; isActive();) {
         emit setDMFind(0);
-        const bool entered = isSceneLoading() || (hasTaskIcon() && hasTopBarIcon()) || dismissYellowPopup() ||
-                             handleVersionUpdate();
+        const bool entered = isEnteringGame() || dismissYellowPopup() || handleVersionUpdate();
         useScreenInput();
         if (entered)
             return;

@@ -54,7 +54,7 @@ protected:
     // refusal, reopen closes what covers the form and opens it afresh (false when it does not show
     // again), and typeOnce types it all once more: only a second refusal is Refused, and a wrong
     // password costs one more typing. Covered when the form stayed covered, did not show again or
-    // the box stopped before a verdict.
+    // the box stopped before a verdict; any other result of a typing ends it at once.
     Typed typeUntilVerdict(const std::function<Typed()> &typeOnce, const std::function<bool()> &reopen);
     // What a wait that saw nothing answers: restart the game, unless the box no longer runs.
     int restartUnlessStopped() const;
