@@ -152,6 +152,10 @@
         <translation>%1 timed out.</translation>
     </message>
     <message>
+        <source>the city shows before acct %1 logged in,restart the game</source>
+        <translation>The city shows before account %1 has logged in; restarting the game.</translation>
+    </message>
+    <message>
         <source>unknown_scene_will_restart_game %1</source>
         <translation>The screen is not recognised; the game restarts after %1 more checks.</translation>
     </message>
@@ -1850,6 +1854,10 @@ If something is wrong, please send it to the administrator.</translation>
     <message>
         <source>acct %1 is not logged in by the ewan login form it remembers,change next acct</source>
         <translation>The ewan login form does not log in account %1 with what it remembers; moving on to the next account.</translation>
+    </message>
+    <message>
+        <source>%1 did not come into its city after the ewan login,restart the game and login again</source>
+        <translation>Account %1 did not reach its city after the ewan login; restarting the game to log in again.</translation>
     </message>
 </context>
 <context>

@@ -152,6 +152,10 @@
         <translation>%1超时</translation>
     </message>
     <message>
+        <source>the city shows before acct %1 logged in,restart the game</source>
+        <translation>账号 %1 尚未登录就显示了城市，重启游戏</translation>
+    </message>
+    <message>
         <source>unknown_scene_will_restart_game %1</source>
         <translation>无法识别当前画面，%1次后重启游戏</translation>
     </message>
@@ -1850,6 +1854,10 @@ file path %1 <byte value="xd"/>
     <message>
         <source>acct %1 is not logged in by the ewan login form it remembers,change next acct</source>
         <translation>益玩登录界面记住的账号无法登录账号 %1，切换到下一个账号</translation>
+    </message>
+    <message>
+        <source>%1 did not come into its city after the ewan login,restart the game and login again</source>
+        <translation>账号 %1 在益玩登录后未进入城市，重启游戏并重新登录</translation>
     </message>
 </context>
 <context>

@@ -190,12 +190,13 @@ bool Engine::restartGame()
         }
         runDeviceCmd(QStringLiteral(" shell am force-stop %1").arg(client.package));
         runDeviceCmd(QStringLiteral(" shell input keyevent 3"));
-        Clock::instance().sleepMs(2000);
+        sleepMs(2000);
         m_content->dm()->clickAt(x, y, 1, 30);
     } else {
-        // An activity that is refused starts nothing: there is no game to wait for.
-        startGameByActivity(client.activity);
-        if (!isValidActivity(client.activity))
+        // An activity that is refused starts nothing: there is no game to wait for. Nor is there
+        // for a start adb gave no answer to: the client before may still be in front, and a wait
+        // for the game would take it for the one started.
+        if (!startGameByActivity(client.activity))
             return false;
     }
     m_content->waitEnterGame();

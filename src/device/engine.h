@@ -107,7 +107,8 @@ public:
     static QList<AdbDeviceEntry> parseDeviceList(const QString &output);
     bool isPackageInstalled(const QString &package);
     bool forceCheckGameVersion();
-    void startGameByActivity(const QString &activity);
+    // False when the activity is refused or adb gave no answer: the start may not have happened.
+    bool startGameByActivity(const QString &activity);
     void startGameByAdb();
     QString screencap();
     // The text as the arguments of one or more "input text" commands: each quoted so the device's

@@ -195,16 +195,16 @@ bool Engine::forceCheckGameVersion()
     return isPackageInstalled(packageName(-1));
 }
 
-void Engine::startGameByActivity(const QString &activity)
+bool Engine::startGameByActivity(const QString &activity)
 {
     if (!isValidActivity(activity)) {
         debugLog(QStringLiteral("refused activity ") + activity);
         if (m_content)
             m_content->logger()->logLevel1(tr("refused game client activity %1").arg(activity));
-        return;
+        return false;
     }
     // A nested class name may hold "$", which the device's shell would expand.
-    runDeviceCmd(QStringLiteral(" shell am start -S ") + DeviceShell::quote(activity));
+    return runDeviceCmd(QStringLiteral(" shell am start -S ") + DeviceShell::quote(activity)) != kNoAnswer;
 }
 
 void Engine::startGameByAdb()

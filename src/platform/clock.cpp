@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace {
 // Never destroyed: threads that outlive static destruction may still ask for the time.
@@ -30,7 +31,28 @@ Wakeup &wakeup()
     static Wakeup *shared = new Wakeup;
     return *shared;
 }
+
+thread_local const std::function<bool()> *t_pausesEnd = nullptr;
 } // namespace
+
+Clock::PausesEndWhen::PausesEndWhen(std::function<bool()> ended)
+    : m_ended(std::move(ended)), m_previous(t_pausesEnd)
+{
+    t_pausesEnd = &m_ended;
+}
+
+Clock::PausesEndWhen::~PausesEndWhen()
+{
+    t_pausesEnd = m_previous;
+}
+
+void sleepMs(qint64 ms)
+{
+    if (t_pausesEnd)
+        Clock::instance().sleepMsUntil(ms, *t_pausesEnd);
+    else
+        Clock::instance().sleepMs(ms);
+}
 
 Clock &Clock::instance()
 {

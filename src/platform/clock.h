@@ -24,6 +24,23 @@ public:
     }
     virtual void wakeSleepers() {}
 
+    // While a scope lives, every pause its thread makes through sleepMs() below is one that ends
+    // once ended() holds, as sleepMsUntil's: a box's loop, whose stop must not wait for the pauses
+    // of the work it cuts short. The same rules for ended() apply. The clock's own sleepMs stays a
+    // plain pause: the device and the emulators' waits are bounded by time, not by the box.
+    class PausesEndWhen
+    {
+    public:
+        explicit PausesEndWhen(std::function<bool()> ended);
+        ~PausesEndWhen();
+        PausesEndWhen(const PausesEndWhen &) = delete;
+        PausesEndWhen &operator=(const PausesEndWhen &) = delete;
+
+    private:
+        std::function<bool()> m_ended;
+        const std::function<bool()> *m_previous;
+    };
+
     // The program's long-lived threads (box loops, the flusher, the adb keeper, the linking
     // worker) tell the clock when they come and go, so a test clock can keep them in step:
     // announceThread on the starting thread right before the new thread starts, threadStarted
@@ -75,8 +92,6 @@ private:
     Clock *m_previous;
 };
 
-// A wait of the program's, on the installed clock.
-inline void sleepMs(qint64 ms)
-{
-    Clock::instance().sleepMs(ms);
-}
+// A pause of the program's work, on the installed clock; cut short by the end its thread set
+// (Clock::PausesEndWhen), if any.
+void sleepMs(qint64 ms);

@@ -23,6 +23,14 @@ ChangeAcctAdapter::ChangeAcctAdapter(GameBoxContent *content, QObject *parent)
     m_hooks.insert(QStringLiteral("GameSceneMain"), new sinaLoginHookAction(content, this));
 }
 
+bool ChangeAcctAdapter::isCityBeforeSwitch(bool gameStartLost) const
+{
+    const GameAcct *next = m_content->nextAcct();
+    if (!next || m_content->properties()->changeAcctFlag() != ChangeAcctSwitching)
+        return false;
+    return gameStartLost || next->settingInt(QStringLiteral("GameClientType")) != kSinaClient;
+}
+
 int ChangeAcctAdapter::changeNextAcct()
 {
     GameAcct *next = m_content->nextAcct();

@@ -26,6 +26,11 @@ public:
     // The game was left part-way through a login (a Stop cut the switch short): the next switch
     // that brings an account in starts the game afresh, whatever client runs. Called between runs.
     void restartGameAtNextSwitch() { m_gameLeftMidLogin = true; }
+    // While a switch is under way, the city that shows is one the switch has not brought in: the
+    // switched-to account logs in at the ewan form (whose hook finishes the switch only in the
+    // account's city), or the last start of the game did not go through, so the client in front
+    // may be the one before (gameStartLost). Its work would be credited to the wrong account.
+    bool isCityBeforeSwitch(bool gameStartLost) const;
 
 public slots:
     // 1 when the content's next account was brought in (after its login delay), 0 when there is

@@ -57,8 +57,12 @@ int ewanLoginHookAction::performHook()
                 .arg(acct->name(), QStringLiteral("***")));
         dropAccount(acct);
         return 0;
-    case Typed::Covered:
     case Typed::GoneAstray:
+        box->logger()->logLevel1(
+            tr("%1 did not come into its city after the ewan login,restart the game and login again")
+                .arg(acct->name()));
+        return restartUnlessStopped();
+    case Typed::Covered:
         return restartUnlessStopped();
     default:
         return 0;
@@ -99,14 +103,41 @@ HookAction::Typed ewanLoginHookAction::typeIntoForm(const GameAcct &acct)
     sleepMs(200);
     dm->KeyPressChar(QStringLiteral("enter"));
     sleepMs(1000);
-    // After a Stop nothing was typed: the form still showing says nothing about the account.
-    if (!box->isRunning())
-        return Typed::Covered;
-    if (formShows())
-        return Typed::Refused;
-    // Only the game on its way in says the form took the account: a crash or a strange screen
-    // takes the form away too, and the client then shows the account it remembers.
-    return box->isEnteringGame() || box->isLoadingColour() ? Typed::Taken : Typed::GoneAstray;
+    return awaitCity();
+}
+
+HookAction::Typed ewanLoginHookAction::awaitCity()
+{
+    // The client has the account only once its loading ends in the account's city: a crash or a
+    // strange screen before that takes the form away too, and after a restart the client shows the
+    // account it remembers. So the hook waits, as the wait to enter the game does, closing the
+    // game's pop-ups on the way (over the city they hide it); its loading has the loading's own
+    // bound. One look at least, whatever the settings: the form may have gone or come back already.
+    GameBoxContent *box = content();
+    const int strayTries = qMax(1, box->enterGameTries());
+    const int loadingTries = qMax(1, box->loadingTries());
+    int stray = 0;
+    int loading = 0;
+    for (;;) {
+        // After a Stop the form or its absence says nothing about the account.
+        if (!box->isRunning())
+            return Typed::Covered;
+        if (box->isMainScene())
+            return Typed::Taken;
+        if (formShows())
+            return Typed::Refused;
+        if (box->isSceneLoading() || box->isLoadingColour()) {
+            if (++loading >= loadingTries)
+                return Typed::GoneAstray;
+        } else if (box->isDesktop()) {
+            return Typed::GoneAstray;
+        } else {
+            box->emitHandleGamePopups();
+            if (++stray >= strayTries)
+                return Typed::GoneAstray;
+        }
+        sleepMs(1000);
+    }
 }
 
 bool ewanLoginHookAction::uncoverForm()

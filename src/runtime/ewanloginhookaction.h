@@ -10,8 +10,9 @@ class ewanLoginHookAction : public HookAction
 public:
     using HookAction::HookAction;
 
-    // 1 logged in; 0 the login failed (the account is dropped), typing failed or the box stopped;
-    // 2 the form stayed covered (the box restarts the game and the hook runs again).
+    // 1 logged in (the account's city shows); 0 the login failed (the account is dropped), typing
+    // failed or the box stopped; 2 the form stayed covered, or the game went elsewhere after the
+    // login (the box restarts the game and the hook runs again).
     int performHook() override;
     // While a switch to an account of the ewan client is under way.
     bool isHookScene() override;
@@ -27,6 +28,9 @@ private:
     bool formShows() const;
     // Name, password and the login into the form, checked on top before each.
     Typed typeIntoForm(const GameAcct &acct);
+    // After the login: the account's city (Taken), the form back (Refused), or the desktop, a
+    // loading past its wait or anything else past the wait to enter the game (GoneAstray).
+    Typed awaitCity();
     // Closes what covers the form: whether the form then shows.
     bool uncoverForm();
 };

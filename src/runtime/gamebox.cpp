@@ -59,6 +59,8 @@ GameBox::GameBox(int index, QObject *parent)
     connect(content, &GameBoxContent::fixWorldMapChildScene, m_mainScene,
             &GameSceneMain::fixWorldMapException, Qt::DirectConnection);
     m_exceptionScene = new GameSceneException(content, this);
+    connect(content, &GameBoxContent::handleGamePopups, m_exceptionScene, &GameSceneException::handlePopups,
+            Qt::DirectConnection);
     m_desktopScene = new GameSceneDesktop(content, this);
     m_scenes = {m_mainScene, m_exceptionScene, m_desktopScene};
 

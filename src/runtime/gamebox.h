@@ -145,5 +145,8 @@ private:
     int m_unknownTicks = 0;
     int m_lightRestartCount = 0;
     int m_bindFailCount = 0;
+    // The last restart of the game did not go through (adb gave no answer to the start): the game
+    // in front may still be the client before it. An emulator restart settles it.
+    bool m_gameStartLost = false;
     bool m_initialised = false;
 };

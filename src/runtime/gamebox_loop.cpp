@@ -2,6 +2,7 @@
 // switch check and the operations the content asks for.
 #include "runtime/gamebox.h"
 
+#include "core/gameacct.h"
 #include "core/logger.h"
 #include "core/properties.h"
 #include "device/engine.h"
@@ -37,6 +38,9 @@ enum Operation {
 void GameBox::run()
 {
     Clock::instance().threadStarted();
+    // Whatever the box's work pauses for, a Stop or the program's way out does not wait for it.
+    GameBoxContent *const content = m_content.get();
+    const Clock::PausesEndWhen stopped([content] { return !content->isActive(); });
     const std::shared_ptr<Engine> bound = engine();
     qDebug().noquote() << QStringLiteral("box %1 thread %2 plug-in %3")
                               .arg(index())
@@ -108,6 +112,13 @@ void GameBox::runLoop(Engine &engine)
 
 void GameBox::workOrHook(GameScene *scene)
 {
+    if (scene == m_mainScene && m_changeAcctAdapter->isCityBeforeSwitch(m_gameStartLost)) {
+        const GameAcct *next = m_content->nextAcct();
+        m_content->logger()->logLevel1(tr("the city shows before acct %1 logged in,restart the game")
+                                           .arg(next ? next->name() : QString()));
+        fixGameRunStatus(GameBoxContent::FixRestartGameCounted);
+        return;
+    }
     const QString name = scene->objectName();
     if (!name.isEmpty() && m_changeAcctAdapter->hasHook(name)) {
         HookAction *hook = m_changeAcctAdapter->hook(name);
@@ -163,7 +174,7 @@ void GameBox::fixGameRunStatus(int mode)
     Properties *properties = m_content->properties();
     switch (mode) {
     case GameBoxContent::FixRestartGame:
-        current->restartGame();
+        m_gameStartLost = !current->restartGame();
         break;
     case GameBoxContent::FixRestartGameCounted:
         // Not cleared by a restart that works: only the engine restart below, mode 2 and a new
@@ -174,7 +185,7 @@ void GameBox::fixGameRunStatus(int mode)
             m_lightRestartCount = 0;
             restartEngineAndRebind();
         } else {
-            current->restartGame();
+            m_gameStartLost = !current->restartGame();
         }
         break;
     case GameBoxContent::FixRestartEngine:
@@ -194,7 +205,7 @@ void GameBox::fixGameRunStatus(int mode)
             m_content->logger()->logLevel1(tr("restart_engine"));
             restartEngineAndRebind();
         } else {
-            current->restartGame();
+            m_gameStartLost = !current->restartGame();
         }
         break;
     }
@@ -213,6 +224,7 @@ bool GameBox::restartEngineAndRebind()
         current->restartWithGame();
         if (current->lock()) {
             m_bindFailCount = 0;
+            m_gameStartLost = false;
             return true;
         }
         // An emulator start that a Stop cut short leaves no window to bind; that is no failure:

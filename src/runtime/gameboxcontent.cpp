@@ -50,6 +50,10 @@ GameAcct *GameBoxContent::currentAcct() const
 void GameBoxContent::setStatus(Status status)
 {
     const int old = m_status.exchange(status);
+    // A stop ends the pauses of the box's work (its loop's thread pauses while the box is
+    // active), so the box leaves without waiting for them.
+    if (status != Starting && status != Running)
+        Clock::instance().wakeSleepers();
     if (old != status && isCurrent())
         emit gameContent_status_changed(m_boxIndex);
 }

@@ -86,6 +86,9 @@ public:
 
     void emitOperation(int code);
     void emitFixGameStatus(int mode);
+    // The box deals with the first of the game's known pop-ups that shows, as on a tick on which it
+    // recognises no scene.
+    void emitHandleGamePopups() { emit handleGamePopups(); }
     // 0 without typing while the cycle is aborted; otherwise what the typing answered.
     int emitInputText(const QString &text);
 
@@ -113,6 +116,8 @@ public:
     bool isLoadingColour();
     // The game on its way in: its loading, or its city (the task icon and the top bar).
     bool isEnteringGame();
+    // The emulator's desktop: the game is not in front.
+    bool isDesktop();
     bool hasMainRightDownIcon();
     bool checkZoomIndicator();
     bool dismissYellowPopup();
@@ -132,6 +137,10 @@ public:
         int tries = -1; // the number of tries itself, in place of the setting's (a wait without one)
     };
     bool pollWait(const WaitPlan &plan);
+    // The tries, a second apart, of the wait for the game to come up after a start (waitEnterGame's)
+    // and of the wait for its loading to end (waitLoading's).
+    int enterGameTries();
+    int loadingTries();
     // How the waits read their tries: the box's settings as stored, until the task layer sets
     // its checked reader.
     using TriesReader = std::function<int(GameBoxContent *box, const QString &key)>;
@@ -254,6 +263,7 @@ signals:
     int inputText(const QString &text);
     int fixWorldMapChildScene();
     int changeNextAcctAdapter();
+    void handleGamePopups();
 
 private:
     int waitTries(const char *timeoutKey);

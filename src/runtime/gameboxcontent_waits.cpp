@@ -43,6 +43,9 @@ const ColorTest kCloud{157, 255, 186, 285, "f3f3f3-0f0f0f"};
 const ColorTest kAttackPanel{219, 123, 259, 145, "a39279-0f0f0f"};
 const PicTest kMarchPanel{233, 45, 286, 101, "ab_callback.bmp", 0.9};
 const char kFieldPanel[] = "aeafac-0f0f0f|cfd0cb-0f0f0f|f9f9f9-0f0f0f";
+// The emulator's desktop: its orange icon tiles, more than 3000 pixels.
+const ColorTest kDesktopTiles{36, 127, 121, 210, "f38025-0f0f0f"};
+constexpr int kDesktopMinPixels = 3000;
 
 const char kResponseTimeout[] = "WaitGameResponseTimeout";
 const char kLoadingTimeout[] = "MaxWaitLoadingTime";
@@ -123,6 +126,12 @@ bool GameBoxContent::isLoadingColour()
 bool GameBoxContent::isEnteringGame()
 {
     return isSceneLoading() || (hasTaskIcon() && hasTopBarIcon());
+}
+
+bool GameBoxContent::isDesktop()
+{
+    const ColorTest &t = kDesktopTiles;
+    return colorCount(t.x1, t.y1, t.x2, t.y2, t.pattern) > kDesktopMinPixels;
 }
 
 bool GameBoxContent::hasMainRightDownIcon()
@@ -242,9 +251,19 @@ int GameBoxContent::waitFieldPanel(const QPoint &field)
     return shown ? 1 : 0;
 }
 
+int GameBoxContent::enterGameTries()
+{
+    return waitTries(kEnterGameTimeout);
+}
+
+int GameBoxContent::loadingTries()
+{
+    return waitTries(kLoadingTimeout);
+}
+
 void GameBoxContent::waitEnterGame()
 {
-    const int tries = waitTries(kEnterGameTimeout);
+    const int tries = enterGameTries();
     if (tries <= 0)
         return;
     for (int i = 0; isActive();) {

@@ -43,9 +43,9 @@ protected:
         Covered,      // something covered the form at a step: what reached it is not known
         TypingFailed, // a text may not have reached the game whole (typeText restarted the emulator)
         Aborted,      // the cycle was aborted while typing
-        GoneAstray,   // the form went away, yet the game went to no loading and no city (it
-                      // crashed, or a screen no scene knows came): no verdict, typed again after
-                      // a restart of the game
+        GoneAstray,   // the form went away, yet the game did not come to the account's city (it
+                      // crashed, or a screen no scene knows stayed): no verdict, typed again
+                      // after a restart of the game
     };
     // Types the account into its login form until the form answers a whole typing that is known to
     // have reached it: the form is checked on top before each field and before the login, yet

@@ -1,8 +1,10 @@
 #include "core/gameacct.h"
 #include "core/properties.h"
 #include "core/qtool.h"
+#include "runtime/boxfixture.h"
 #include "runtime/boxscreen.h"
 #include "runtime/changeacctadapter.h"
+#include "runtime/gamesceneexception.h"
 #include "runtime/gamescenemain.h"
 #include "runtime/hookaction.h"
 
@@ -211,6 +213,7 @@ protected:
         takeInput();
         const int lines = logLines().size();
         EXPECT_EQ(adapter.hook(QLatin1String(hookName))->performHook(), c.result);
+        verdictAt = clock.msecsSinceEpoch();
         EXPECT_EQ(typed, c.typed);
         EXPECT_EQ(flag(), c.flag);
         EXPECT_EQ(restarts, c.restarts);
@@ -224,7 +227,14 @@ protected:
         clock.advance(60'000);
         return takeInput();
     }
+
+    qint64 verdictAt = 0; // when the last login's hook answered
 };
+
+namespace {
+const QString kAstray =
+    QStringLiteral("b did not come into its city after the ewan login,restart the game and login again");
+}
 
 TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
 {
@@ -232,9 +242,9 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
         QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
     const HookCase cases[] = {
         {"logged in", ewanForm(true), {}, 1, {"b", "2"}, ChangeAcctDone, {}, true, 1, {}},
-        // The form went, and the game shows no loading (it crashed): no verdict, the game restarts
+        // The form went, and the game shows no loading and no city: no verdict, the game restarts
         // with the switch still under way.
-        {"gone astray", ewanForm(true), {}, 2, {"b", "2"}, ChangeAcctSwitching, {}, true, 1, {}},
+        {"gone astray", ewanForm(true), {}, 2, {"b", "2"}, ChangeAcctSwitching, {}, true, 1, {kAstray}},
         // Refused twice: the second typing is whole, the form on top throughout.
         {"refused", ewanForm(true), {}, 0, {"b", "2", "b", "2"}, ChangeAcctWanted, {0}, false, 1, {refused}},
         // adb failing is no verdict on the account: the emulator restarts, the switch goes on.
@@ -242,17 +252,131 @@ TEST_F(HookLogin, TheEwanHookTypesTheAccountAndDropsItWhenTheFormStays)
         {"password not typed", ewanForm(true), {1, -1}, 0, {"b", "2"}, ChangeAcctSwitching, {2}, true, 1, {}},
     };
     for (const HookCase &c : cases) {
-        // A login that goes through takes the form away at its Enter, for the loading.
+        // A login that goes through takes the form away at its Enter, for the loading and then
+        // the account's city.
         window.setInputForward([this, &c](const WindowInputEvent &event) {
             if (c.result != 0 && event.kind == WindowInputEvent::Kind::KeyPress &&
-                event.key == QLatin1String("enter"))
+                event.key == QLatin1String("enter")) {
                 show(c.result == 1 ? loading() : ewanForm(false));
+                if (c.result == 1)
+                    showAfter(3000, mainScreen());
+            }
         });
         const QStringList input = login(c, "ewan_login", kEwan, 1);
         const int typings = (int(c.typed.size()) + 1) / 2;
         // Each typing clears the name field first.
         EXPECT_EQ(input.count(QStringLiteral("key back")), 30 * typings) << c.name;
         EXPECT_EQ(input.count(QStringLiteral("key enter")), c.answers.isEmpty() ? 2 * typings : 0) << c.name;
+    }
+    window.setInputForward({});
+}
+
+// What the ewan hook makes of the screens after its Enter: the account is in only once its city
+// shows (the client has it only when its loading ends); the form back is a refusal; the loading is
+// on its way, for the loading's wait; the game's pop-ups are closed on the way; the desktop at once,
+// or any other screen past the wait to enter the game, is no verdict (the game restarts and the
+// account is typed again).
+TEST_F(HookLogin, TheEwanLoginIsTakenOnlyInTheAccountsCity)
+{
+    setSetting(QStringLiteral("ConfigWaitEnterGameTime"), 10);
+    setSetting(QStringLiteral("MaxWaitLoadingTime"), 30);
+    // The box's own handling of the game's pop-ups.
+    GameSceneException popups(&content);
+    QObject::connect(&content, &GameBoxContent::handleGamePopups, &popups, &GameSceneException::handlePopups);
+    const QImage loadingPicture = Screen().picture("scene_loading.bmp", QPoint(290, 600));
+    const QImage yellowNotice = Screen().colour(QRect(50, 40, 364, 189), qRgb(0xff, 0xd1, 0x4b), 801);
+    const QString refused =
+        QStringLiteral("b|*** acct and password are invalid,set the acct invalid!change next acct");
+    const struct
+    {
+        const char *name;
+        QList<QPair<qint64, QImage>> shown; // after the first Enter of each typing, ms after it
+        int result;
+        QStringList typed;
+        ChangeAcctFlag flag;
+        QStringList lines;
+        qint64 verdictMs; // from the first Enter to the verdict, within a second
+    } cases[] = {
+        {"loading picture, the city past the wait to enter",
+         {{0, loadingPicture}, {20'000, mainScreen()}},
+         1,
+         {"b", "2"},
+         ChangeAcctDone,
+         {},
+         21'000},
+        {"loading colour, the city past the wait to enter",
+         {{0, loading()}, {20'000, mainScreen()}},
+         1,
+         {"b", "2"},
+         ChangeAcctDone,
+         {},
+         21'000},
+        {"a loading past its own wait",
+         {{0, loading()}},
+         2,
+         {"b", "2"},
+         ChangeAcctSwitching,
+         {kAstray},
+         31'000},
+        {"the desktop, the city after it",
+         {{0, desktopScreen()}, {5'000, mainScreen()}},
+         2,
+         {"b", "2"},
+         ChangeAcctSwitching,
+         {kAstray},
+         1'000},
+        {"a strange screen, the city within the wait",
+         {{0, unknownScreen()}, {5'000, mainScreen()}},
+         1,
+         {"b", "2"},
+         ChangeAcctDone,
+         {},
+         6'000},
+        {"a strange screen past the wait",
+         {{0, unknownScreen()}, {15'000, mainScreen()}},
+         2,
+         {"b", "2"},
+         ChangeAcctSwitching,
+         {kAstray},
+         11'000},
+        {"a yellow notice over the city until closed",
+         {{0, yellowNotice}},
+         1,
+         {"b", "2"},
+         ChangeAcctDone,
+         {},
+         2'000},
+        {"the form back after the loading",
+         {{0, loading()}, {3'000, ewanForm(true)}},
+         0,
+         {"b", "2", "b", "2"},
+         ChangeAcctWanted,
+         {refused},
+         -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int enters = 0;
+        qint64 firstEnter = -1;
+        window.setInputForward([&](const WindowInputEvent &event) {
+            if (event.kind != WindowInputEvent::Kind::KeyPress)
+                return;
+            if (event.key == QLatin1String("esc") && window.image() == yellowNotice)
+                show(mainScreen());
+            if (event.key != QLatin1String("enter") || enters++ % 2 != 0)
+                return;
+            if (firstEnter < 0)
+                firstEnter = clock.msecsSinceEpoch();
+            for (const auto &shown : c.shown)
+                showAfter(shown.first, shown.second);
+        });
+        HookCase hook{c.name, ewanForm(true), {}, c.result, c.typed, c.flag, {}, c.result != 0, 1, c.lines};
+        if (c.result == 0)
+            hook.restarts = {0};
+        login(hook, "ewan_login", kEwan, 1);
+        if (c.verdictMs >= 0) {
+            EXPECT_NEAR(double(verdictAt - firstEnter), double(c.verdictMs), 1000.0);
+        }
     }
     window.setInputForward({});
 }

@@ -331,6 +331,38 @@ TEST_F(StationFixture, TheWayOutEndsTheAdbKeeperAfterTheBoxes)
     EXPECT_EQ(ended, (QStringList{"box", "keeper"}));
 }
 
+// The way out while a box's work pauses (the presses of Space, 2.6 s of pauses, then a pause of
+// 3 s): a stop ends the pauses of the box's work, so the box ends at once, not after them.
+TEST_F(StationFixture, TheWayOutDoesNotWaitForTheBoxsPauses)
+{
+    std::atomic<bool> pausing{false};
+    std::atomic<qint64> workEnded{-1};
+    modes.duringCycle = [&](GameBoxContent *content) {
+        pausing = true;
+        content->pressSpace();
+        sleepMs(3000);
+        workEnded = Clock::instance().msecsSinceEpoch();
+    };
+    makeBoxes(1);
+    pass();
+    for (int i = 0; i < 600 && !pausing; ++i)
+        clock.sleepMs(100);
+    ASSERT_TRUE(pausing);
+    clock.sleepMs(1000); // inside the 2 s pause after the presses
+    const qint64 before = clock.msecsSinceEpoch();
+    // The box's end, on the box's thread: once it has left the clock's lockstep, the time may move
+    // on to the next pause of another thread before the join sees it gone.
+    std::atomic<qint64> boxEnded{-1};
+    QThread *loop = station->boxAt(0)->loopThread();
+    QObject::connect(
+        loop, &QThread::finished, loop, [&] { boxEnded = clock.msecsSinceEpoch(); }, Qt::DirectConnection);
+    ProgramExit::runFinalSteps();
+    EXPECT_FALSE(station->boxAt(0)->isThreadRunning());
+    EXPECT_GE(workEnded, before); // the work went on to its end, with no pause left to wait
+    EXPECT_LT(workEnded - before, 1000);
+    EXPECT_LT(boxEnded - before, 1000);
+}
+
 // A pass hung outside the clock (as in a call that never returns): the way out waits the bound on
 // the installed clock and goes on.
 TEST_F(StationFixture, TheWayOutWaitsForAHungPassOnlyWithinTheBound)

@@ -774,9 +774,9 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{"ewan", "name", Landing::AfterTyping, false, {"e1", "e1", "p1", "e1", "p1"}, 2}));
 
 namespace {
-// What takes the ewan form away half a second after the Enter of the first typing, before the
-// hook looks: the game crashes, or a screen no scene knows comes (over the form at once; over the
-// game's loading only when the loading ends).
+// What takes the ewan form away after the Enter of the first typing: the game crashes, or a
+// screen no scene knows comes (over the form at once; over the game's loading only when the loading
+// ends).
 enum class Astray { GameCrash, UnknownScreen };
 
 // The program's own ewan scene: a box that is not switching logs in with what the form holds.
@@ -787,13 +787,14 @@ struct AstrayCase
 {
     Astray astray;
     bool rightPassword;
-    QStringList typed; // the texts the device got, in order, until the verdict
+    QStringList typed;         // the texts the device got, in order, until the verdict
+    qint64 afterEnterMs = 500; // when the fault comes: before the hook's first look, or in the loading
 };
 
 void PrintTo(const AstrayCase &c, std::ostream *out)
 {
     *out << (c.astray == Astray::GameCrash ? "game crash" : "unknown screen")
-         << (c.rightPassword ? "" : ", wrong password");
+         << (c.rightPassword ? "" : ", wrong password") << " " << c.afterEnterMs << " ms after the Enter";
 }
 } // namespace
 
@@ -801,12 +802,13 @@ class EwanFormGoneAstray : public SwitchPlay, public ::testing::WithParamInterfa
 {
 };
 
-// The ewan form that goes away after the Enter says the account was taken only when the game is
-// seen on its way in: gone for another reason, the client would show the account it remembers
-// after a restart, and the box would play that account's city under the row of the one it
-// switched to. So the game restarts and the account is typed again whole: a right account logs in
-// as itself, a wrong one is refused at its next login. At no time is the switch done while the
-// game plays another account than the box's.
+// The ewan client has the account only once its loading ends in the account's city: the form gone
+// says nothing before that. A crash before the city, in the loading or before it, brings the form
+// back after a restart with the account the client remembers, and the box would play that
+// account's city under the row of the one it switched to. So the game restarts, with a line that
+// says why, and the account is typed again whole: a right account logs in as itself, a wrong one is
+// refused at its next login. At no time is the switch done while the game plays another account
+// than the box's.
 TEST_P(EwanFormGoneAstray, NeverLetsTheBoxPlayAnotherAccountsCity)
 {
     const AstrayCase c = GetParam();
@@ -827,7 +829,7 @@ TEST_P(EwanFormGoneAstray, NeverLetsTheBoxPlayAnotherAccountsCity)
     for (int i = 0; i < 1200 && *enters < 2; ++i)
         clock.sleepMs(100);
     ASSERT_EQ(*enters, 2);
-    clock.sleepMs(500);
+    clock.sleepMs(c.afterEnterMs);
     if (c.astray == Astray::GameCrash)
         ASSERT_TRUE(instance().device->closeApp());
     else
@@ -859,6 +861,9 @@ TEST_P(EwanFormGoneAstray, NeverLetsTheBoxPlayAnotherAccountsCity)
     const QString refused =
         QStringLiteral("e1|*** acct and password are invalid,set the acct invalid!change next acct");
     EXPECT_EQ(lines.get().count(refused), c.rightPassword ? 0 : 1);
+    const QString astrayLine =
+        QStringLiteral("e1 did not come into its city after the ewan login,restart the game and login again");
+    EXPECT_EQ(lines.get().count(astrayLine), 1);
     EXPECT_EQ(slot(0)->isValid(), c.rightPassword);
     EXPECT_EQ(refusedFirst, !c.rightPassword);
     EXPECT_EQ(typed().mid(0, c.typed.size()), c.typed) << qPrintable(typed().join(QLatin1Char('|')));
@@ -868,8 +873,131 @@ INSTANTIATE_TEST_SUITE_P(
     AfterTheEnter, EwanFormGoneAstray,
     ::testing::Values(AstrayCase{Astray::GameCrash, true, {"e1", "p1", "e1", "p1"}},
                       AstrayCase{Astray::GameCrash, false, {"e1", "p1", "e1", "p1", "e1", "p1", "e2", "p2"}},
-                      // The loading goes on to its end: the account is in, and the strange screen
-                      // after it is the box's to get over.
+                      // The loading goes on to its end and the account is in, but the strange
+                      // screen that stays after it is no city: the game restarts, and the form
+                      // logs the account in again.
                       AstrayCase{Astray::UnknownScreen, true, {"e1", "p1"}},
                       AstrayCase{
-                          Astray::UnknownScreen, false, {"e1", "p1", "e1", "p1", "e1", "p1", "e2", "p2"}}));
+                          Astray::UnknownScreen, false, {"e1", "p1", "e1", "p1", "e1", "p1", "e2", "p2"}},
+                      // Inside the game's loading of 8 s.
+                      AstrayCase{Astray::GameCrash, true, {"e1", "p1", "e1", "p1"}, 1500},
+                      AstrayCase{Astray::GameCrash, true, {"e1", "p1", "e1", "p1"}, 4000}));
+
+// A game that loads in a second and puts a pop-up over the city it enters: the ewan login waits for
+// the account's city, closing what the game puts up on the way, so the account plays after its
+// first typing instead of being typed again and again.
+class FastLoadingPopup : public SwitchPlay, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FastLoadingPopup, LetsTheEwanAccountPlayAfterItsFirstTyping)
+{
+    const QString popup = QLatin1String(GetParam());
+    bool isNumber = false;
+    const int number = popup.toInt(&isNumber);
+    run(QJsonObject{{"accounts", QJsonArray{gameAccount("e2", "p2", kEwan), gameAccount("e1", "p1", kEwan)}},
+                    {"timings", QJsonObject{{"loading", 1}}},
+                    {"switches", QJsonObject{{"popup", isNumber ? QJsonValue(number) : QJsonValue(popup)}}}},
+        QStringLiteral("e1|p1||e2|p2"), 5,
+        [](GameBox &box) { box.parseRemoteScenes(QLatin1String(kEwanScene)); });
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return game().account == QLatin1String("e1") && properties().changeAcctFlag() == ChangeAcctDone &&
+                   properties().currentAcctIndex() == 0;
+        },
+        180))
+        << "on " << game().screen.toStdString() << ": " << qPrintable(lines.get().join(QLatin1Char('\n')));
+    EXPECT_EQ(typed(), QStringList({"e1", "p1"}));
+    EXPECT_TRUE(slot(0)->isValid());
+}
+
+// Every pop-up the box knows how to close: the first ("too many operations") has no way to close,
+// and the version offer's install never ends in this world.
+INSTANTIATE_TEST_SUITE_P(OnEnteringTheCity, FastLoadingPopup,
+                         ::testing::Values("2", "3", "4", "5", "6", "7", "8", "9"));
+
+namespace {
+// A switch to an account of the other client whose game start hangs in adb and ends with no
+// answer: the client before stays in front, in its own account's city.
+struct HungStartCase
+{
+    const char *name;
+    bool toEwan; // from a sina account to an ewan one, or the other way
+};
+
+void PrintTo(const HungStartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+} // namespace
+
+class HungGameStart : public SwitchPlay, public ::testing::WithParamInterface<HungStartCase>
+{
+};
+
+// The city of the client before is no verdict on the switch: nothing is typed into it for the
+// new account and nothing is played in it under the new account's row; the game is started again
+// until the new account's own login brings it in.
+TEST_P(HungGameStart, NeverPlaysTheCityBeforeAsTheSwitchedToAccount)
+{
+    const HungStartCase c = GetParam();
+    const ScopedAdbTimeLimit limit(5000);
+    const QString from = c.toEwan ? QStringLiteral("a") : QStringLiteral("e");
+    const QString to = c.toEwan ? QStringLiteral("e") : QStringLiteral("b");
+    // The first account plays on the client the box starts with.
+    const auto secondOnOtherClient = [](int clientType) {
+        return [clientType](GameBox &box) {
+            box.parseRemoteScenes(QLatin1String(kEwanScene));
+            box.content()->properties()->gameAccts().at(1)->setSetting(QStringLiteral("GameClientType"),
+                                                                       clientType);
+        };
+    };
+    if (c.toEwan)
+        run(QJsonObject{{"accounts", QJsonArray{gameAccount("a", "1"), gameAccount("e", "p", kEwan)}},
+                        {"loggedIn", "a"}},
+            QStringLiteral("a|1||e|p"), 0, secondOnOtherClient(5));
+    else
+        run(QJsonObject{{"accounts", QJsonArray{gameAccount("e", "p", kEwan), gameAccount("b", "2")}},
+                        {"loggedIn", "b"}},
+            QStringLiteral("e|p||b|2"), 5, secondOnOtherClient(0));
+    ASSERT_TRUE(waitFor([&] { return game().account == from; }, 600));
+
+    // The switch's game start is the next adb command after its line.
+    const QString switchLine = QStringLiteral("change %1 next acct %2").arg(c.toEwan ? "ewan" : "sina", to);
+    const std::shared_ptr<SimulatedDevice> device = instance().device;
+    QObject::connect(box->content()->logger(), &Logger::active_logger_updated,
+                     [device, switchLine](const Line &line) {
+                         if (line.text().endsWith(switchLine))
+                             device->holdCalls(1);
+                     });
+    const auto held = [&] {
+        return device->heldCalls();
+    };
+    ASSERT_TRUE(waitFor([&] { return !held().isEmpty(); }, 3600));
+    EXPECT_TRUE(held().first().command.contains(QLatin1String("am start")))
+        << qPrintable(held().first().command);
+
+    // Until the new account is in, the box neither counts the switch done nor works the city.
+    const int heldAt = lines.get().indexOf(switchLine);
+    QStringList astray;
+    const auto settled = [&] {
+        const bool done = properties().changeAcctFlag() == ChangeAcctDone;
+        if (done && properties().currentAcctIndex() == 1 && game().account != to)
+            astray << game().account;
+        return done && game().account == to && properties().currentAcctIndex() == 1;
+    };
+    ASSERT_TRUE(waitFor(settled, 600))
+        << "on " << game().screen.toStdString() << " as " << game().account.toStdString() << ": "
+        << qPrintable(lines.get().mid(heldAt).join(QLatin1Char('\n')));
+    EXPECT_TRUE(astray.isEmpty()) << qPrintable(astray.join(QLatin1Char(' ')));
+    EXPECT_TRUE(slot(1)->isValid());
+    EXPECT_TRUE(lines.get().filter(QStringLiteral("acct and password are invalid")).isEmpty());
+    const QStringList since = lines.get().mid(heldAt);
+    EXPECT_TRUE(
+        since.contains(QStringLiteral("the city shows before acct %1 logged in,restart the game").arg(to)))
+        << qPrintable(since.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherClient, HungGameStart,
+                         ::testing::Values(HungStartCase{"sina to ewan", true},
+                                           HungStartCase{"ewan to sina", false}));
