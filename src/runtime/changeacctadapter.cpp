@@ -28,7 +28,9 @@ bool ChangeAcctAdapter::isCityBeforeSwitch(bool gameStartLost) const
     const GameAcct *next = m_content->nextAcct();
     if (!next || m_content->properties()->changeAcctFlag() != ChangeAcctSwitching)
         return false;
-    return gameStartLost || next->settingInt(QStringLiteral("GameClientType")) != kSinaClient;
+    // Other clients have no login here: their switch leaves the game as it is.
+    const int type = next->settingInt(QStringLiteral("GameClientType"));
+    return type == kEwanClient || (type == kSinaClient && gameStartLost);
 }
 
 int ChangeAcctAdapter::changeNextAcct()

@@ -142,6 +142,34 @@ TEST_F(AccountSwitch, EachHookAppliesToItsOwnClientWhileASwitchIsUnderWay)
     }
 }
 
+// The city is no verdict on a switch before the switched-to account's own login: an ewan
+// account's login is at the form, and a sina account's starts from its client's city only when the
+// game start of the switch went through.
+TEST_F(AccountSwitch, ACityBeforeTheSwitchedToAccountsLoginIsNoVerdict)
+{
+    const struct
+    {
+        int clientType;
+        ChangeAcctFlag flag;
+        bool withNext;
+        bool gameStartLost;
+        bool beforeSwitch;
+    } cases[] = {
+        {kEwan, ChangeAcctSwitching, true, false, true},  {kEwan, ChangeAcctSwitching, true, true, true},
+        {kSina, ChangeAcctSwitching, true, false, false}, {kSina, ChangeAcctSwitching, true, true, true},
+        {3, ChangeAcctSwitching, true, true, false},      {kEwan, ChangeAcctDone, true, true, false},
+        {kSina, ChangeAcctWanted, true, true, false},     {kEwan, ChangeAcctSwitching, false, true, false},
+    };
+    for (const auto &c : cases) {
+        switchingTo(c.clientType);
+        content.properties()->setChangeAcctFlag(c.flag);
+        if (!c.withNext)
+            content.setNextAcct(nullptr);
+        EXPECT_EQ(adapter.isCityBeforeSwitch(c.gameStartLost), c.beforeSwitch)
+            << c.clientType << " " << c.flag << " " << c.withNext << " " << c.gameStartLost;
+    }
+}
+
 namespace {
 // One login by a hook: the screen it meets, how the typing goes (1 when the script runs out),
 // and what the switch then holds.
