@@ -471,6 +471,10 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
     const std::vector<Row> rows = {
         {"plain", plain, {}},
         {"UTF-8 byte order mark", QByteArray("\xef\xbb\xbf") + plain, {}},
+        // An account name in GBK: read as UTF-8, as the mark says, it would be lost.
+        {"UTF-8 byte order mark before text that is not UTF-8",
+         QByteArray("\xef\xbb\xbf") + plain + "[GAME_0]\r\nGameAccts=\xd5\xc5\xc8\xfd|pw\r\n",
+         "text that is not UTF-8 after a UTF-8 byte order mark"},
         {"UTF-16 little-endian", utf16le, "UTF-16 text"},
         {"UTF-16 big-endian", utf16be, "UTF-16 text"},
         {"UTF-16 without a mark", utf16NoMark, "NUL bytes"},
