@@ -8,12 +8,21 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
+#include <QTextCodec>
 #include <algorithm>
 #include <mutex>
 #include <utility>
 
 namespace {
 const QByteArray kUtf8Mark("\xef\xbb\xbf");
+
+// Whether Qt's UTF-8 reading keeps every byte of the text: one it cannot read becomes U+FFFD.
+bool isUtf8(const QByteArray &text)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(text.constData(), text.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
 
 QByteArray bytesOf(const QString &path, bool *read = nullptr)
 {
@@ -121,6 +130,10 @@ QString IniFileCheck::damageOfText(const QByteArray &text)
         return QStringLiteral("UTF-16 text");
     if (text.contains('\0'))
         return QStringLiteral("NUL bytes");
+    // The mark makes the file read as UTF-8 (dropByteOrderMark), which would turn the bytes of
+    // another encoding, a name typed in GBK, into U+FFFD with no copy of them kept.
+    if (text.startsWith(kUtf8Mark) && !isUtf8(text.mid(kUtf8Mark.size())))
+        return QStringLiteral("text that is not UTF-8 after a UTF-8 byte order mark");
     return QString();
 }
 

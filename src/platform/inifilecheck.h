@@ -10,7 +10,8 @@
 // few junk keys without a word and writes them back as junk at the next save, so such a file is
 // recognised before anything reads it and set aside, kept for its owner, not overwritten.
 namespace IniFileCheck {
-// Why the text cannot be read as an INI file; empty when it can (a UTF-8 byte order mark is fine).
+// Why the text cannot be read as an INI file; empty when it can (a UTF-8 byte order mark is fine
+// before UTF-8 text).
 QString damageOfText(const QByteArray &text);
 // Why the file cannot be read as an INI file (its text, a format error QSettings reports in any
 // of its groups, or a key QSettings would save in a form it cannot read again, named in key);

@@ -471,6 +471,10 @@ TEST(Configuration, ASettingsFileThatCannotBeReadIsKeptAsideBeforeAnythingIsWrit
     const std::vector<Row> rows = {
         {"plain", plain, {}},
         {"UTF-8 byte order mark", QByteArray("\xef\xbb\xbf") + plain, {}},
+        // An account name in GBK: read as UTF-8, as the mark says, it would be lost.
+        {"UTF-8 byte order mark before text that is not UTF-8",
+         QByteArray("\xef\xbb\xbf") + plain + "[GAME_0]\r\nGameAccts=\xd5\xc5\xc8\xfd|pw\r\n",
+         "text that is not UTF-8 after a UTF-8 byte order mark"},
         {"UTF-16 little-endian", utf16le, "UTF-16 text"},
         {"UTF-16 big-endian", utf16be, "UTF-16 text"},
         {"UTF-16 without a mark", utf16NoMark, "NUL bytes"},
@@ -665,9 +669,9 @@ TEST(Configuration, ASaveIsJudgedByTheWriteNotByWhatWasRead)
 }
 
 // With no room beside the file for its trial copy the start lets the file through unjudged; the
-// first save that has room judges it before replacing it. A damaged file is set aside as the start
-// would have done, the window is told and the save begins the file anew; a sound file is saved
-// without a word, and a file is judged once.
+// first save that has room judges it before replacing it, however many saves before it had no room
+// to judge it. A damaged file is set aside as the start would have done, the window is told and
+// the save begins the file anew; a sound file is saved without a word, and a file is judged once.
 TEST(Configuration, AFileTheStartCouldNotJudgeIsJudgedBeforeTheFirstSaveReplacesIt)
 {
     const QByteArray plain = "[GLOBAL]\r\n_globalLocale=en\r\n";
@@ -683,44 +687,47 @@ TEST(Configuration, AFileTheStartCouldNotJudgeIsJudgedBeforeTheFirstSaveReplaces
         {"a \"#\" comment", plain + "# typed by hand\r\n", "a format error"},
         {"a key ending in \"/\"", plain + "a/=1\r\n", "a key that a save would make unreadable", "GLOBAL/a/"},
     };
-    for (const auto &row : rows) {
-        for (const auto &save : kSaves) {
-            SCOPED_TRACE(row.name);
-            TempDataRoot root;
-            Configuration configuration;
-            const QString path = configuration.iniPath();
-            writeBytes(path, row.text);
-            {
-                const FileSizeLimit noRoom(0);
-                EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
-            }
-            ASSERT_EQ(bytesOf(path), row.text);
-            SaveFailures::instance().clear();
-            QSignalSpy failed(&SaveFailures::instance(), &SaveFailures::failed);
-            QSignalSpy keptAside(&SaveFailures::instance(), &SaveFailures::keptAside);
+    for (const auto &row : rows)
+        for (const auto &save : kSaves)
+            for (const int refused : {0, 1}) {
+                SCOPED_TRACE(row.name);
+                SCOPED_TRACE(refused ? "a save refused first" : "the first save");
+                TempDataRoot root;
+                Configuration configuration;
+                const QString path = configuration.iniPath();
+                writeBytes(path, row.text);
+                {
+                    const FileSizeLimit noRoom(0);
+                    EXPECT_TRUE(configuration.setAsideUnreadableIni().path.isEmpty());
+                    for (int n = 0; n < refused; ++n)
+                        EXPECT_FALSE(save(configuration));
+                }
+                ASSERT_EQ(bytesOf(path), row.text);
+                SaveFailures::instance().clear();
+                QSignalSpy failed(&SaveFailures::instance(), &SaveFailures::failed);
+                QSignalSpy keptAside(&SaveFailures::instance(), &SaveFailures::keptAside);
 
-            EXPECT_TRUE(save(configuration));
-            EXPECT_TRUE(failed.isEmpty());
-            EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
-            EXPECT_EQ(QFile::permissions(path), ownerOnly());
-            const QString aside = path + QStringLiteral(".damaged");
-            if (row.reason.isEmpty()) {
-                EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
-                EXPECT_TRUE(keptAside.isEmpty());
-                EXPECT_FALSE(QFileInfo::exists(aside));
-                continue;
+                EXPECT_TRUE(save(configuration));
+                EXPECT_TRUE(failed.isEmpty());
+                EXPECT_EQ(valueOnDisk(path, "GLOBAL/global_tabs"), "3");
+                EXPECT_EQ(QFile::permissions(path), ownerOnly());
+                const QString aside = path + QStringLiteral(".damaged");
+                if (row.reason.isEmpty()) {
+                    EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), "en");
+                    EXPECT_TRUE(keptAside.isEmpty());
+                    EXPECT_FALSE(QFileInfo::exists(aside));
+                    continue;
+                }
+                EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), ""); // begun anew
+                ASSERT_EQ(keptAside.size(), 1);
+                EXPECT_EQ(keptAside.at(0), (QVariantList{path, aside, row.reason, row.key}));
+                EXPECT_EQ(bytesOf(aside), row.text);
+                EXPECT_EQ(QFile::permissions(aside), ownerOnly());
+                // Judged once: the file is the program's own from here on.
+                EXPECT_TRUE(save(configuration));
+                EXPECT_EQ(keptAside.size(), 1);
+                EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged.1")));
             }
-            EXPECT_EQ(valueOnDisk(path, "GLOBAL/_globalLocale"), ""); // begun anew
-            ASSERT_EQ(keptAside.size(), 1);
-            EXPECT_EQ(keptAside.at(0), (QVariantList{path, aside, row.reason, row.key}));
-            EXPECT_EQ(bytesOf(aside), row.text);
-            EXPECT_EQ(QFile::permissions(aside), ownerOnly());
-            // Judged once: the file is the program's own from here on.
-            EXPECT_TRUE(save(configuration));
-            EXPECT_EQ(keptAside.size(), 1);
-            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged.1")));
-        }
-    }
 }
 
 // Room for a save but not for the check's trial save (which adds a group of its own, longer than

@@ -122,7 +122,9 @@ TEST(EngineKeeper, NoServerStartReportsZero)
 }
 
 // Every way out of the program waits for the keeper: its stop cuts the watch's pause short, with
-// the time where it was, and the window that waits for the way out is not held for a pause.
+// the time where it was, and the window that waits for the way out is not held for a pause. The
+// stop's own wake-up ends the pause: the test thread holds the time and has not begun its join,
+// whose wake-up would end the pause too.
 TEST(EngineKeeper, AStopEndsTheWatchAtOnce)
 {
     setAdbExePath(QStringLiteral("0|/bin/true"));
@@ -131,13 +133,22 @@ TEST(EngineKeeper, AStopEndsTheWatchAtOnce)
     clock.setLockstep(true);
     clock.threadStarted();
     EngineKeeper keeper;
+    std::atomic<bool> watchEnded{false};
     clock.announceThread();
-    std::thread watch([&keeper] {
+    std::thread watch([&keeper, &watchEnded] {
         Clock::instance().threadStarted();
         keeper.restartADBServer();
+        watchEnded = true;
     });
     clock.sleepMs(2500); // inside the second pause of the watch
+    // The end of that sleep woke the watch to look at its pause again; it is back in the pause
+    // before the stop, so that only the stop's own wake-up can end it.
+    QThread::msleep(20);
     keeper.stop();
+    // The woken thread's own turn to run; five real seconds at most.
+    for (int i = 0; i < 5000 && !watchEnded; ++i)
+        QThread::msleep(1);
+    EXPECT_TRUE(watchEnded);
     {
         Clock::JoinScope joining;
         watch.join();
@@ -161,6 +172,33 @@ TEST_F(EngineFixture, HungCallIsKilledOnTheEleventhCheckAndItsEngineGoesOffline)
     hung.call.get(); // the hung call returns once its adb is killed
     EXPECT_EQ(engine.deviceStatus(), DeviceOffline);
     EXPECT_EQ(adbPidOfThread(hung.tid), 0);
+}
+
+// The watch of the real clock pauses two seconds between its checks: a call is killed as hung
+// only after eleven of them, never one that has run for a fraction of that time.
+TEST_F(EngineFixture, TheWatchKillsNoCallYoungerThanItsHangLimit)
+{
+    TestEngine engine;
+    HungEngineCall hung(engine);
+    ASSERT_NE(hung.pid, 0);
+
+    SystemClock realTime; // the watch's own pause is under test
+    ScopedClock installedRealTime(realTime);
+    EngineKeeper keeper;
+    std::atomic<bool> started{false};
+    QObject::connect(&keeper, &EngineKeeper::started, [&started] { started = true; });
+    auto watch = std::async(std::launch::async, [&keeper] { keeper.restartADBServer(); });
+    // The stand-in adb's start-up, ten real seconds at most; then a sliver of the first pause.
+    for (int i = 0; i < 10000 && !started; ++i)
+        QThread::msleep(1);
+    QThread::msleep(100);
+    keeper.stop();
+    watch.get();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(engine.deviceStatus(), DeviceOnline);
+    EXPECT_EQ(adbPidOfThread(hung.tid), hung.pid);
+    EXPECT_TRUE(killStuckAdbCall(hung.tid, hung.pid));
+    hung.call.get();
 }
 
 TEST_F(EngineFixture, AStuckCallThatWasNotKilledLeavesItsEngineOnline)

@@ -339,3 +339,24 @@ TEST(Clock, APauseCutShortEndsAtOnce)
     sleeper.join();
     EXPECT_LT(real.elapsed(), 60'000);
 }
+
+// A pause that nothing cuts short lasts its time, through wake-ups whose condition does not hold:
+// the adb keeper's watch pauses so between its checks, and a call is killed as hung only after
+// enough of them.
+TEST(Clock, APauseNotCutShortLastsItsTime)
+{
+    SystemClock clock;
+    std::atomic<bool> pausing{true};
+    std::thread waker([&] {
+        while (pausing) {
+            clock.wakeSleepers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    clock.sleepMsUntil(80, [] { return false; });
+    const auto paused = std::chrono::steady_clock::now() - start;
+    pausing = false;
+    waker.join();
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(paused).count(), 80'000);
+}

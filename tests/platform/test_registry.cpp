@@ -147,7 +147,9 @@ TEST(Registry, ADamagedStoreIsKeptAsideAndBuiltAnew)
           // Qt finds these only when it reads the group.
           QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion=1\r\nhand typed\r\n"), noise,
           // Read, but saved as a line Qt cannot read again ("Version\=1").
-          QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion/=1\r\n")}) {
+          QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\BlueStacks]\r\nVersion/=1\r\n"),
+          // A name in GBK after a UTF-8 byte order mark: read as UTF-8, it would be lost.
+          QByteArray("\xef\xbb\xbf[HKEY_CURRENT_USER%5CSoftware%5CHand]\r\nOwner=\xd5\xc5\xc8\xfd\r\n")}) {
         SCOPED_TRACE(damaged.left(40).toHex().toStdString());
         TempDataRoot root;
         QDir().mkpath(QFileInfo(Registry::storePath()).absolutePath());
