@@ -53,17 +53,17 @@ public:
     // debug log every 2 seconds.
     bool writeIniFile(const std::function<void(QSettings &)> &fill, const QString &what, bool &failing) const;
 
-    // A "cfg.ini" that is no settings file the program can read (UTF-16 text, NUL bytes, a
-    // format error) reads as empty, and the first write would replace it, accounts and all:
-    // such a file is renamed "cfg.ini.damaged" (a number added when that name is taken) before
-    // anything reads or writes settings, so the program starts with defaults and the user keeps
-    // the file. Returns the new path and why the file could not be read; an empty path when the
-    // file is fine or missing. A file an editor saved with a UTF-8 byte order mark first is read
-    // as UTF-8 and written back without the mark, so its names read the same at every start.
-    // A file the check had no room to judge is left as it is, mark and all, and judged before the
-    // first save replaces it: a damaged one is then set aside the same way, SaveFailures tells the
-    // window, and the save begins the file anew; a sound one loses its mark then. Until it can be
-    // judged, no save replaces it.
+    // A "cfg.ini" that is no settings file the program can read (UTF-16 text, NUL bytes, text
+    // that is not UTF-8 after a UTF-8 byte order mark, a format error) reads as empty, and the
+    // first write would replace it, accounts and all: such a file is renamed "cfg.ini.damaged" (a
+    // number added when that name is taken) before anything reads or writes settings, so the
+    // program starts with defaults and the user keeps the file. Returns the new path and why the
+    // file could not be read; an empty path when the file is fine or missing. A file an editor
+    // saved with a UTF-8 byte order mark first is read as UTF-8 and written back without the mark,
+    // so its names read the same at every start. A file the check had no room to judge is left as
+    // it is, mark and all, and judged before the first save replaces it: a damaged one is then set
+    // aside the same way, SaveFailures tells the window, and the save begins the file anew; a sound
+    // one loses its mark then. Until it can be judged, no save replaces it.
     struct SetAside
     {
         QString path;

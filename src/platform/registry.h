@@ -10,13 +10,14 @@
 // root + "\" + key path, readable by its owner only (it may hold account secrets).
 namespace Registry {
 QString storePath();
-// A store Qt cannot read as INI text (UTF-16, NUL bytes, a format error) fails every write:
-// it is renamed aside (IniFileCheck::setAside) so that the store can be built anew. The path
-// it was kept as; empty when the store is fine, missing, or could not be renamed. A store saved
-// with a UTF-8 byte order mark is read as UTF-8 and written back without it. reason and key are
-// those IniFileCheck::damageOf gives. A store with no room beside it to be judged is left as it
-// is and judged before the first write (IniFileCheck::Judgement, which tells of a store set aside
-// then); until it can be judged, every write fails.
+// A store Qt cannot read as INI text (UTF-16, NUL bytes, text that is not UTF-8 after a UTF-8
+// byte order mark, a format error) fails every write or loses bytes: it is renamed aside
+// (IniFileCheck::setAside) so that the store can be built anew. The path it was kept as; empty
+// when the store is fine, missing, or could not be renamed. A store saved with a UTF-8 byte order
+// mark is read as UTF-8 and written back without it. reason and key are those
+// IniFileCheck::damageOf gives. A store with no room beside it to be judged is left as it is and
+// judged before the first write (IniFileCheck::Judgement, which tells of a store set aside then);
+// until it can be judged, every write fails.
 QString setAsideDamagedStore(QString *reason = nullptr, QString *key = nullptr);
 
 // The value, or an invalid variant when the key or the value name (exact case) is missing.
