@@ -1,6 +1,10 @@
 #include "soak/soakrecord.h"
 
-SoakRecord::SoakRecord(int boxes) : m_cycles(boxes), m_lines(boxes, 0), m_ticks(boxes, 0) {}
+#include <algorithm>
+
+SoakRecord::SoakRecord(int boxes)
+    : m_cycles(boxes), m_lines(boxes, 0), m_ticks(boxes, 0), m_heldCommands(boxes)
+{}
 
 void SoakRecord::cycleStarted(int box, qint64 msecs, int account, bool running)
 {
@@ -48,6 +52,19 @@ void SoakRecord::userStarted(int box, qint64 msecs)
             return;
         }
     }
+}
+
+void SoakRecord::commandHeld(int box, qint64 fromMs, qint64 toMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QVector<std::pair<qint64, qint64>> &held = m_heldCommands[box];
+    held.insert(std::upper_bound(held.begin(), held.end(), std::make_pair(fromMs, toMs)), {fromMs, toMs});
+}
+
+QList<std::pair<qint64, qint64>> SoakRecord::heldCommands(int box) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heldCommands.at(box).toList();
 }
 
 QList<SoakRecord::Cycle> SoakRecord::cycles(int box) const
@@ -100,6 +117,8 @@ qint64 SoakRecord::heapBytes() const
                    (m_lines.capacity() + m_ticks.capacity()) * qint64(sizeof(qint64));
     for (const QVector<Cycle> &cycles : m_cycles)
         bytes += cycles.capacity() * qint64(sizeof(Cycle));
+    for (const auto &held : m_heldCommands)
+        bytes += qint64(sizeof(held)) + held.capacity() * qint64(sizeof(std::pair<qint64, qint64>));
     for (auto it = m_settings.cbegin(); it != m_settings.cend(); ++it)
         bytes += qint64(sizeof(void *)) * 4 + (it.key().capacity() + it.value().capacity()) * 2;
     return bytes;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <mutex>
+#include <utility>
 
 // What a soak run saw, from every thread: the boxes' work cycles and ticks, the lines and settings
 // the boxes were given to keep, and the user's stops and starts. Thread-safe.
@@ -37,6 +38,8 @@ public:
     void settingQueued(const QString &group, const QString &key, const QString &value);
     void userStopped(int box, qint64 msecs);
     void userStarted(int box, qint64 msecs);
+    // An adb command the box's device held, from when to when it ended.
+    void commandHeld(int box, qint64 fromMs, qint64 toMs);
 
     QList<Cycle> cycles(int box) const;
     // The first cycle of the box that began after msecs with its status running (not under a
@@ -46,6 +49,7 @@ public:
     qint64 ticks(int box) const;
     QMap<QString, QString> settings() const; // "group/key" -> value
     QList<UserStop> userStops() const;
+    QList<std::pair<qint64, qint64>> heldCommands(int box) const; // in order of their start
     int boxes() const { return m_cycles.size(); }
     // About what the record holds on the heap: it grows with every cycle, and is the soak's own
     // memory, not the program's.
@@ -58,4 +62,5 @@ private:
     QVector<qint64> m_ticks;
     QMap<QString, QString> m_settings;
     QVector<UserStop> m_userStops;
+    QVector<QVector<std::pair<qint64, qint64>>> m_heldCommands;
 };

@@ -205,6 +205,36 @@ template <typename Figure> QString growth(const QList<const SoakReport::Sample *
         .arg(last)
         .arg(percent(double(first), double(last)), percent(line(samples.first()), line(samples.last())));
 }
+
+// From when on a cycle begun shows that its box got over a fault of that kind (its name; empty
+// for a Start) at atMs, on the record's clock; -1: never. Most faults act as they come. A hung info
+// panel acts when the box next opens it, in the account check before a cycle or the sina switch
+// after one, until the game starts again: come within a cycle's work, the switch after that cycle
+// met it; come between two cycles' work, the box may have passed the panel on its way to the next
+// cycle, so only the switch after the next whole cycle surely did. A device that holds its next adb
+// command acts when the box sends one, at once or at a later switch: its cost is behind the box
+// once that command ended (the soak's faults hold one each; none held, it acted on nothing).
+qint64 costBehindMs(const SoakRecord &record, int box, const QString &kind, qint64 atMs)
+{
+    if (kind == WorldFault::kindName(WorldFault::Kind::PanelHangs)) {
+        const QList<SoakRecord::Cycle> cycles = record.cycles(box);
+        const SoakRecord::Cycle *working = nullptr;
+        for (const SoakRecord::Cycle &cycle : cycles)
+            if (cycle.msecs <= atMs)
+                working = &cycle;
+        if (working && working->running && working->whole &&
+            atMs < working->msecs + SoakMode::kWorkSeconds * kSecondMs)
+            return atMs;
+        SoakRecord::Cycle next;
+        return record.firstCycleAfter(box, atMs, &next, true) ? next.msecs : -1;
+    }
+    if (kind == WorldFault::kindName(WorldFault::Kind::AdbHangs)) {
+        for (const auto &held : record.heldCommands(box))
+            if (held.first >= atMs)
+                return held.second;
+    }
+    return atMs;
+}
 } // namespace
 
 qint64 SoakRun::recoveryLimitMs(const QString &kind)
@@ -246,6 +276,21 @@ qint64 SoakRun::recoveryLimitMs(const QString &kind)
     return 0;
 }
 
+SoakRun::Hold SoakRun::holdOf(const SoakRecord &record, int box, const QString &kind, qint64 atMs)
+{
+    const qint64 behindMs = costBehindMs(record, box, kind, atMs);
+    SoakRecord::Cycle cycle;
+    const bool over = behindMs >= 0 && record.firstCycleAfter(box, behindMs, &cycle, true);
+    return Hold{atMs, over ? cycle.msecs : -1, kind.isEmpty()};
+}
+
+qint64 SoakRun::recoveryMs(const SoakRecord &record, int box, const QString &kind, qint64 atMs)
+{
+    const qint64 behindMs = costBehindMs(record, box, kind, atMs);
+    SoakRecord::Cycle cycle;
+    return behindMs >= 0 && record.firstCycleAfter(box, behindMs, &cycle) ? cycle.msecs - atMs : -1;
+}
+
 qint64 SoakRun::rotationMs(int accounts)
 {
     return accounts * (SoakMode::kWorkSeconds * kSecondMs + kLoginMs);
@@ -285,6 +330,7 @@ QList<SoakReport::TurnWait> SoakRun::turnWaits(const BoxTurns &box, int accounts
                 if (hold.atMs < wait.toMs && overMs > wait.fromMs) {
                     held << std::make_pair(qMax(hold.atMs, wait.fromMs), qMin(overMs, wait.toMs));
                     ++wait.holds;
+                    wait.starts += hold.start ? 1 : 0;
                 }
             }
             // Holds that overlap cost the box their time once.
@@ -316,6 +362,11 @@ void SoakRun::judgeTurns(const QList<BoxTurns> &boxes, const SoakOptions &option
              turnWaits(boxes.at(box), accountsPerBox, options.durationMs)) {
             if (figures.longestTurnWait.account < 0 || wait.playMs > figures.longestTurnWait.playMs)
                 figures.longestTurnWait = wait;
+            if (wait.holds == 0)
+                report->nothingWithin.add(wait.playMs);
+            else
+                (wait.starts > 0 ? report->startWithin : report->faultsOnlyWithin)
+                    .add(wait.playMs - report->rotationMs - wait.heldMs);
             if (wait.playMs > wait.limitMs)
                 report->turnFaults << QStringLiteral("%1: %2 had no turn from %3 to %4, %5 of play, limit %6")
                                           .arg(figures.instance, SoakWorld::accountName(box, wait.account),
@@ -423,6 +474,19 @@ QString SoakReport::text() const
                                       .arg(wait.holds)
                                       .arg(seconds(wait.heldMs));
     }
+    const auto most = [](const WaitFigures &figures) {
+        return figures.waits > 0 ? seconds(figures.mostMs) : QStringLiteral("-");
+    };
+    out += QStringLiteral(
+               "waits for a turn: %1 with nothing within, the longest %2; %3 with faults only within, "
+               "at most %4 beyond the rotation and what held the box; %5 with a Start within, at "
+               "most %6 beyond\n")
+               .arg(nothingWithin.waits)
+               .arg(most(nothingWithin))
+               .arg(faultsOnlyWithin.waits)
+               .arg(most(faultsOnlyWithin))
+               .arg(startWithin.waits)
+               .arg(most(startWithin));
     for (const QString &line : refusals)
         out += QStringLiteral("right account refused: ") + line + QLatin1Char('\n');
     for (const QString &line : turnFaults)
@@ -627,11 +691,20 @@ SoakReport SoakRun::run(const SoakOptions &options)
     }
     report.samples << sample(clock.msecsSinceEpoch() - start);
     const QList<SimulatedWorld::FaultRecord> injected = world.faultLog();
+    const auto boxOf = [&](const QString &key) {
+        for (int box = 0; box < instances.size(); ++box)
+            if (instances.at(box).key() == key)
+                return box;
+        return -1;
+    };
     for (const SimulatedWorld::InstanceInfo &instance : world.instances()) {
+        const int box = boxOf(instance.type + QLatin1Char('/') + instance.id);
         for (const SimulatedDevice::HeldCall &call : instance.device->heldCalls()) {
             ++report.heldCommands;
             report.heldCommandsKilled += call.killed ? 1 : 0;
             report.longestHoldMs = qMax(report.longestHoldMs, call.endMs - call.startMs);
+            if (box >= 0)
+                record.commandHeld(box, call.startMs, call.endMs);
         }
     }
     world.setSceneTextReceiver({});
@@ -643,18 +716,10 @@ SoakReport SoakRun::run(const SoakOptions &options)
     runAdb(QStringLiteral("kill-server")); // the run's own server
     setAdbExePath(QString());
 
-    // Recoveries: from each fault (or each Start after a user's Stop) to the next cycle.
-    const auto boxOf = [&](const QString &key) {
-        for (int box = 0; box < instances.size(); ++box)
-            if (instances.at(box).key() == key)
-                return box;
-        return -1;
-    };
-    const auto recoveryAfter = [&](int box, qint64 atMs, bool whole = false) -> qint64 {
-        SoakRecord::Cycle cycle;
-        if (!record.firstCycleAfter(box, start + atMs, &cycle, whole))
-            return -1;
-        return cycle.msecs - start - atMs;
+    // Recoveries: from each fault (or each Start after a user's Stop) to the first cycle begun once
+    // its cost was behind the box.
+    const auto recoveryAfter = [&](int box, const QString &kind, qint64 atMs) {
+        return recoveryMs(record, box, kind, start + atMs);
     };
     // A box is busy from a fault of its own (or a user's Stop) until it plays again; a fault of
     // every box is measured on the boxes that had nothing of their own to get over from the time
@@ -685,7 +750,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
             continue;
         }
         const int box = boxOf(fault.instance);
-        recovery.recoveryMs = recoveryAfter(box, recovery.atMs);
+        recovery.recoveryMs = recoveryAfter(box, recovery.kind, recovery.atMs);
         noteBusy(box, recovery, recovery.atMs);
         report.recoveries << recovery;
     }
@@ -696,7 +761,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
         recovery.detail = QStringLiteral("stopped at %1").arg(seconds(stop.stopMs));
         recovery.atMs = stop.startMs;
         recovery.limitMs = recoveryLimitMs(kUserStop);
-        recovery.recoveryMs = stop.startMs > 0 ? recoveryAfter(stop.box, stop.startMs) : -1;
+        recovery.recoveryMs = stop.startMs > 0 ? recoveryAfter(stop.box, QString(), stop.startMs) : -1;
         noteBusy(stop.box, recovery, stop.stopMs);
         report.recoveries << recovery;
     }
@@ -709,7 +774,7 @@ SoakReport SoakRun::run(const SoakOptions &options)
             if (isBusy(box, recovery.atMs, recovery.atMs + recovery.limitMs))
                 continue;
             ++playing;
-            const qint64 ms = recoveryAfter(box, recovery.atMs);
+            const qint64 ms = recoveryAfter(box, recovery.kind, recovery.atMs);
             if (ms < 0 || ms > recovery.recoveryMs)
                 slowest = instances.at(box).key();
             recovery.recoveryMs = ms < 0 ? -1 : qMax(recovery.recoveryMs, ms);
@@ -743,23 +808,23 @@ SoakReport SoakRun::run(const SoakOptions &options)
         history.turns = cycles;
         for (SoakRecord::Cycle &turn : history.turns)
             turn.msecs -= start;
-        // Each hold lasts until the box played a cycle through again, as a cycle begun just as a
-        // fault came does not show the box got over it: a fault of every box is measured on this
-        // box.
-        const auto holdFrom = [&](qint64 atMs) {
-            const qint64 recoveryMs = recoveryAfter(box, atMs, true);
-            return Hold{atMs, recoveryMs < 0 ? -1 : atMs + recoveryMs};
+        // A fault of every box is measured on this box.
+        const auto holdFrom = [&](const QString &kind, qint64 atMs) {
+            Hold hold = holdOf(record, box, kind, start + atMs);
+            hold.atMs = atMs;
+            hold.overMs = hold.overMs < 0 ? -1 : hold.overMs - start;
+            return hold;
         };
         if (history.firstStartMs >= 0)
-            history.holds << holdFrom(history.firstStartMs);
+            history.holds << holdFrom(QString(), history.firstStartMs);
         for (const SimulatedWorld::FaultRecord &fault : injected)
             if (fault.instance.isEmpty() || fault.instance == figures.instance)
-                history.holds << holdFrom(fault.msecs - start);
+                history.holds << holdFrom(WorldFault::kindName(fault.kind), fault.msecs - start);
         // A Start after the user's Stop holds the box back as its first Start does; a box not
         // started again stands stopped to the end, which is no play.
         for (const SoakRecord::UserStop &stop : record.userStops())
             if (stop.box == box && stop.startMs > 0)
-                history.holds << holdFrom(stop.startMs);
+                history.holds << holdFrom(QString(), stop.startMs);
         for (const SoakRecord::UserStop &stop : record.userStops())
             if (stop.box == box)
                 history.stopped << std::make_pair(stop.stopMs,

@@ -72,7 +72,17 @@ struct SoakReport
         // margin.
         qint64 limitMs = 0;
         int holds = 0;
+        int starts = 0; // of the holds, the Starts
         qint64 heldMs = 0;
+    };
+    // The waits judged, by what fell within them, for the figures the bound rests on: how many, and
+    // the longest play (nothing within) or the most play beyond the rotation and what held the box
+    // (faults only; a Start).
+    struct WaitFigures
+    {
+        int waits = 0;
+        qint64 mostMs = 0;
+        void add(qint64 ms) { mostMs = waits++ == 0 ? ms : qMax(mostMs, ms); }
     };
     struct Box
     {
@@ -126,6 +136,9 @@ struct SoakReport
     QStringList refusals;
     // Waits for a turn of accounts with the world's login data that went past their limit.
     QStringList turnFaults;
+    WaitFigures nothingWithin;
+    WaitFigures faultsOnlyWithin;
+    WaitFigures startWithin;
     qint64 rotationMs = 0;
     // adb commands the devices held, and how many of them the keeper's kill ended (the others the
     // runner's time limit), with the longest hold.
@@ -151,6 +164,7 @@ public:
     {
         qint64 atMs = 0;    // after the run's start
         qint64 overMs = -1; // when the box played a cycle through again; -1: never
+        bool start = false; // a Start, not a fault
     };
     // One box's turns as the run saw them, times after the run's start.
     struct BoxTurns
@@ -165,6 +179,15 @@ public:
     // How long a box may take to play again after each kind of fault, from what the box loop's
     // ladders allow for it; 0 for an unknown kind.
     static qint64 recoveryLimitMs(const QString &kind);
+    // What a fault of that kind (its name; empty for a Start) at atMs held its box back, on the
+    // record's clock: until a cycle begun once the fault's cost was behind the box worked its time
+    // through, as a cycle begun just as the fault came may be cut short by it. Most faults act as
+    // they come; a hung info panel and a device that holds its commands act when the box next
+    // opens the panel or sends a command, which may be at the switch after the next cycle.
+    static Hold holdOf(const SoakRecord &record, int box, const QString &kind, qint64 atMs);
+    // How long until the box played again after a fault of that kind (or a Start) at atMs: a cycle
+    // begun with its status running once its cost was behind the box; -1: never.
+    static qint64 recoveryMs(const SoakRecord &record, int box, const QString &kind, qint64 atMs);
     // How long a box takes to come round its accounts: each account's cycle and the switch to it.
     static qint64 rotationMs(int accounts);
     // What a wait with holds within it is allowed on top of the rotation and the play they cost:

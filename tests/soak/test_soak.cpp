@@ -1,12 +1,21 @@
 // The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
 #include "core/gameacct.h"
+#include "device/qdmsoft.h"
+#include "device/vesk.h"
+#include "platform/recordingwindow.h"
+#include "platform/virtualclock.h"
+#include "runtime/gameboxcontent.h"
+#include "soak/soakmode.h"
 #include "soak/soakrecord.h"
 #include "soak/soakrun.h"
 #include "soak/soakworld.h"
 #include "support/barekeys.h"
+#include "support/clocksafetystop.h"
+#include "support/tempdataroot.h"
 
 #include <QFileInfo>
 #include <QMap>
+#include <QPainter>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -438,6 +447,132 @@ TEST(SoakRecord, ABoxGotOverAFaultWhenACycleAfterItWorkedItsTimeThrough)
     }
     SoakRecord::Cycle cycle;
     EXPECT_FALSE(record.firstCycleAfter(0, 0, &cycle, true)); // another box's cycles are not its
+}
+
+// A fault's hold and its recovery are measured from when its cost is behind the box: most faults
+// act as they come, but a hung info panel only when the box next opens it (the account check
+// before a cycle, the sina switch after one) and a device that holds its next adb command only when
+// the box next sends one. One box's record, in seconds: its accounts take turns a cycle (20 s) and
+// a switch (30 s) apart; the switch after the cycle at 200 s met a hung panel (the panel's tries,
+// the game's restart) and the one after 580 s a held command (602 to 624 s); the cycle at 395 s
+// was cut short by a closed game, whose restart's command was held (400 to 422 s).
+TEST(SoakReport, AFaultHoldsItsBoxUntilACycleBegunAfterItsCostWorkedThrough)
+{
+    constexpr qint64 kS = 1000;
+    SoakRecord record(1);
+    const struct
+    {
+        qint64 atS;
+        int account;
+        bool whole;
+    } cycles[] = {{100, 0, true}, {150, 1, true},  {200, 2, true}, {295, 0, true},
+                  {345, 1, true}, {395, 2, false}, {480, 2, true}, {530, 0, true},
+                  {580, 1, true}, {675, 2, true},  {725, 0, true}, {775, 1, true}};
+    for (const auto &c : cycles) {
+        record.cycleStarted(0, c.atS * kS, c.account, true);
+        if (c.whole)
+            record.cycleWhole(0);
+    }
+    record.commandHeld(0, 602 * kS, 624 * kS);
+    record.commandHeld(0, 400 * kS, 422 * kS);
+    const struct
+    {
+        const char *what;
+        const char *kind;
+        qint64 atMs;
+        qint64 overS; // the hold's end
+        qint64 recoveryMs;
+    } cases[] = {
+        {"a hung panel within a cycle's work: the switch after it", "panelHangs", 210 * kS, 295, 85 * kS},
+        {"a hung panel just before a cycle: the switch after that cycle", "panelHangs", 199500, 295, 95500},
+        {"a pop-up just before a cycle acts at once", "popup", 199500, 200, 500},
+        {"a command held at the switch after the next cycle", "adbHangs", 579500, 675, 95500},
+        {"a command held at once, the cycle cut short", "adbHangs", 396 * kS, 480, 84 * kS},
+        {"no command after it, none held", "adbHangs", 760 * kS, 775, 15 * kS},
+        {"a Start", "", 90 * kS, 100, 10 * kS},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SoakRun::Hold hold = SoakRun::holdOf(record, 0, QLatin1String(c.kind), c.atMs);
+        EXPECT_EQ(hold.atMs, c.atMs);
+        EXPECT_EQ(hold.overMs, c.overS * kS);
+        EXPECT_EQ(hold.start, *c.kind == 0);
+        EXPECT_EQ(SoakRun::recoveryMs(record, 0, QLatin1String(c.kind), c.atMs), c.recoveryMs);
+    }
+}
+
+namespace {
+// A box on its city screen, bound to a window, on the virtual clock; its work cycles scripted.
+struct SoakCycle : ::testing::Test
+{
+    TempDataRoot root;
+    VirtualClock clock;
+    ScopedClock installed{clock};
+    ClockSafetyStop safetyStop{clock};
+    RecordingWindow window{city()};
+    GameBoxContent content{0};
+    SoakRecord record{1};
+    SoakMode mode{&content, nullptr, &record};
+
+    static void SetUpTestSuite() { Vesk::loadTemplates(); }
+    void SetUp() override
+    {
+        ASSERT_EQ(content.dm()->BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
+                                             QStringLiteral("dx"), QString(), 0),
+                  1);
+        content.setRunning();
+    }
+    // The city: the task icon and the top bar's coins.
+    static QImage city(bool shown = true)
+    {
+        QImage frame(517, 642, QImage::Format_RGB32);
+        frame.fill(qRgb(40, 40, 40));
+        if (!shown)
+            return frame;
+        QPainter(&frame).drawImage(QPoint(144, 592), QImage(QStringLiteral(":/ab/scene_main_task_icon.bmp")));
+        for (int n = 0; n < 101; ++n)
+            frame.setPixel(471 + n % 28, 15 + n / 28, qRgb(0xfd, 0xb3, 0x16));
+        return frame;
+    }
+};
+} // namespace
+
+// A cycle counts as worked through only once its time is up: one the city's going or the box's
+// Stop cut short, in its first second or its last, is recorded begun but not whole, and fails.
+TEST_F(SoakCycle, ACycleIsWholeOnlyWhenItWorkedItsTimeThrough)
+{
+    const struct
+    {
+        const char *what;
+        int cutAfterS; // -1: nothing cuts it
+        bool stop;     // the box's Stop, else the city goes
+    } cases[] = {
+        {"worked through", -1, false},
+        {"the city gone at once", 0, false},
+        {"the city gone in the last second", SoakMode::kWorkSeconds - 1, false},
+        {"stopped in the last second", SoakMode::kWorkSeconds - 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.setImage(city());
+        content.setRunning();
+        const qint64 begun = clock.msecsSinceEpoch();
+        if (c.cutAfterS >= 0)
+            clock.callAt(begun + c.cutAfterS * 1000 + 500, [this, c] {
+                if (c.stop)
+                    content.setStopRequested();
+                else
+                    window.setImage(city(false));
+            });
+        const int result = mode.doWork();
+        const bool whole = c.cutAfterS < 0;
+        EXPECT_EQ(result, whole ? WorkMode::Done : WorkMode::Failed);
+        const QList<SoakRecord::Cycle> cycles = record.cycles(0);
+        ASSERT_FALSE(cycles.isEmpty());
+        EXPECT_EQ(cycles.last().msecs, begun);
+        EXPECT_EQ(cycles.last().whole, whole);
+        EXPECT_EQ(clock.msecsSinceEpoch() - begun, (whole ? SoakMode::kWorkSeconds : c.cutAfterS + 1) * 1000);
+    }
 }
 
 // Only an account with the world's login data that its box set invalid or whose state says invalid
