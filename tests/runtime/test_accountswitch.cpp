@@ -120,53 +120,39 @@ TEST_F(AccountSwitch, EachHookAppliesToItsOwnClientWhileASwitchIsUnderWay)
     EXPECT_EQ(adapter.hook(QStringLiteral("nothing")), nullptr);
     HookAction *ewan = adapter.hook(QStringLiteral("ewan_login"));
     HookAction *sina = adapter.hook(QStringLiteral("GameSceneMain"));
-    const struct
-    {
-        int clientType;
-        ChangeAcctFlag flag;
-        bool withNext;
-        bool ewan;
-        bool sina;
-    } cases[] = {
-        {kEwan, ChangeAcctSwitching, true, true, false}, {kSina, ChangeAcctSwitching, true, false, true},
-        {3, ChangeAcctSwitching, true, false, false},    {kEwan, ChangeAcctDone, true, false, false},
-        {kSina, ChangeAcctWanted, true, false, false},   {kSina, ChangeAcctSwitching, false, false, false},
-    };
-    for (const auto &c : cases) {
-        switchingTo(c.clientType);
-        content.properties()->setChangeAcctFlag(c.flag);
-        if (!c.withNext)
-            content.setNextAcct(nullptr);
-        EXPECT_EQ(ewan->isHookScene(), c.ewan) << c.clientType << " " << c.flag;
-        EXPECT_EQ(sina->isHookScene(), c.sina) << c.clientType << " " << c.flag;
-    }
-}
-
-// The city is no verdict on a switch before the switched-to account's own login: an ewan
-// account's login is at the form, and a sina account's starts from its client's city only when the
-// game start of the switch went through.
-TEST_F(AccountSwitch, ACityBeforeTheSwitchedToAccountsLoginIsNoVerdict)
-{
+    // And whether a city that shows is one the switch has not brought in: an ewan account logs in
+    // at its form, and a sina account from its client's city only when the game start of the
+    // switch went through (no lost start).
     const struct
     {
         int clientType;
         ChangeAcctFlag flag;
         bool withNext;
         bool gameStartLost;
-        bool beforeSwitch;
+        bool ewan;
+        bool sina;
+        bool cityBeforeSwitch;
     } cases[] = {
-        {kEwan, ChangeAcctSwitching, true, false, true},  {kEwan, ChangeAcctSwitching, true, true, true},
-        {kSina, ChangeAcctSwitching, true, false, false}, {kSina, ChangeAcctSwitching, true, true, true},
-        {3, ChangeAcctSwitching, true, true, false},      {kEwan, ChangeAcctDone, true, true, false},
-        {kSina, ChangeAcctWanted, true, true, false},     {kEwan, ChangeAcctSwitching, false, true, false},
+        {kEwan, ChangeAcctSwitching, true, false, true, false, true},
+        {kEwan, ChangeAcctSwitching, true, true, true, false, true},
+        {kSina, ChangeAcctSwitching, true, false, false, true, false},
+        {kSina, ChangeAcctSwitching, true, true, false, true, true},
+        {3, ChangeAcctSwitching, true, true, false, false, false},
+        {kEwan, ChangeAcctDone, true, true, false, false, false},
+        {kSina, ChangeAcctWanted, true, true, false, false, false},
+        {kSina, ChangeAcctSwitching, false, true, false, false, false},
+        {kEwan, ChangeAcctSwitching, false, true, false, false, false},
     };
     for (const auto &c : cases) {
         switchingTo(c.clientType);
         content.properties()->setChangeAcctFlag(c.flag);
         if (!c.withNext)
             content.setNextAcct(nullptr);
-        EXPECT_EQ(adapter.isCityBeforeSwitch(c.gameStartLost), c.beforeSwitch)
-            << c.clientType << " " << c.flag << " " << c.withNext << " " << c.gameStartLost;
+        const std::string row = std::to_string(c.clientType) + " " + std::to_string(c.flag) + " " +
+                                std::to_string(c.withNext) + " " + std::to_string(c.gameStartLost);
+        EXPECT_EQ(ewan->isHookScene(), c.ewan) << row;
+        EXPECT_EQ(sina->isHookScene(), c.sina) << row;
+        EXPECT_EQ(adapter.isCityBeforeSwitch(c.gameStartLost), c.cityBeforeSwitch) << row;
     }
 }
 
