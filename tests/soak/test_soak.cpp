@@ -1,21 +1,15 @@
 // The CI size of the soak: four boxes, half an hour of play, every kind of fault at least once.
 #include "core/gameacct.h"
-#include "device/qdmsoft.h"
-#include "device/vesk.h"
-#include "platform/recordingwindow.h"
-#include "platform/virtualclock.h"
 #include "runtime/gameboxcontent.h"
+#include "runtime/scenefixture.h"
 #include "soak/soakmode.h"
 #include "soak/soakrecord.h"
 #include "soak/soakrun.h"
 #include "soak/soakworld.h"
 #include "support/barekeys.h"
-#include "support/clocksafetystop.h"
-#include "support/tempdataroot.h"
 
 #include <QFileInfo>
 #include <QMap>
-#include <QPainter>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -503,36 +497,19 @@ TEST(SoakReport, AFaultHoldsItsBoxUntilACycleBegunAfterItsCostWorkedThrough)
 
 namespace {
 // A box on its city screen, bound to a window, on the virtual clock; its work cycles scripted.
-struct SoakCycle : ::testing::Test
+struct SoakCycle : SceneFixture
 {
-    TempDataRoot root;
-    VirtualClock clock;
-    ScopedClock installed{clock};
-    ClockSafetyStop safetyStop{clock};
-    RecordingWindow window{city()};
-    GameBoxContent content{0};
     SoakRecord record{1};
     SoakMode mode{&content, nullptr, &record};
 
-    static void SetUpTestSuite() { Vesk::loadTemplates(); }
-    void SetUp() override
-    {
-        ASSERT_EQ(content.dm()->BindWindowEx(window.handle(), QStringLiteral("dx2"), QStringLiteral("dx"),
-                                             QStringLiteral("dx"), QString(), 0),
-                  1);
-        content.setRunning();
-    }
-    // The city: the task icon and the top bar's coins.
+    // The city: the task icon and the top bar's coins; without them, no city.
     static QImage city(bool shown = true)
     {
-        QImage frame(517, 642, QImage::Format_RGB32);
-        frame.fill(qRgb(40, 40, 40));
         if (!shown)
-            return frame;
-        QPainter(&frame).drawImage(QPoint(144, 592), QImage(QStringLiteral(":/ab/scene_main_task_icon.bmp")));
-        for (int n = 0; n < 101; ++n)
-            frame.setPixel(471 + n % 28, 15 + n / 28, qRgb(0xfd, 0xb3, 0x16));
-        return frame;
+            return Screen();
+        return Screen()
+            .picture("scene_main_task_icon.bmp", QPoint(144, 592))
+            .colour(QRect(471, 15, 28, 29), qRgb(0xfd, 0xb3, 0x16), 101);
     }
 };
 } // namespace
