@@ -977,7 +977,7 @@ TEST_P(HungGameStart, NeverPlaysTheCityBeforeAsTheSwitchedToAccount)
     EXPECT_TRUE(held().first().command.contains(QLatin1String("am start")))
         << qPrintable(held().first().command);
 
-    // Until the new account is in, the box neither counts the switch done nor works the city.
+    // Until the new account is in its own city, the switch is never done with its row current.
     const int heldAt = lines.get().indexOf(switchLine);
     QStringList astray;
     const auto settled = [&] {
