@@ -91,6 +91,8 @@ public:
     // Quits and starts the emulator with the game and binds again; false when the box does not
     // run or binding failed six times (the box is then stopped).
     bool restartEngineAndRebind();
+    // Restarts the game and notes whether the start went through (m_gameStartLost).
+    void restartGame(Engine &engine);
 
     GameSceneMain *mainScene() const { return m_mainScene; }
     GameSceneException *exceptionScene() const { return m_exceptionScene; }

@@ -174,7 +174,7 @@ void GameBox::fixGameRunStatus(int mode)
     Properties *properties = m_content->properties();
     switch (mode) {
     case GameBoxContent::FixRestartGame:
-        m_gameStartLost = !current->restartGame();
+        restartGame(*current);
         break;
     case GameBoxContent::FixRestartGameCounted:
         // Not cleared by a restart that works: only the engine restart below, mode 2 and a new
@@ -185,7 +185,7 @@ void GameBox::fixGameRunStatus(int mode)
             m_lightRestartCount = 0;
             restartEngineAndRebind();
         } else {
-            m_gameStartLost = !current->restartGame();
+            restartGame(*current);
         }
         break;
     case GameBoxContent::FixRestartEngine:
@@ -205,11 +205,16 @@ void GameBox::fixGameRunStatus(int mode)
             m_content->logger()->logLevel1(tr("restart_engine"));
             restartEngineAndRebind();
         } else {
-            m_gameStartLost = !current->restartGame();
+            restartGame(*current);
         }
         break;
     }
     }
+}
+
+void GameBox::restartGame(Engine &engine)
+{
+    m_gameStartLost = !engine.restartGame();
 }
 
 bool GameBox::restartEngineAndRebind()
